@@ -1,0 +1,2 @@
+// Program entry; replaced by the real entry point.
+int main() { return 0; }

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "core/model/trace.h"
+
+namespace rv {
+namespace {
+
+TEST(TraceModel, DefaultHeaderHasTheDocumentedDefaults) {
+    const TraceHeader h;
+    EXPECT_FALSE(h.tune_db || h.orl_db || h.scan_time_s || h.repetitions);
+    EXPECT_EQ(h.fiber_type, "single");
+    EXPECT_EQ(h.connector_begin, "upc");
+    EXPECT_EQ(h.connector_end, "fiber_break");
+    EXPECT_TRUE(h.job_info.empty());
+    EXPECT_EQ(h.pulse_width_ns, 10.0);
+    EXPECT_EQ(h.sample_spacing_m, 0.64);
+    EXPECT_EQ(h.index_of_refraction, 1.4682);
+    EXPECT_EQ(h.backscatter_coeff_db, -81.5);
+    EXPECT_EQ(h.wavelength_nm, 1550);
+    EXPECT_EQ(h.date, "");
+    EXPECT_EQ(h.timestamp, 0u);
+    EXPECT_EQ(h.number_of_data_pts, 0u);
+    EXPECT_FALSE(h.ghost);
+}
+
+TEST(TraceModel, NewTraceIsPlainAndValidWithoutSamples) {
+    const Trace t(TraceHeader{}, Samples{}, {});
+    EXPECT_EQ(t.format, "sor");
+    EXPECT_TRUE(t.path.empty());
+    EXPECT_FALSE(t.file_bytes);
+    EXPECT_EQ(t.list_index, 0u);
+    EXPECT_FALSE(t.modified);
+    EXPECT_EQ(t.end_of_fiber_index(), 0u);
+}
+
+TEST(TraceModel, DetachedCopyDropsBytesKeepsPathCloneKeepsBytes) {
+    Trace t(TraceHeader{}, Samples{1.0, 2.0}, {});
+    t.path = "/tmp/a.sor";
+    t.file_bytes = std::make_shared<const Bytes>(Bytes{1, 2, 3});
+    t.list_index = 4;
+    const Trace detached = t.detached_copy();
+    EXPECT_FALSE(detached.file_bytes);
+    EXPECT_EQ(detached.path, "/tmp/a.sor");
+    EXPECT_EQ(detached.list_index, 4u);
+    EXPECT_TRUE(detached.modified);
+    const Trace clone = t;
+    ASSERT_TRUE(clone.file_bytes);
+    EXPECT_EQ(*clone.file_bytes, (Bytes{1, 2, 3}));
+    EXPECT_EQ(clone, t);
+}
+
+TEST(TraceModel, SampleAtRefusesIndicesOutsideTheList) {
+    const Samples one{-3.5};
+    EXPECT_FALSE(sample_at(one, -1));
+    EXPECT_FALSE(sample_at(one, 1));
+    EXPECT_EQ(sample_at(one, 0), -3.5);
+    EXPECT_FALSE(sample_at(Samples{}, 0));
+}
+
+TEST(TraceModel, CopiesShareSamplesUntilOneIsWritten) {
+    Trace a(TraceHeader{}, Samples(std::vector<double>(1000, 1.0)), {});
+    Trace b = a;
+    EXPECT_TRUE(a.samples.shares_buffer_with(b.samples));
+    b.samples.mut()[0] = 5.0;
+    EXPECT_FALSE(a.samples.shares_buffer_with(b.samples));
+    EXPECT_EQ(a.samples[0], 1.0);
+    EXPECT_EQ(b.samples[0], 5.0);
+    EXPECT_EQ(b.samples[1], 1.0);
+}
+
+}  // namespace
+}  // namespace rv

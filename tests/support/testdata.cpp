@@ -1,0 +1,55 @@
+#include "tests/support/testdata.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <system_error>
+#include <unistd.h>
+
+namespace rv::test {
+
+namespace fs = std::filesystem;
+
+fs::path sor_testdata_dir() {
+    if (const char* env = std::getenv("RV_SOR_TESTDATA"); env && *env) {
+        return fs::is_directory(env) ? fs::path(env) : fs::path();
+    }
+    const fs::path dir = fs::path(RV_SOURCE_DIR) / ".." / "shared" / "testdata" / "sor";
+    std::error_code ec;
+    return fs::is_directory(dir, ec) ? fs::weakly_canonical(dir, ec) : fs::path();
+}
+
+std::vector<fs::path> sor_testdata_files() {
+    std::vector<fs::path> files;
+    const fs::path dir = sor_testdata_dir();
+    if (dir.empty()) return files;
+    std::error_code ec;
+    for (const auto& entry : fs::recursive_directory_iterator(dir, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".sor") files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+namespace {
+struct TempDirs {
+    std::vector<fs::path> dirs;
+    ~TempDirs() {
+        std::error_code ec;
+        for (const auto& d : dirs) fs::remove_all(d, ec);
+    }
+};
+TempDirs& temp_dirs() {
+    static TempDirs dirs;
+    return dirs;
+}
+}  // namespace
+
+fs::path temp_dir(const std::string& tag) {
+    std::string tmpl = (fs::temp_directory_path() / ("rv-test-" + tag + "-XXXXXX")).string();
+    char* made = ::mkdtemp(tmpl.data());
+    fs::path dir = made ? fs::path(made) : fs::path(tmpl);
+    temp_dirs().dirs.push_back(dir);
+    return dir;
+}
+
+}  // namespace rv::test
