@@ -1,0 +1,25 @@
+#pragma once
+// Opening a trace file: size checks, whole-file read, layout detection and dispatch
+// to the Map-first or block-sequence reader by content and extension.
+#include <cstdint>
+#include <string>
+
+#include "core/model/trace.h"
+#include "core/result.h"
+
+namespace rv {
+
+// The largest file opened (64 MiB), stated to the user as 67.108864 MB.
+inline constexpr std::uint64_t MAX_TRACE_FILE_BYTES = 67'108'864;
+
+// The file at `path` (kept unchanged as the trace's path) as a Trace, or a message:
+// "cannot stat {}: {}", "{} is empty", "{} is {:.1f} MB, larger than the 67.108864 MB
+// parser limit", "cannot read {}: {}", a reader's message, the vendor-framing message,
+// or "unsupported file extension for '{}'".
+Result<Trace> open_trace(const std::string& path);
+
+// The canonical absolute form of an existing file; else the path itself when absolute;
+// else the current folder joined with it; else the path unchanged.
+std::string absolutize_path(const std::string& path);
+
+}  // namespace rv

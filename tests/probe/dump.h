@@ -1,0 +1,15 @@
+#pragma once
+// The JSON picture of a Trace that trace_probe subcommands print.
+#include <nlohmann/json.hpp>
+
+#include "core/model/trace.h"
+
+namespace rv::probe {
+
+// Every header field under its own name (absent optionals and non-finite numbers as
+// null, job_info as an object), format, path, modified, list_index, file_bytes_len,
+// samples_count/min/max, the first and last five samples, and the events; with
+// `with_samples` also "samples", the full list.
+nlohmann::ordered_json dump_trace(const Trace& trace, bool with_samples);
+
+}  // namespace rv::probe
