@@ -1,0 +1,20 @@
+#pragma once
+// Small text helpers of the synthesizer.
+#include <string>
+#include <string_view>
+
+namespace rv::synth_text {
+
+// The text without leading and trailing white space (ASCII and Unicode blanks).
+std::string_view trim(std::string_view text);
+
+// a-z become A-Z; every other byte stays.
+std::string ascii_upper(std::string_view text);
+
+// A-Z become a-z; every other byte stays.
+std::string ascii_lower(std::string_view text);
+
+// `text` with every occurrence of `from` (non-empty) replaced by `to`, left to right.
+std::string replace_all(std::string_view text, std::string_view from, std::string_view to);
+
+}  // namespace rv::synth_text
