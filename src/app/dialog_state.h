@@ -1,0 +1,41 @@
+#pragma once
+// The states of the dialogs that the application object keeps between frames.
+// Plain data: the dialogs edit them, the edits read them.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace rv {
+
+// Which event dialog is open: picks its title, fields and edit.
+enum class EventDialogMode : std::uint8_t { Add = 0, Properties = 1, CorrectSplice = 2, CorrectReflection = 3 };
+
+struct EventDialog {
+    std::optional<std::size_t> target;  // index into the selected trace's events
+    std::string comment;
+    double position_m = 0.0;  // metres from the start of the trace
+    double loss_db = 0.0;
+    double reflectance_db = -40.0;
+    bool open = false;
+    bool reflective = false;
+    EventDialogMode mode = EventDialogMode::Add;
+};
+
+// The Rename dialog: the edited name and the trace it renames.
+struct RenameDialog {
+    std::string name;
+    std::size_t trace = 0;
+};
+
+// The Settings dialog's tab, kept between openings.
+enum class SettingsTab : std::uint8_t { View = 0, Events = 1, Report = 2, Otdr = 3 };
+
+}  // namespace rv
+
+namespace rv {
+
+// The Create-trace dialog's tab.
+enum class CreateTraceTab : std::uint8_t { Main = 0, Parameters = 1, Additional = 2 };
+
+}  // namespace rv

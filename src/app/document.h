@@ -1,0 +1,47 @@
+#pragma once
+// The edit state kept beside each open trace: undo and redo stacks, display
+// name, revisions and where the trace came from.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "core/model/trace.h"
+
+namespace rv {
+
+// Most undo entries kept per trace; older ones are dropped.
+inline constexpr std::size_t UNDO_LIMIT = 50;
+
+enum class DocumentOrigin : std::uint8_t {
+    New = 0,      // made in the program; always counts as modified; saved through Save as
+    Own = 1,      // a .sor file carrying our marker, or any trace once saved; saved in place
+    Foreign = 2,  // any other file; never written in place
+};
+
+// A copy of the whole trace before an edit. The sample buffer and the file bytes
+// are shared with the trace until either side changes them, so a snapshot of an
+// edit that leaves the samples alone costs no sample memory.
+struct UndoEntry {
+    Trace trace;
+    std::string label;  // names the edit, e.g. "Delete event"
+    std::uint64_t revision = 0;
+};
+
+struct Document {
+    std::deque<UndoEntry> undo;  // oldest first, at most UNDO_LIMIT after a push
+    std::deque<UndoEntry> redo;  // oldest first
+    std::optional<std::string> display_name;
+    std::uint64_t revision = 1;
+    std::uint64_t revision_counter = 1;
+    std::uint64_t saved_revision = 1;
+    DocumentOrigin origin = DocumentOrigin::New;
+
+    // The next revision number: one more than the counter, skipping 0 after wrapping.
+    std::uint64_t next_revision();
+    // Pushes onto the undo stack, dropping the oldest entries beyond UNDO_LIMIT.
+    void push_undo(UndoEntry entry);
+};
+
+}  // namespace rv

@@ -1,0 +1,24 @@
+#pragma once
+// Starting helper programs by argument vector (posix_spawn), never a shell.
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include "core/result.h"
+
+namespace rv {
+
+struct ProcessOutput {
+    int exit_status = -1;  // the exit code, or -1 when the program did not exit normally
+    std::string out;       // everything it wrote to standard output
+};
+
+// Runs argv[0] (a path) with argv, standard input from /dev/null, standard error
+// discarded, and waits for it. Fails when it cannot be started.
+Result<ProcessOutput> run_and_capture(const std::vector<std::string>& argv);
+
+// Starts argv[0] (looked up on PATH when it has no slash) without waiting;
+// standard streams go to /dev/null. Gives the child's process id.
+Result<pid_t> spawn_detached(const std::vector<std::string>& argv);
+
+}  // namespace rv

@@ -1,0 +1,179 @@
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "src/platform/file_dialogs.h"
+#include "src/platform/open_with.h"
+#include "src/platform/spawn.h"
+#include "src/platform/system.h"
+#include "tests/support/testdata.h"
+
+namespace rv {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes an executable shell script that records its arguments, one a line, in
+// `args_file`, prints `reply` and exits with `code`. Stands in for a dialog helper.
+void write_helper(const fs::path& file, const fs::path& args_file, const std::string& reply, int code) {
+    std::ofstream out(file);
+    out << "#!/bin/sh\n"
+        << "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << args_file.string() << "'\n"
+        << "printf '%s\\n' '" << reply << "'\n"
+        << "exit " << code << "\n";
+    out.close();
+    ::chmod(file.c_str(), 0755);
+}
+
+std::vector<std::string> read_lines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+TEST(FileDialogsTest, NoHelperOnPathSaysSo) {
+    const fs::path empty = test::temp_dir("no-helpers");
+    auto dialogs = make_native_file_dialogs(empty.string());
+    auto r = dialogs->open_file("Open OTDR trace", {{"OTDR traces", {"sor"}}});
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error(), NO_FILE_DIALOG_MESSAGE);
+    EXPECT_FALSE(dialogs->pick_folder("x", "").has_value());
+    EXPECT_FALSE(dialogs->save_file("x", "a.sor", {"SOR traces", {"sor"}}, "").has_value());
+}
+
+TEST(FileDialogsTest, ZenityGetsArgumentVectorAndPathComesBackVerbatim) {
+    const fs::path bin = test::temp_dir("zenity-bin");
+    const fs::path args = bin / "args.txt";
+    // A name that a shell would expand or split; it must reach the caller unchanged.
+    const std::string tricky = "/tmp/a b;c&d $(touch PWNED) \"q\".sor";
+    write_helper(bin / "zenity", args, "/tmp/x", 0);
+    write_helper(bin / "kdialog", bin / "kdialog-args.txt", "/tmp/never", 0);
+    auto dialogs = make_native_file_dialogs(bin.string());
+
+    auto r = dialogs->save_file("Save as SOR", "trace $(id).sor", {"SOR traces", {"sor"}}, "/data/my folder");
+    ASSERT_TRUE(r.has_value());
+    ASSERT_TRUE(r->has_value());
+    EXPECT_EQ(**r, "/tmp/x");
+    const std::vector<std::string> expected{"--file-selection", "--save", "--confirm-overwrite",
+                                            "--title=Save as SOR", "--filename=/data/my folder/trace $(id).sor",
+                                            "--file-filter=SOR traces | *.sor"};
+    EXPECT_EQ(read_lines(args), expected);
+    EXPECT_FALSE(fs::exists(bin / "kdialog-args.txt"));  // zenity is preferred
+
+    write_helper(bin / "zenity", args, tricky, 0);
+    r = dialogs->open_file("Open OTDR trace", {{"OTDR traces", {"sor", "trc"}}, {"All files", {"*"}}});
+    ASSERT_TRUE(r.has_value() && r->has_value());
+    EXPECT_EQ(**r, tricky);
+    EXPECT_EQ(read_lines(args), (std::vector<std::string>{"--file-selection", "--title=Open OTDR trace",
+                                                          "--file-filter=OTDR traces | *.sor *.trc",
+                                                          "--file-filter=All files | *"}));
+    EXPECT_FALSE(fs::exists("PWNED"));
+}
+
+TEST(FileDialogsTest, NonZeroExitIsCancel) {
+    const fs::path bin = test::temp_dir("zenity-cancel");
+    write_helper(bin / "zenity", bin / "args.txt", "", 1);
+    auto dialogs = make_native_file_dialogs(bin.string());
+    auto r = dialogs->pick_folder("Save new traces to folder", "/srv");
+    ASSERT_TRUE(r.has_value());
+    EXPECT_FALSE(r->has_value());
+    EXPECT_EQ(read_lines(bin / "args.txt"),
+              (std::vector<std::string>{"--file-selection", "--directory", "--title=Save new traces to folder",
+                                        "--filename=/srv/"}));
+}
+
+TEST(FileDialogsTest, KdialogWhenNoZenityAndNoOptionInjection) {
+    const fs::path bin = test::temp_dir("kdialog-bin");
+    write_helper(bin / "kdialog", bin / "args.txt", "/home/u/out.sor", 0);
+    auto dialogs = make_native_file_dialogs(bin.string());
+    auto r = dialogs->save_file("Save as SOR", "-rf.sor", {"SOR traces", {"sor"}}, "");
+    ASSERT_TRUE(r.has_value() && r->has_value());
+    EXPECT_EQ(**r, "/home/u/out.sor");
+    EXPECT_EQ(read_lines(bin / "args.txt"),
+              (std::vector<std::string>{"--title", "Save as SOR", "--getsavefilename", "./-rf.sor",
+                                        "SOR traces (*.sor)"}));
+}
+
+TEST(FileDialogsTest, FindOnPathSkipsNonExecutablesAndFolders) {
+    const fs::path a = test::temp_dir("path-a");
+    const fs::path b = test::temp_dir("path-b");
+    std::ofstream(a / "tool") << "not executable";
+    fs::create_directory(a / "other");
+    write_helper(b / "tool", b / "args", "", 0);
+    write_helper(b / "other", b / "args", "", 0);
+    const std::string path = a.string() + "::" + b.string();
+    EXPECT_EQ(find_on_path("tool", path), (b / "tool").string());
+    EXPECT_EQ(find_on_path("other", path), (b / "other").string());
+    EXPECT_EQ(find_on_path("missing", path), std::nullopt);
+}
+
+TEST(OpenWithTest, OpensByArgumentVectorAndReapsChildren) {
+    const fs::path bin = test::temp_dir("opener");
+    const fs::path args = bin / "args.txt";
+    write_helper(bin / "opener", args, "", 0);
+    DefaultAppOpener opener((bin / "opener").string());
+    const std::string name = (bin / "report $(touch PWNED2); x&y.pdf").string();
+    opener.open(name);
+    EXPECT_EQ(opener.running(), 1u);
+    for (int k = 0; k < 200 && opener.running() > 0; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        opener.reap();
+    }
+    EXPECT_EQ(opener.running(), 0u);  // collected: no zombie stays
+    EXPECT_EQ(read_lines(args), std::vector<std::string>{name});
+    EXPECT_FALSE(fs::exists(bin / "PWNED2"));
+    EXPECT_FALSE(fs::exists("PWNED2"));
+}
+
+TEST(OpenWithTest, RelativeNameBeginningWithDashBecomesAbsolute) {
+    const fs::path bin = test::temp_dir("opener-dash");
+    write_helper(bin / "opener", bin / "args.txt", "", 0);
+    DefaultAppOpener opener((bin / "opener").string());
+    opener.open("-x.pdf");
+    for (int k = 0; k < 200 && opener.running() > 0; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        opener.reap();
+    }
+    const auto lines = read_lines(bin / "args.txt");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], (fs::current_path() / "-x.pdf").string());
+}
+
+TEST(OpenWithTest, MissingOpenerIsSilent) {
+    DefaultAppOpener opener("/nonexistent/opener-program");
+    opener.open("/tmp/x.pdf");
+    EXPECT_EQ(opener.running(), 0u);
+}
+
+TEST(SpawnTest, CapturesOutputAndExitStatus) {
+    auto r = run_and_capture({"/bin/sh", "-c", "printf 'a b\\n'; exit 3"});
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->exit_status, 3);
+    EXPECT_EQ(r->out, "a b\n");
+    EXPECT_FALSE(run_and_capture({"/nonexistent/program"}).has_value());
+    EXPECT_FALSE(run_and_capture({}).has_value());
+}
+
+TEST(SystemTest, TempFolderFollowsTmpdir) {
+    const char* old = std::getenv("TMPDIR");
+    const std::string saved = old ? old : "";
+    const fs::path dir = test::temp_dir("tmpdir");
+    ::setenv("TMPDIR", dir.c_str(), 1);
+    EXPECT_EQ(temp_folder().value(), dir.string());
+    ::setenv("TMPDIR", "/nonexistent/folder", 1);
+    EXPECT_EQ(temp_folder().value(), "/tmp");
+    if (old) ::setenv("TMPDIR", saved.c_str(), 1); else ::unsetenv("TMPDIR");
+    EXPECT_GT(system_clock_seconds(), 1'700'000'000);
+}
+
+}  // namespace
+}  // namespace rv
