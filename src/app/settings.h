@@ -1,0 +1,107 @@
+#pragma once
+// The user's settings, recent files and OTDR devices, and the JSON file that
+// keeps them. Reading never fails (any problem gives the defaults); writing
+// never reports.
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rv {
+
+// Longest recent-file list kept after an open.
+inline constexpr std::size_t RECENT_FILES_LIMIT = 12;
+
+// One configured instrument.
+struct OtdrDevice {
+    std::uint32_t number = 0;
+    std::string name;
+    std::string serial;
+    std::string module;
+    std::string module_serial;
+    std::string software;
+
+    bool operator==(const OtdrDevice&) const = default;
+};
+
+// All persisted settings; the field order is the key order of the file.
+struct Settings {
+    std::string unit = "km";  // "km", "m" or "kft"
+    bool show_grid = true;
+    bool events_as_points = true;
+    bool show_cursors = true;
+    bool highlight_breaks = true;
+    bool dark = true;
+    double splice_threshold_db = 0.05;
+    double reflection_floor_db = -65.0;
+    double end_threshold_db = 5.0;
+    std::string paper_size = "A4";
+    bool detail_report = false;
+    bool include_event_table = true;
+    std::string view_mode = "simple";
+    std::vector<std::string> recent_files;  // most recent first
+    std::vector<OtdrDevice> otdr_devices;
+    std::string last_save_dir;
+
+    bool operator==(const Settings&) const = default;
+    // A deep copy (plain value copy).
+    Settings clone() const { return *this; }
+};
+
+std::vector<OtdrDevice> clone_otdr_devices(const std::vector<OtdrDevice>& devices);
+
+// The process environment as the settings code sees it. Tests build their own.
+struct SystemEnv {
+    // The variable's raw value, or none when it is not set.
+    std::function<std::optional<std::string>(const std::string& name)> var;
+    // The running program's executable file, or none when it cannot be had.
+    std::function<std::optional<std::filesystem::path>()> executable;
+    // The current working folder, or none when it cannot be had.
+    std::function<std::optional<std::filesystem::path>()> current_dir;
+};
+
+// The real environment of this process.
+const SystemEnv& process_env();
+
+// The value of the first variable in `names` that is set, valid UTF-8 and not empty.
+std::optional<std::string> first_env_var(const std::vector<std::string>& names, const SystemEnv& env = process_env());
+
+// HOME when set (even empty), else USERPROFILE when set, else ".".
+std::filesystem::path home_dir(const SystemEnv& env = process_env());
+
+// "~" alone gives the home folder; "~/x" or "~\x" the home folder joined with x;
+// anything else is the path unchanged.
+std::filesystem::path expand_home(const std::string& value, const SystemEnv& env = process_env());
+
+// Portable mode: the first non-empty of ROREVIVI_PORTABLE, BRIMLOCK_PORTABLE is "1".
+bool is_portable(const SystemEnv& env = process_env());
+
+// Portable: "settings.json" beside the executable (else in the current folder, else
+// "."). Otherwise "config.json" in `folder` under the settings base folder
+// (APPDATA, else $XDG_CONFIG_HOME, else ~/.config).
+std::filesystem::path default_settings_path(const std::string& folder, const SystemEnv& env = process_env());
+
+// The override variable's path when one is set, else default_settings_path("RoreVIVI").
+std::filesystem::path settings_path(const SystemEnv& env = process_env());
+
+// Reads the settings file (falling back to the "Brimlock" folder when the primary
+// file cannot be read, no override is set and portable mode is off). Never fails.
+Settings load_settings(const SystemEnv& env = process_env());
+
+// Writes the whole record to settings_path, creating missing folders. Failures are ignored.
+void save_settings(const Settings& settings, const SystemEnv& env = process_env());
+
+// The file text of a record: two-blank indented JSON with the sixteen keys in order
+// and a final line feed.
+std::string settings_to_json(const Settings& settings);
+
+// Parses a settings text by the file's strict rules: none on any error (bad syntax,
+// wrong type, repeated key, trailing text, nesting deeper than 128 levels).
+// Blank text is an error here; load_settings turns both into the defaults.
+std::optional<Settings> parse_settings(std::string_view text);
+
+}  // namespace rv

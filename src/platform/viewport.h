@@ -1,0 +1,34 @@
+#pragma once
+// The window operations the program's own title bar asks for, and the files
+// dropped onto the window. The GLFW runner implements it; tests use a recording
+// double (tests/app/ui_fixture.h).
+#include <string>
+#include <vector>
+
+struct ImGuiContext;
+
+namespace rv {
+
+class Viewport {
+public:
+    virtual ~Viewport() = default;
+    // Closes the window; the runner leaves its loop after the current frame.
+    virtual void close() = 0;
+    // Starts moving the window with the pointer (the title bar's drag area, on a press).
+    virtual void start_drag() = 0;
+    // Maximises the window, or restores it when it is maximised.
+    virtual void toggle_maximize() = 0;
+    virtual void minimize() = 0;
+    virtual bool is_maximized() const = 0;
+    // The paths dropped onto the window since the last call, in drop order; empties the queue.
+    virtual std::vector<std::string> take_dropped_paths() = 0;
+};
+
+// What the runner hands to the application's creator: the toolkit context the
+// app draws into and the window it runs in. Both outlive the application object.
+struct CreationContext {
+    ImGuiContext* imgui = nullptr;
+    Viewport* viewport = nullptr;
+};
+
+}  // namespace rv

@@ -1,0 +1,43 @@
+#pragma once
+// The embedded IBM Plex fonts and the font of each text style.
+//
+// Pick a font with fonts():   ImGui::PushFont(rv::fonts().heading); ... ImGui::PopFont();
+//   body     13 pt Plex Sans (the default font)
+//   small    11 pt Plex Sans
+//   button   12 pt Plex Sans
+//   mono     12 pt Plex Mono
+//   heading  19 pt "display" (Plex Sans SemiBold)
+// or by family and size: font_for(FontFamily::Display, 13.0f).
+// Each font falls back to ImGui's own font for glyphs Plex lacks.
+#include <string_view>
+
+struct ImFont;
+struct ImGuiContext;
+
+namespace rv {
+
+enum class FontFamily { Proportional, Monospace, Display };
+
+struct Fonts {
+    ImFont* body = nullptr;
+    ImFont* small = nullptr;
+    ImFont* button = nullptr;
+    ImFont* mono = nullptr;
+    ImFont* heading = nullptr;
+};
+
+// The fonts registered by the last install_fonts (all null before it).
+const Fonts& fonts();
+
+// The name of the family used for headings, captions, badges and filled buttons.
+std::string_view display_font_family();
+
+// The registered font of `family` nearest to `size` points; ImGui's current font
+// when none is registered yet.
+ImFont* font_for(FontFamily family, float size);
+
+// Registers the fonts into the context's atlas (clearing what it held) and makes
+// body the default. Call once, before the first frame; the renderer builds the atlas.
+void install_fonts(ImGuiContext* ctx);
+
+}  // namespace rv
