@@ -1,6 +1,7 @@
 #pragma once
 // The Map block of a Map-first SOR file and the location of the blocks it lists.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -25,6 +26,9 @@ struct SorMap {
     std::uint32_t map_length = 0;      // bytes of the whole Map block
 };
 
+// True when the bytes begin with "Map" and a NUL.
+bool has_map_signature(ByteView bytes);
+
 // True when the bytes are at least 24 long, begin with "Map" and NUL, and name
 // DataPts, FxdParams and GenParams within their first 256 bytes.
 bool is_map_first_sor(ByteView bytes);
@@ -43,7 +47,7 @@ public:
     void add(std::string name, ByteView block);  // ignored when the name is present
 
 private:
-    std::vector<std::pair<std::string, ByteView>> blocks_;
+    std::map<std::string, ByteView> blocks_;
 };
 
 // Detection, Map, block extents and the three required blocks. Fails with

@@ -1,0 +1,150 @@
+#include "core/mapfirst/key_events.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace rv {
+
+namespace {
+
+constexpr std::size_t EVENT_FIXED_BYTES = 42;
+
+bool equals_ascii_nocase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+// Time of flight (100 ps units) to a sample index, rounded half to even and kept
+// inside the trace; huge quotients saturate, NaN counts as 0.
+std::uint64_t time_to_index(std::uint32_t time, std::uint64_t n, double spacing, double ior) {
+    if (n == 0 || spacing == 0.0) return 0;
+    const double distance_m = ior > 0.0 ? static_cast<double>(time) * 1e-4 * 0.299792458 / ior * 1000.0 : 0.0;
+    const double q = std::nearbyint(distance_m / spacing);
+    if (std::isnan(q) || q <= 0.0) return 0;
+    // 2^63 and above: the largest signed 64-bit index, which the clamp below cuts to n - 1.
+    const std::uint64_t index = q >= 9223372036854775808.0 ? static_cast<std::uint64_t>(INT64_MAX)
+                                                           : static_cast<std::uint64_t>(q);
+    return std::min(index, n - 1);
+}
+
+TraceEvent begin_marker() {
+    TraceEvent e;
+    e.kind = EventKind::Start;
+    e.comment = "begin";
+    return e;
+}
+
+}  // namespace
+
+std::vector<TraceEvent> read_key_events(ByteView body, std::uint64_t n, double sample_spacing_m,
+                                        double index_of_refraction, bool own_file) {
+    std::vector<TraceEvent> events;
+    if (body.size() < 2) return events;
+    const std::uint16_t count = load_u16_le(body.data());
+    std::size_t at = 2;
+    for (std::uint32_t j = 0; j < count && at + EVENT_FIXED_BYTES <= body.size(); ++j) {
+        const std::uint8_t* p = body.data() + at;
+        TraceEvent e;
+        e.number = load_u16_le(p);
+        const std::uint32_t time = load_u32_le(p + 2);
+        const std::int16_t slope = load_i16_le(p + 6);
+        e.loss_db = load_i16_le(p + 8) / 1000.0;
+        const std::int32_t refl = load_i32_le(p + 10);
+        const char c0 = static_cast<char>(p[14]);
+        const char c1 = static_cast<char>(p[15]);
+        if (slope != 32700 && slope != 32767) e.slope_db_km = slope / 1000.0;
+        if (refl >= -79998 && refl != 32767) e.reflectance_db = refl / 1000.0;
+
+        // A comment without its NUL ends at the body's last byte, which is lost.
+        const std::size_t text_at = at + EVENT_FIXED_BYTES;
+        const std::size_t terminator = find_nul(body, text_at).value_or(body.size() - 1);
+        if (terminator >= text_at) e.comment = from_latin1_trimmed(body.subspan(text_at, terminator - text_at));
+        at = std::min(terminator + 1, body.size());
+
+        e.sample_index = time_to_index(time, n, sample_spacing_m, index_of_refraction);
+
+        bool settled = false;
+        if (equals_ascii_nocase(e.comment, "begin") || equals_ascii_nocase(e.comment, "start")) {
+            e.kind = EventKind::Start;
+            settled = true;
+        } else if (own_file && c1 == 'A') {
+            // Our own writer gives the code "0A" only to Start events, whatever their
+            // number or comment, so the code alone settles the kind in our files.
+            e.kind = EventKind::Start;
+            settled = true;
+        } else if (j == 0 && e.number == 0 && e.sample_index == 0 && c0 == '0') {
+            e.kind = EventKind::Splice;
+            if (c1 == 'A') {
+                e.kind = EventKind::Start;
+                settled = true;
+            }
+        } else {
+            e.kind = (c0 == '1' || c0 == '2') ? EventKind::Reflective : EventKind::Splice;
+        }
+        if (!settled) {
+            if (c1 == 'E' || equals_ascii_nocase(e.comment, "end")) {
+                e.kind = EventKind::End;
+            } else if (!own_file && j + 1 == count) {
+                e.kind = EventKind::End;
+            }
+        }
+        events.push_back(std::move(e));
+    }
+    if (!events.empty() && !own_file &&
+        std::none_of(events.begin(), events.end(), [](const TraceEvent& e) { return e.kind == EventKind::Start; })) {
+        events.insert(events.begin(), begin_marker());
+    }
+    return events;
+}
+
+std::vector<TraceEvent> default_events(std::span<const double> levels) {
+    TraceEvent end;
+    end.kind = EventKind::End;
+    end.comment = "end";
+    const std::size_t n = levels.size();
+    if (n > 0) {
+        const std::size_t k = static_cast<std::size_t>(std::floor(0.75 * static_cast<double>(n)));
+        std::vector<double> tail(levels.begin() + static_cast<std::ptrdiff_t>(k), levels.end());
+        // NaN sorts above every number, so the order stays strict and weak.
+        auto less = [](double a, double b) { return a < b || (!std::isnan(a) && std::isnan(b)); };
+        const auto mid = tail.begin() + static_cast<std::ptrdiff_t>(tail.size() / 2);
+        std::nth_element(tail.begin(), mid, tail.end(), less);
+        const double reference = *mid;
+        end.sample_index = n - 1;
+        for (std::size_t i = k; i >= 1; --i) {
+            if (levels[i] <= reference) {
+                end.sample_index = i;
+                break;
+            }
+        }
+    }
+    return {begin_marker(), end};
+}
+
+double estimate_attenuation(std::span<const double> levels, double sample_spacing_m,
+                            const std::vector<TraceEvent>& events) {
+    const std::size_t n = levels.size();
+    if (n < 100 || !(sample_spacing_m > 0.0)) return 0.0;
+    const std::size_t a = static_cast<std::size_t>(std::floor(0.05 * static_cast<double>(n)));
+    std::uint64_t e = n - 1;
+    for (const TraceEvent& ev : events) {
+        if (ev.kind == EventKind::End) {
+            e = std::min<std::uint64_t>(ev.sample_index, n - 1);
+            break;
+        }
+    }
+    std::size_t b = static_cast<std::size_t>(std::floor(0.95 * static_cast<double>(e)));
+    if (b < a + 1) b = a + 1;
+    if (b > n - 1) b = n - 1;
+    const double length_km = sample_spacing_m * static_cast<double>(b - a) / 1000.0;
+    if (length_km == 0.0) return 0.0;
+    return std::abs(levels[b] - levels[a]) / length_km;
+}
+
+}  // namespace rv

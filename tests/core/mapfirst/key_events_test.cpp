@@ -1,0 +1,171 @@
+#include "core/mapfirst/key_events.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numeric>
+
+#include "tests/support/sor_builder.h"
+
+namespace rv {
+namespace {
+
+using test::ByteVec;
+using test::KeyEventSpec;
+
+constexpr double SPACING = 0.64;
+constexpr double IOR = 1.4682;
+
+std::vector<TraceEvent> read(const std::vector<KeyEventSpec>& specs, bool own, std::uint64_t n = 100000,
+                             std::optional<std::uint16_t> count = std::nullopt) {
+    return read_key_events(test::key_events_body(specs, true, count), n, SPACING, IOR, own);
+}
+
+TEST(KeyEvents, FieldsAndPositions) {
+    const auto ev = read({{.number = 7, .time = 1000000, .slope = 32699, .loss = -215, .reflectance = -79998,
+                           .code = "1F9999", .comment = "  End "},
+                          {.number = 8, .time = 1000000, .slope = 32700, .loss = 374, .reflectance = -80000},
+                          {.time = 0, .slope = 32767, .reflectance = 32767}},
+                         true);
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_EQ(ev[0].number, 7u);
+    EXPECT_EQ(ev[0].sample_index, 31905u);  // 100 us of flight at 1.4682 and 0.64 m
+    EXPECT_EQ(ev[0].slope_db_km, 32.699);
+    EXPECT_EQ(ev[0].loss_db, -0.215);
+    EXPECT_EQ(ev[0].reflectance_db, -79.998);
+    EXPECT_EQ(ev[0].comment, "End");
+    EXPECT_EQ(ev[0].kind, EventKind::End);  // trimmed comment "End"
+    EXPECT_FALSE(ev[1].slope_db_km);
+    EXPECT_FALSE(ev[1].reflectance_db);
+    EXPECT_FALSE(ev[2].slope_db_km);
+    EXPECT_FALSE(ev[2].reflectance_db);
+}
+
+TEST(KeyEvents, PositionsAreClampedAndGuarded) {
+    const std::vector<KeyEventSpec> far{{.time = 0xFFFFFFFFu, .code = "1F9999"}};
+    EXPECT_EQ(read(far, true, 50)[0].sample_index, 49u);
+    EXPECT_EQ(read_key_events(test::key_events_body(far), 0, SPACING, IOR, true)[0].sample_index, 0u);
+    EXPECT_EQ(read_key_events(test::key_events_body(far), 50, 0.0, IOR, true)[0].sample_index, 0u);
+    EXPECT_EQ(read_key_events(test::key_events_body(far), 50, SPACING, 0.0, true)[0].sample_index, 0u);
+    EXPECT_EQ(read_key_events(test::key_events_body(far), 50, 1e-300, 1e-300, true)[0].sample_index, 49u);
+    EXPECT_EQ(read_key_events(test::key_events_body(far), 50, -1.0, IOR, true)[0].sample_index, 0u);
+    EXPECT_EQ(read_key_events(test::key_events_body(far), 50, NAN, IOR, true)[0].sample_index, 0u);
+}
+
+struct KindCase {
+    const char* what;
+    std::vector<KeyEventSpec> events;
+    bool own;
+    std::vector<EventKind> kinds;
+};
+
+TEST(KeyEvents, KindRules) {
+    using K = EventKind;
+    const std::uint32_t later = 31340;  // index 1000
+    const KindCase cases[] = {
+        {"single reflective, instrument: end by position, begin inserted",
+         {{.number = 1, .time = later, .code = "1F9999"}}, false, {K::Start, K::End}},
+        {"single reflective, own file", {{.number = 1, .time = later, .code = "1F9999"}}, true, {K::Reflective}},
+        {"own: first 0A at 0 with number 0", {{.code = "0A9999"}, {.time = later, .code = "0F9999"}}, true,
+         {K::Start, K::Splice}},
+        {"own: first 0F at 0 with number 0", {{.code = "0F9999"}, {.time = later, .code = "0F9999"}}, true,
+         {K::Splice, K::Splice}},
+        {"instrument: later 0F at 0 is a splice by the code",
+         {{.code = "0A9999"}, {.code = "0F9999"}, {.time = later, .code = "1F9999"}}, false,
+         {K::Start, K::Splice, K::End}},
+        {"instrument: 0A with number 1 is no start", {{.number = 1, .code = "0A9999"}, {.time = later, .code = "0F9999"}},
+         false, {K::Start, K::Splice, K::End}},
+        {"comments begin/START/end", {{.time = later, .code = "1F9999", .comment = "START"},
+                                      {.time = later, .code = "0F9999", .comment = "Begin"},
+                                      {.time = later, .code = "1F9999", .comment = "end"},
+                                      {.time = later, .code = "0F9999"}},
+         true, {K::Start, K::Start, K::End, K::Splice}},
+        {"saturated and E codes", {{.time = later, .code = "2F9999"}, {.time = later, .code = "0E9999"},
+                                   {.time = later, .code = "2E9999"}, {.time = later, .code = "0M9999"}},
+         true, {K::Reflective, K::End, K::End, K::Splice}},
+        {"start comment beats the E code", {{.time = later, .code = "1E9999", .comment = "start"}}, false, {K::Start}},
+    };
+    for (const KindCase& c : cases) {
+        const auto ev = read(c.events, c.own);
+        std::vector<EventKind> kinds;
+        for (const auto& e : ev) kinds.push_back(e.kind);
+        EXPECT_EQ(kinds, c.kinds) << c.what;
+    }
+}
+
+TEST(KeyEvents, CountsThatLieAndCutComments) {
+    // Count 3 but two whole events: neither is the last declared one.
+    auto ev = read({{.number = 1, .time = 31340, .code = "1F9999"}, {.number = 2, .time = 62680, .code = "0F9999"}},
+                   false, 100000, 3);
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_EQ(ev[0].comment, "begin");
+    EXPECT_EQ(ev[1].kind, EventKind::Reflective);
+    EXPECT_EQ(ev[2].kind, EventKind::Splice);
+
+    // Count 1 of two present: only one is read, and it is the last declared.
+    ev = read({{.number = 1, .time = 31340, .code = "0F9999"}, {.number = 2, .code = "0F9999"}}, false, 100000, 1);
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[1].kind, EventKind::End);
+
+    // A comment without its NUL loses the body's last byte and ends the list.
+    const ByteVec body = test::key_events_body(
+        {{.time = 31340, .code = "0F9999", .comment = "abcd", .terminate_comment = false}, {.code = "0F9999"}}, false, 2);
+    ByteVec cut(body.begin(), body.begin() + 2 + 42 + 4);
+    ev = read_key_events(cut, 100000, SPACING, IOR, true);
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].comment, "abc");
+
+    // A body whose last event ends exactly at its end, without a comment byte.
+    ByteVec exact(body.begin(), body.begin() + 2 + 42);
+    ev = read_key_events(exact, 100000, SPACING, IOR, true);
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].comment, "");
+}
+
+TEST(DefaultEvents, EndWhereTheLastQuarterMeetsItsMedian) {
+    std::vector<double> rising(100);
+    std::iota(rising.begin(), rising.end(), 0.0);
+    auto ev = default_events(rising);
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0].kind, EventKind::Start);
+    EXPECT_EQ(ev[0].comment, "begin");
+    EXPECT_EQ(ev[0].sample_index, 0u);
+    EXPECT_EQ(ev[1].kind, EventKind::End);
+    EXPECT_EQ(ev[1].comment, "end");
+    EXPECT_EQ(ev[1].sample_index, 75u);
+    EXPECT_FALSE(ev[1].reflectance_db || ev[1].slope_db_km);
+
+    // Falling levels: nothing from index 75 down reaches the median, so the last sample.
+    std::vector<double> falling(rising.rbegin(), rising.rend());
+    EXPECT_EQ(default_events(falling)[1].sample_index, 99u);
+    EXPECT_EQ(default_events(std::vector<double>{})[1].sample_index, 0u);
+    EXPECT_EQ(default_events(std::vector<double>{5.0})[1].sample_index, 0u);
+    // Two samples: the search starts and stops at 1 (a level equal to the reference).
+    EXPECT_EQ(default_events(std::vector<double>{0.0, 1.0})[1].sample_index, 1u);
+    // Index 0 is never chosen: levels 1..9 above the reference 2 give the last sample.
+    EXPECT_EQ(default_events(std::vector<double>{0, 9, 9, 9, 9, 9, 9, 9, 9, 9, 1, 2})[1].sample_index, 11u);
+    std::vector<double> with_nan(100, 1.0);
+    with_nan[80] = NAN;
+    EXPECT_EQ(default_events(with_nan)[1].sample_index, 75u);
+}
+
+TEST(Attenuation, BetweenFivePercentAndNinetyFivePercentOfTheEnd) {
+    std::vector<double> levels(1000);
+    for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = 0.01 * static_cast<double>(i);
+    // No End: a = 50, b = 949.
+    EXPECT_NEAR(estimate_attenuation(levels, 1.0, {}), (9.49 - 0.5) / 0.899, 1e-9);
+    TraceEvent end;
+    end.kind = EventKind::End;
+    end.sample_index = 500;  // b = 475
+    EXPECT_NEAR(estimate_attenuation(levels, 1.0, {end}), (4.75 - 0.5) / 0.425, 1e-9);
+    end.sample_index = 10;  // b raised to a + 1
+    EXPECT_NEAR(estimate_attenuation(levels, 1.0, {end}), 0.01 / 0.001, 1e-9);
+    end.sample_index = 5000;  // limited to n - 1
+    EXPECT_NEAR(estimate_attenuation(levels, 1.0, {end}), (9.49 - 0.5) / 0.899, 1e-9);
+    EXPECT_EQ(estimate_attenuation(std::vector<double>(99, 1.0), 1.0, {}), 0.0);
+    EXPECT_EQ(estimate_attenuation(levels, 0.0, {}), 0.0);
+    EXPECT_EQ(estimate_attenuation(levels, NAN, {}), 0.0);
+}
+
+}  // namespace
+}  // namespace rv
