@@ -13,6 +13,11 @@
 
 namespace rv {
 
+// The variables that override the settings path and switch portable mode on,
+// in the order they are tried.
+inline constexpr std::string_view SETTINGS_OVERRIDE_VARIABLES[] = {"RADIZEZE_VEZADO", "BRIMLOCK_CONFIG"};
+inline constexpr std::string_view PORTABLE_VARIABLES[] = {"ROREVIVI_PORTABLE", "BRIMLOCK_PORTABLE"};
+
 // Longest recent-file list kept after an open.
 inline constexpr std::size_t RECENT_FILES_LIMIT = 12;
 
