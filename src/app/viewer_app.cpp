@@ -9,14 +9,11 @@
 namespace rv {
 
 std::unique_ptr<ViewerApp> create_app(const CreationContext& ctx, std::vector<std::string> startup_paths) {
-    auto app = std::make_unique<ViewerApp>();
-    app->settings = load_settings();
+    // The settings come first so that the first frame already has the stored look.
+    Settings settings = load_settings();
     install_fonts(ctx.imgui);
-    install_theme(ctx.imgui, app->settings.dark);
-    app->applied_dark = app->settings.dark;
-    app->startup_paths = std::move(startup_paths);
-    app->viewport = ctx.viewport;
-    return app;
+    install_theme(ctx.imgui, settings.dark);
+    return make_app(std::move(settings), std::move(startup_paths), AppServices::native(), ctx.viewport);
 }
 
 void app_update(ViewerApp& app) {

@@ -1,30 +1,184 @@
 #pragma once
-// The one application object and its per-frame update.
+// The application object: it owns the open traces with their documents, the
+// selection, the settings, the status line, the view window and every dialog's
+// state for the whole run. Panels, dialogs and commands work on it each frame.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/model/trace.h"
+#include "core/synthesize/create_trace_form.h"
+#include "src/app/close.h"
+#include "src/app/dialog_state.h"
+#include "src/app/document.h"
+#include "src/app/save.h"
 #include "src/app/settings.h"
+#include "src/app/view_window.h"
+#include "src/platform/file_dialogs.h"
+#include "src/platform/open_with.h"
+#include "src/platform/system.h"
 #include "src/platform/viewport.h"
 
 namespace rv {
 
-// The status line's text while no trace is open.
+// The status line with no trace selected.
 inline constexpr const char* EMPTY_STATUS_TEXT = "Ready — open an OTDR trace to begin.";
 
-struct ViewerApp {
-    Settings settings;
-    std::vector<std::string> startup_paths;  // files still to open
-    std::string status = EMPTY_STATUS_TEXT;  // the status line
-    bool applied_dark = true;                // the look installed last
-    Viewport* viewport = nullptr;            // the window; outlives the app
+// The platform as the application sees it. create_app fills in the real
+// services; tests put scripted doubles here.
+struct AppServices {
+    std::unique_ptr<FileDialogs> file_dialogs;
+    std::unique_ptr<OpenWith> open_with;
+    std::function<void(const Settings&)> settings_writer;    // writes the settings file
+    Clock clock;                                             // seconds since 1970, UTC
+    std::function<Result<std::string>()> temp_folder;        // the temporary folder
+
+    // The real services: native dialogs, xdg-open, save_settings, system clock.
+    static AppServices native();
 };
 
-// Reads the settings, installs the fonts and the theme into ctx.imgui and keeps
-// the startup paths. Runs once, before the first frame.
+struct ViewerApp {
+    // ---- traces, documents and selection
+    std::optional<std::size_t> selected;
+    std::vector<Trace> traces;        // trace i has list_index i
+    std::vector<Document> documents;  // one per trace, same index
+    std::optional<std::size_t> selected_event;
+    std::vector<std::size_t> multi_selection;
+
+    // ---- dialog states
+    CreateTraceForm create_form;
+    CreateTraceTab create_tab = CreateTraceTab::Main;
+    EventDialog event_dialog;
+    std::optional<std::size_t> device_selection;
+    TraceHeader params_edit;
+    std::optional<ClosePrompt> close_prompt;
+    std::optional<OverwritePrompt> overwrite_prompt;
+    std::optional<RenameDialog> rename_dialog;
+    std::optional<std::string> notice;
+    SettingsTab settings_tab = SettingsTab::View;
+    double attenuation_input = 0.0;
+    double trim_start_m = 0.0;
+    double trim_end_m = 0.0;
+    double noise_window_percent = 10.0;
+    bool settings_open = false;
+    bool about_open = false;
+    bool params_open = false;
+    bool attenuation_open = false;
+    bool trim_open = false;
+    bool noise_open = false;
+
+    // ---- settings, status and view
+    Settings settings;
+    Settings settings_edit;  // the copy the Settings dialog edits
+    std::string status = EMPTY_STATUS_TEXT;
+    std::vector<std::string> startup_paths;  // files still to open
+    ViewWindow view;
+    bool event_table_visible = true;
+    bool applied_dark = true;  // the theme mode installed last
+
+    AppServices services;
+    Viewport* viewport = nullptr;  // the window; outlives the app; null in tests without one
+
+    // ---- application object
+    // The selected trace, or null when none is selected or the index is past the end.
+    Trace* current_trace();
+    const Trace* current_trace() const;
+    // Selects trace i: clears the multi-selection and selected event, resets the
+    // view, shows its summary. Nothing when i is past the end.
+    void select_trace(std::size_t i);
+    // Document name (when not blank), else the path's file name, else the fibre
+    // ID, else "(untitled)".
+    std::string display_name(std::size_t i) const;
+    // The current trace's summary, or the empty-state text.
+    std::string default_status_text() const;
+    // True while any of the twelve dialogs is open.
+    bool is_modal_open() const;
+    // Writes the settings file through the services (the only way the app writes it).
+    void write_settings();
+
+    // ---- documents, undo and redo
+    // Appends a trace made in the program (origin New, modified) and selects it;
+    // gives its index. The view, selected event and status are left to the caller.
+    std::size_t add_trace(Trace trace);
+    // Snapshot of trace i before an edit; none when i names no trace or document.
+    std::optional<UndoEntry> begin_undo(std::size_t i, std::string label);
+    // Pushes the snapshot after a successful edit, empties redo, new revision.
+    void commit_undo(std::size_t i, UndoEntry entry);
+    // Puts snapshot s with revision r in place of trace i; resets the view when the
+    // sample count or spacing changes; keeps the selected event while it is valid.
+    void restore_snapshot(std::size_t i, Trace s, std::uint64_t revision);
+    bool is_modified(std::size_t i) const;
+    void sync_modified_flag(std::size_t i);
+    bool any_modified() const;
+    // Undo / redo of the selected trace, with their status texts.
+    void undo();
+    void redo();
+
+    // ---- opening
+    // Opens the file as a new document, or reports "{}: {}" in the status line.
+    void open_trace_path(const std::string& path);
+    // Native open dialog, then open_trace_path of the choice.
+    void open_trace_dialog();
+    // Opens every startup path in order and empties the list.
+    void open_startup_paths();
+
+    // ---- saving
+    SaveOutcome save_trace(std::size_t i);
+    SaveOutcome save_trace_as(std::size_t i);
+    // Writes trace i to path and records the save; on failure nothing changes.
+    Status save_trace_sor(std::size_t i, const std::string& path);
+    std::string suggest_sor_file_name(std::size_t i) const;
+    std::string default_save_dir(std::size_t i) const;
+    // Save all to folder, with a close that waits until every save succeeded.
+    void save_all(std::optional<CloseKind> waiting, std::size_t index);
+    void perform_saves(const std::vector<SaveTarget>& in_place, const std::vector<SaveTarget>& folder,
+                       std::optional<CloseKind> waiting, std::size_t index);
+    // The overwrite prompt's answer: true carries out its plan, false cancels.
+    void answer_overwrite_prompt(bool overwrite);
+
+    // ---- closing and exit
+    void close_trace(std::size_t i);
+    void close_all();
+    // Close trace i, or ask first when it is modified.
+    void request_close_trace(std::size_t i);
+    // Close all, or ask first when any trace is modified.
+    void request_close_all();
+    // Closes the window, or asks first when any trace is modified.
+    void request_exit();
+    void finish_close(CloseKind kind, std::size_t index);
+    // Applies the unsaved-changes prompt's answer and clears the prompt.
+    void answer_close_prompt(UnsavedChoice choice);
+};
+
+// Builds the application object from settings already read: every field at its
+// start value, then the startup paths opened in order. create_app adds the
+// settings file, fonts and theme around it; tests call it directly.
+std::unique_ptr<ViewerApp> make_app(Settings settings, std::vector<std::string> startup_paths, AppServices services,
+                                    Viewport* viewport);
+
+// Reads the settings, installs the fonts and the theme into ctx.imgui, builds the
+// application with the real platform services and opens the startup paths.
+// Runs once, before the first frame.
 std::unique_ptr<ViewerApp> create_app(const CreationContext& ctx, std::vector<std::string> startup_paths);
 
 // Lays out one frame; call between ImGui::NewFrame and ImGui::Render.
 void app_update(ViewerApp& app);
+
+// A deep copy of an optional trace; none stays none.
+std::optional<Trace> clone_optional_trace(const Trace* trace);
+
+// One step over the traces from position pos: the list index of the next modified
+// trace (pos moves past it), or none at the end.
+std::optional<std::size_t> next_modified_trace(const ViewerApp& app, std::size_t& pos);
+// All modified traces in list order.
+std::vector<std::size_t> modified_traces(const ViewerApp& app);
+
+// The trace files (extensions sor, trc, msor, csor, tst in any case) directly in
+// a folder, in listing order; folders and unreadable entries are passed over.
+std::vector<std::string> scan_trace_folder(const std::string& folder);
 
 }  // namespace rv

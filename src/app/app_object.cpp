@@ -1,0 +1,56 @@
+#include "src/app/viewer_app.h"
+
+#include "src/app/text_util.h"
+
+namespace rv {
+
+AppServices AppServices::native() {
+    AppServices s;
+    s.file_dialogs = make_native_file_dialogs();
+    s.open_with = std::make_unique<DefaultAppOpener>();
+    s.settings_writer = [](const Settings& settings) { save_settings(settings); };
+    s.clock = system_clock_seconds;
+    s.temp_folder = [] { return rv::temp_folder(); };
+    return s;
+}
+
+std::unique_ptr<ViewerApp> make_app(Settings settings, std::vector<std::string> startup_paths, AppServices services,
+                                    Viewport* viewport) {
+    auto app = std::make_unique<ViewerApp>();
+    app->services = std::move(services);
+    app->viewport = viewport;
+    app->settings = std::move(settings);
+    app->applied_dark = app->settings.dark;
+    app->settings_edit = app->settings;
+    app->status = EMPTY_STATUS_TEXT;
+    app->params_edit = TraceHeader{};
+    app->startup_paths = std::move(startup_paths);
+    return app;
+}
+
+Trace* ViewerApp::current_trace() {
+    if (selected && *selected < traces.size()) return &traces[*selected];
+    return nullptr;
+}
+
+const Trace* ViewerApp::current_trace() const {
+    if (selected && *selected < traces.size()) return &traces[*selected];
+    return nullptr;
+}
+
+bool ViewerApp::is_modal_open() const {
+    return create_form.open || settings_open || event_dialog.open || params_open || attenuation_open ||
+           trim_open || noise_open || about_open || close_prompt.has_value() || overwrite_prompt.has_value() ||
+           rename_dialog.has_value() || notice.has_value();
+}
+
+void ViewerApp::write_settings() {
+    if (services.settings_writer) services.settings_writer(settings);
+}
+
+std::optional<Trace> clone_optional_trace(const Trace* trace) {
+    if (trace == nullptr) return std::nullopt;
+    return *trace;
+}
+
+}  // namespace rv
