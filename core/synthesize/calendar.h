@@ -2,19 +2,15 @@
 // Day numbers back to proleptic Gregorian dates, and clock seconds to UTC fields.
 #include <cstdint>
 
-namespace rv {
+#include "core/datetime/datetime.h"
 
-struct CivilDate {
-    std::int64_t year = 1970;
-    std::int64_t month = 1;  // 1..12
-    std::int64_t day = 1;    // 1..31
-};
+namespace rv {
 
 // The date `days` days after 1970-01-01 (negative: before it); the inverse of days_from_civil.
 CivilDate civil_from_days(std::int64_t days);
 
 struct UtcDateTime {
-    CivilDate date;
+    CivilDate date{1970, 1, 1};
     std::int64_t hour = 0;
     std::int64_t minute = 0;
     std::int64_t second = 0;

@@ -1,6 +1,7 @@
 #pragma once
 // The Create-trace dialog's state and its fresh defaults. The dialog edits the
 // form in place each frame; validation reads it; Start converts it (synth_params.h).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -36,6 +37,9 @@ enum class BeginConnector : std::uint32_t {
     Apc = 1,   // "APC (Green)"
     Tune = 2,  // "Tune, dB"
 };
+
+// The wavelengths (nm) of the form's rows and of its attenuation and index tables.
+inline constexpr std::array<std::uint32_t, 4> FORM_WAVELENGTHS = {1310, 1550, 1625, 1650};
 
 // One row of the Wavelength group.
 struct WavelengthRow {

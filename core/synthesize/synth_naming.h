@@ -37,9 +37,10 @@ struct DateTimeText {
     std::string time;
 };
 
-// Date and time `offset_s` seconds after the (valid) `date` and `time`, the date
-// written in the input's style (year first when it starts with four digits or
-// contains "-", else dd/mm/yyyy). Offset 0 keeps the texts unchanged.
+// Date and time `offset_s` seconds after the (valid) `date` and `time`, written
+// anew: "hh:mm:ss", the date year first ("yyyy-mm-dd") when the input starts with
+// four digits or contains "-", else "dd/mm/yyyy". The first trace keeps its texts
+// as typed and does not come here.
 DateTimeText advance_date_time(const std::string& date, const std::string& time, std::uint64_t offset_s);
 
 // Path parts as the templates use them; both "/" and "\" separate components.

@@ -5,9 +5,6 @@
 
 namespace rv::synth_text {
 
-// The text without leading and trailing white space (ASCII and Unicode blanks).
-std::string_view trim(std::string_view text);
-
 // a-z become A-Z; every other byte stays.
 std::string ascii_upper(std::string_view text);
 
