@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "core/model/trace.h"
 
 namespace rv {
@@ -66,6 +69,80 @@ TEST(TraceModel, CopiesShareSamplesUntilOneIsWritten) {
     EXPECT_EQ(a.samples[0], 1.0);
     EXPECT_EQ(b.samples[0], 5.0);
     EXPECT_EQ(b.samples[1], 1.0);
+}
+
+TEST(TraceModel, DefaultHeaderLeavesEveryOtherFieldEmptyOrZero) {
+    const TraceHeader h;
+    for (const std::string* text : {&h.time, &h.fiber_id, &h.cable_id, &h.source_vendor, &h.supplier,
+                                    &h.otdr_model, &h.otdr_serial, &h.module, &h.software, &h.other,
+                                    &h.module_serial}) {
+        EXPECT_TRUE(text->empty()) << *text;
+    }
+    EXPECT_EQ(h.acquisition_range_m, 0.0);
+    EXPECT_EQ(h.attenuation_db_km, 0.0);
+    EXPECT_EQ(h.noise_floor_level, 0u);
+    EXPECT_EQ(h.noise_floor_scale, 0u);
+    EXPECT_EQ(h.scaling_factor, 0u);
+    EXPECT_EQ(h.number_of_traces, 0u);
+}
+
+TEST(TraceModel, CopiesAreDeepAndCloneKeepsStateUnchanged) {
+    TraceEvent e;
+    e.kind = EventKind::End;
+    e.sample_index = 1;
+    e.comment = "end";
+    Trace t(TraceHeader{}, Samples{1.0, 2.0}, {e});
+    t.modified = true;
+    t.list_index = 3;
+    t.format = "trc";
+    t.header.job_info["Operator"] = "A";
+
+    Trace clone = t;
+    EXPECT_TRUE(clone.modified);
+    EXPECT_EQ(clone.list_index, 3u);
+    EXPECT_EQ(clone.format, "trc");
+    clone.events[0].comment = "changed";
+    clone.header.job_info["Operator"] = "B";
+    clone.samples.mut()[1] = 9.0;
+    EXPECT_EQ(t.events[0].comment, "end");
+    EXPECT_EQ(t.header.job_info.at("Operator"), "A");
+    EXPECT_EQ(t.samples[1], 2.0);
+
+    Trace detached = t.detached_copy();
+    EXPECT_EQ(detached.format, "trc");
+    detached.samples.mut()[0] = -1.0;
+    EXPECT_EQ(t.samples[0], 1.0);
+    EXPECT_FALSE(t.file_bytes);
+}
+
+TEST(TraceModel, WritingTheOriginalLeavesItsCopyAlone) {
+    Trace a(TraceHeader{}, Samples{1.0, 2.0, 3.0}, {});
+    const Trace snapshot = a;
+    a.samples.mut()[2] = 7.0;
+    EXPECT_EQ(snapshot.samples, (Samples{1.0, 2.0, 3.0}));
+    EXPECT_EQ(a.samples, (Samples{1.0, 2.0, 7.0}));
+    Samples none;
+    none.mut().push_back(4.0);
+    EXPECT_EQ(none, (Samples{4.0}));
+}
+
+TEST(TraceModel, SampleAtHandlesExtremeIndices) {
+    const Samples three{1.0, 2.0, 3.0};
+    EXPECT_FALSE(sample_at(three, 3));
+    EXPECT_EQ(sample_at(three, 2), 3.0);
+    EXPECT_FALSE(sample_at(three, INT64_MIN));
+    EXPECT_FALSE(sample_at(three, INT64_MAX));
+}
+
+TEST(TraceModel, EqualityComparesFileBytesByContent) {
+    Trace a(TraceHeader{}, Samples{1.0}, {});
+    Trace b = a;
+    a.file_bytes = std::make_shared<const Bytes>(Bytes{1, 2});
+    EXPECT_NE(a, b);
+    b.file_bytes = std::make_shared<const Bytes>(Bytes{1, 2});
+    EXPECT_EQ(a, b);
+    b.file_bytes = std::make_shared<const Bytes>(Bytes{1, 3});
+    EXPECT_NE(a, b);
 }
 
 }  // namespace

@@ -1,0 +1,128 @@
+#include "core/measure/measure.h"
+
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include <fmt/format.h>
+
+namespace rv {
+namespace {
+
+// Limits an event's index to the last sample of a non-empty list.
+std::uint64_t clamp_index(std::uint64_t index, std::uint64_t n) { return index < n ? index : n - 1; }
+
+// Whether `c` separates path components on either system.
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+
+bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The path without a Windows drive ("C:") or network share ("\\server\share") prefix.
+std::string_view strip_root_prefix(std::string_view path) {
+    if (path.size() >= 2 && is_ascii_letter(path[0]) && path[1] == ':') return path.substr(2);
+    if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
+        // Server and share name are part of the root, not file names.
+        std::size_t i = 2;
+        for (int part = 0; part < 2; ++part) {
+            while (i < path.size() && !is_separator(path[i])) ++i;
+            if (part == 0 && i < path.size()) ++i;
+        }
+        return path.substr(i);
+    }
+    return path;
+}
+
+}  // namespace
+
+EndToEndMeasurement measure_end_to_end(const Trace& trace) {
+    EndToEndMeasurement m;
+    const std::uint64_t n = trace.samples.size();
+    if (n == 0) return m;
+    for (const TraceEvent& e : trace.events) {
+        if (e.kind == EventKind::Start) {
+            m.begin_index = clamp_index(e.sample_index, n);
+            break;
+        }
+    }
+    m.end_index = trace.end_of_fiber_index();
+    const double s = trace.header.sample_spacing_m;
+    const double d = static_cast<double>(m.end_index) * s - static_cast<double>(m.begin_index) * s;
+    m.length_m = std::fabs(d);
+    m.loss_db = std::fabs(trace.samples[m.begin_index] - trace.samples[m.end_index]);
+    m.attenuation_db_km = (d != 0.0 && !std::isnan(d)) ? m.loss_db / (std::fabs(d) / 1000.0) : 0.0;
+    return m;
+}
+
+Result<double> cursor_slope(const Trace& trace, std::int64_t a, std::int64_t b) {
+    const auto level_a = sample_at(trace.samples, a);
+    if (!level_a) return fail("cursor index outside the trace");
+    const auto level_b = sample_at(trace.samples, b);
+    if (!level_b) return fail("cursor index outside the trace");
+    const double s = trace.header.sample_spacing_m;
+    const double d = static_cast<double>(b) * s - static_cast<double>(a) * s;
+    if (d == 0.0) return 0.0;
+    return (*level_b - *level_a) / std::fabs(d) * 1000.0;
+}
+
+std::string format_distance(double metres, std::string_view unit) {
+    if (unit == "m") return fmt::format("{:.3f} m", metres);
+    if (unit == "kft") return fmt::format("{:.3f} kft", metres * 3.28084 / 1000.0);
+    return fmt::format("{:.3f} km", metres / 1000.0);
+}
+
+std::string format_number(double x) {
+    if (std::isnan(x)) return "NaN";
+    if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
+    if (x == 0.0) return "0";
+    const double e = std::floor(std::log10(std::fabs(x)));
+    if (e >= -4.0 && e <= 5.0) {
+        const int decimals = 5 - static_cast<int>(e);
+        std::string text = fmt::format("{:.{}f}", x, decimals);
+        if (text.find('.') != std::string::npos) {
+            while (text.back() == '0') text.pop_back();
+            if (text.back() == '.') text.pop_back();
+        }
+        return text;
+    }
+    // Shortest round-trip digits in scientific form, e.g. "1.234567e+06"; then the
+    // exponent is written without "+" and without leading zeros.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+    const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+    const std::size_t epos = sci.find('e');
+    std::string text(sci.substr(0, epos + 1));
+    std::string_view exponent = sci.substr(epos + 1);
+    if (!exponent.empty() && (exponent.front() == '+' || exponent.front() == '-')) {
+        if (exponent.front() == '-') text.push_back('-');
+        exponent.remove_prefix(1);
+    }
+    while (exponent.size() > 1 && exponent.front() == '0') exponent.remove_prefix(1);
+    text.append(exponent);
+    return text;
+}
+
+std::string trace_summary(const Trace& trace, std::string_view unit) {
+    std::string name = file_name_of(trace.path);
+    if (name.empty()) name = trace.header.fiber_id;  // also for a path with no file name
+    if (name.empty()) name = "(untitled)";
+    const double end_m = static_cast<double>(trace.end_of_fiber_index()) * trace.header.sample_spacing_m;
+    return fmt::format("{} \u00b7 {} nm \u00b7 {} \u00b7 {} points", name, trace.header.wavelength_nm,
+                       format_distance(end_m, unit), trace.samples.size());
+}
+
+std::string file_name_of(std::string_view path) {
+    const std::string_view rest = strip_root_prefix(path);
+    std::string_view last;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i <= rest.size(); ++i) {
+        if (i == rest.size() || is_separator(rest[i])) {
+            const std::string_view part = rest.substr(start, i - start);
+            if (!part.empty() && part != ".") last = part;
+            start = i + 1;
+        }
+    }
+    if (last == "..") return {};
+    return std::string(last);
+}
+
+}  // namespace rv

@@ -1,0 +1,44 @@
+#pragma once
+// Values computed from a trace and the texts that show them. Pure functions.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/model/trace.h"
+#include "core/result.h"
+
+namespace rv {
+
+struct EndToEndMeasurement {
+    std::uint64_t begin_index = 0;  // first Start event, limited to the last sample; else 0
+    std::uint64_t end_index = 0;    // Trace::end_of_fiber_index
+    double length_m = 0.0;          // |end - begin| in metres
+    double loss_db = 0.0;           // |level at begin - level at end|
+    double attenuation_db_km = 0.0; // loss per km of length; 0 when the length is 0 or NaN
+
+    friend bool operator==(const EndToEndMeasurement&, const EndToEndMeasurement&) = default;
+};
+
+// Begin-to-end measurement of the fibre; all zero for a trace without samples.
+EndToEndMeasurement measure_end_to_end(const Trace& trace);
+
+// Signed slope in dB/km from sample a to sample b (0 when they lie at the same
+// distance); refuses an index outside the samples with "cursor index outside the trace".
+Result<double> cursor_slope(const Trace& trace, std::int64_t a, std::int64_t b);
+
+// A distance in metres as "1.235 km", "1234.568 m" or "4.050 kft": unit "m" and
+// "kft" exactly, anything else kilometres.
+std::string format_distance(double metres, std::string_view unit);
+
+// Six significant digits without trailing zeros for magnitudes 1e-4 .. <1e6, else the
+// shortest exponent form ("1e-5", "1.234567e6"); "0", "NaN", "inf", "-inf".
+std::string format_number(double x);
+
+// The status-line line "name · 1550 nm · 1.235 km · 2000 points" of a trace.
+std::string trace_summary(const Trace& trace, std::string_view unit);
+
+// The last normal component of a path ("/" and "\" both separate; trailing
+// separators and "." ignored); empty for an empty path, a bare root or drive, or "..".
+std::string file_name_of(std::string_view path);
+
+}  // namespace rv

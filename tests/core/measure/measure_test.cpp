@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "core/measure/measure.h"
+
+namespace rv {
+namespace {
+
+TraceEvent event_at(std::uint64_t index, EventKind kind) {
+    TraceEvent e;
+    e.sample_index = index;
+    e.kind = kind;
+    return e;
+}
+
+// A falling trace: sample i is -0.5 * i dB, spacing 2 m.
+Trace falling_trace(std::size_t n, std::vector<TraceEvent> events = {}) {
+    std::vector<double> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = -0.5 * static_cast<double>(i);
+    TraceHeader h;
+    h.sample_spacing_m = 2.0;
+    return Trace(h, Samples(std::move(v)), std::move(events));
+}
+
+TEST(EndOfFiber, FirstEndEventLimitedToTheLastSample) {
+    struct Case {
+        std::vector<TraceEvent> events;
+        std::size_t n;
+        std::uint64_t want;
+    };
+    const Case cases[] = {
+        {{}, 0, 0},
+        {{event_at(3, EventKind::End)}, 0, 0},
+        {{}, 10, 9},
+        {{event_at(4, EventKind::End)}, 10, 4},
+        {{event_at(40, EventKind::End)}, 10, 9},
+        {{event_at(6, EventKind::End), event_at(2, EventKind::End)}, 10, 6},  // list order, not index
+        {{event_at(2, EventKind::Reflective)}, 10, 9},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(falling_trace(c.n, c.events).end_of_fiber_index(), c.want) << "n=" << c.n;
+    }
+}
+
+TEST(EndToEnd, MeasuresBetweenFirstStartAndEndOfFibre) {
+    // No events: 0 .. n-1.
+    EndToEndMeasurement m = measure_end_to_end(falling_trace(11));
+    EXPECT_EQ(m, (EndToEndMeasurement{0, 10, 20.0, 5.0, 250.0}));
+
+    // First Start in list order, limited to the last sample; End past the end counts as the last.
+    m = measure_end_to_end(falling_trace(11, {event_at(99, EventKind::End), event_at(2, EventKind::Start),
+                                              event_at(0, EventKind::Start)}));
+    EXPECT_EQ(m, (EndToEndMeasurement{2, 10, 16.0, 4.0, 250.0}));
+
+    // Begin after end: absolute length and loss.
+    m = measure_end_to_end(falling_trace(11, {event_at(8, EventKind::Start), event_at(4, EventKind::End)}));
+    EXPECT_EQ(m, (EndToEndMeasurement{8, 4, 8.0, 2.0, 250.0}));
+
+    // A Start event past the end is limited too.
+    m = measure_end_to_end(falling_trace(11, {event_at(50, EventKind::Start)}));
+    EXPECT_EQ(m, (EndToEndMeasurement{10, 10, 0.0, 0.0, 0.0}));
+}
+
+TEST(EndToEnd, DegenerateTracesGiveZeros) {
+    EXPECT_EQ(measure_end_to_end(falling_trace(0, {event_at(3, EventKind::Start)})), EndToEndMeasurement{});
+    EXPECT_EQ(measure_end_to_end(falling_trace(1)), EndToEndMeasurement{});
+
+    Trace nan_spacing = falling_trace(5);
+    nan_spacing.header.sample_spacing_m = std::numeric_limits<double>::quiet_NaN();
+    const EndToEndMeasurement m = measure_end_to_end(nan_spacing);
+    EXPECT_TRUE(std::isnan(m.length_m));
+    EXPECT_EQ(m.loss_db, 2.0);
+    EXPECT_EQ(m.attenuation_db_km, 0.0);
+}
+
+TEST(CursorSlope, SignedSlopeOrOutsideMessage) {
+    const Trace t = falling_trace(11);
+    EXPECT_EQ(cursor_slope(t, 0, 10), -250.0);
+    EXPECT_EQ(cursor_slope(t, 10, 0), 250.0);  // level rises going back, over |d|
+    EXPECT_EQ(cursor_slope(t, 4, 4), 0.0);
+    for (const auto& [a, b] : std::vector<std::pair<std::int64_t, std::int64_t>>{
+             {-1, 3}, {3, 11}, {11, 11}, {INT64_MIN, 0}, {0, INT64_MAX}}) {
+        const Result<double> r = cursor_slope(t, a, b);
+        ASSERT_FALSE(r) << a << "," << b;
+        EXPECT_EQ(r.error(), "cursor index outside the trace");
+    }
+    Trace zero_spacing = t;
+    zero_spacing.header.sample_spacing_m = 0.0;
+    EXPECT_EQ(cursor_slope(zero_spacing, 0, 10), 0.0);
+    EXPECT_FALSE(cursor_slope(falling_trace(0), 0, 0));
+}
+
+TEST(FormatDistance, ThreeDecimalsInTheDisplayUnit) {
+    struct Case {
+        double metres;
+        const char* unit;
+        const char* want;
+    };
+    const Case cases[] = {
+        {1234.5678, "km", "1.235 km"}, {1234.5678, "m", "1234.568 m"}, {1234.5678, "kft", "4.050 kft"},
+        {1234.5678, "M", "1.235 km"},  {1234.5678, "", "1.235 km"},    {-640.0, "m", "-640.000 m"},
+        {-640.0, "km", "-0.640 km"},   {0.0, "kft", "0.000 kft"},      {1000.0, "ft", "1.000 km"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(format_distance(c.metres, c.unit), c.want) << c.metres << c.unit;
+}
+
+TEST(FormatNumber, SixSignificantDigitsOrShortestExponent) {
+    struct Case {
+        double x;
+        const char* want;
+    };
+    const Case cases[] = {
+        {0.64, "0.64"},
+        {1550.0, "1550"},
+        {-81.5, "-81.5"},
+        {123456.7, "123457"},
+        {999999.7, "1000000"},
+        {0.000123456789, "0.000123457"},
+        {0.0001, "0.0001"},
+        {0.00001, "1e-5"},
+        {1234567.0, "1.234567e6"},
+        {1e6, "1e6"},
+        {-2.5e-7, "-2.5e-7"},
+        {1e100, "1e100"},
+        {0.0, "0"},
+        {-0.0, "0"},
+        {1.4682, "1.4682"},
+        {10.0, "10"},
+        {100000.0, "100000"},
+        {std::numeric_limits<double>::quiet_NaN(), "NaN"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
+        {std::numeric_limits<double>::denorm_min(), "5e-324"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(format_number(c.x), c.want) << c.want;
+}
+
+TEST(FileNameOf, LastNormalComponent) {
+    struct Case {
+        const char* path;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"C:\\traces\\a.sor", "a.sor"},
+        {"traces/a.sor", "a.sor"},
+        {"traces/", "traces"},
+        {"", ""},
+        {"/", ""},
+        {"C:\\", ""},
+        {"C:", ""},
+        {"C:a.sor", "a.sor"},
+        {"a.sor", "a.sor"},
+        {"traces/./", "traces"},
+        {"traces/..", ""},
+        {"../a.sor", "a.sor"},
+        {"/home/u//b.sor//", "b.sor"},
+        {"\\\\server\\share", ""},
+        {"\\\\server\\share\\x.sor", "x.sor"},
+        {"mixed\\dir/z.msor", "z.msor"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(file_name_of(c.path), c.want) << c.path;
+}
+
+TEST(TraceSummary, NamesLengthsAndCounts) {
+    Trace t = falling_trace(1001, {event_at(500, EventKind::End)});
+    t.header.wavelength_nm = 1310;
+    t.path = "/data/run/a.sor";
+    t.header.fiber_id = "F1";
+    EXPECT_EQ(trace_summary(t, "m"), "a.sor \u00b7 1310 nm \u00b7 1000.000 m \u00b7 1001 points");
+    t.path.clear();
+    EXPECT_EQ(trace_summary(t, "km"), "F1 \u00b7 1310 nm \u00b7 1.000 km \u00b7 1001 points");
+    t.header.fiber_id.clear();
+    EXPECT_EQ(trace_summary(t, "km"), "(untitled) \u00b7 1310 nm \u00b7 1.000 km \u00b7 1001 points");
+    t.path = "/";
+    t.header.fiber_id = "F2";
+    EXPECT_EQ(trace_summary(t, "km"), "F2 \u00b7 1310 nm \u00b7 1.000 km \u00b7 1001 points");
+    const Trace empty(TraceHeader{}, Samples{}, {});
+    EXPECT_EQ(trace_summary(empty, "km"), "(untitled) \u00b7 1550 nm \u00b7 0.000 km \u00b7 0 points");
+}
+
+}  // namespace
+}  // namespace rv
