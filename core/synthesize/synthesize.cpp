@@ -157,21 +157,31 @@ Trace synthesize_one(const SynthParams& p, const WavelengthSetup& ws, std::uint3
     const double ghost_height = clamp(0.4 * launch.peak_db, 1.5, 6.0);
     const double ghost_width = 0.6 * wr;
 
+    // A decay term stays exactly 0 once its exp() has underflowed (the exponent only
+    // falls with i), and adding 0 changes nothing: skip it from then on.
+    bool launch_faded = false;
+    bool ghost_faded = false;
     std::vector<double> samples(static_cast<std::size_t>(n));
     for (std::uint64_t i = 0; i < n; ++i) {
         const double di = static_cast<double>(i);
         double launch_db = 0.0;
-        if (i == 1)
+        if (i == 1) {
             launch_db = 0.5 * launch.peak_db;
-        else if (i >= 2)
-            launch_db = launch.peak_db * std::exp(-static_cast<double>(i - 2) * v / ld);
+        } else if (i >= 2 && !launch_faded) {
+            const double decay = std::exp(-static_cast<double>(i - 2) * v / ld);
+            launch_faded = decay == 0.0;
+            launch_db = launch.peak_db * decay;
+        }
         double events_db = 0.0;
-        for (const EventShape& s : shapes) {
+        for (EventShape& s : shapes) {
             if (s.index > i) break;  // shapes are in index order
-            if (s.peak_db > 0.0)
-                events_db += -s.loss_db + s.peak_db * std::exp(-static_cast<double>(i - s.index) / s.width);
-            else
+            if (s.peak_db > 0.0) {
+                const double decay = std::exp(-static_cast<double>(i - s.index) / s.width);
+                events_db += -s.loss_db + s.peak_db * decay;
+                if (decay == 0.0) s.peak_db = 0.0;  // the same sum from here on
+            } else {
                 events_db += -s.loss_db;
+            }
         }
         const double level =
             BASE_LEVEL_DB - launch.loss_db - ws.attenuation_db_km * di * v / 1000.0 + launch_db + events_db;
@@ -180,8 +190,11 @@ Trace synthesize_one(const SynthParams& p, const WavelengthSetup& ws, std::uint3
             value = level + next_uniform(state, -a, a);
         } else if (i >= fe) {
             value = level - profile.floor_drop_db + next_uniform(state, -af, af);
-            if (p.ghost && i >= ghost_index)
-                value += ghost_height * std::exp(-static_cast<double>(i - ghost_index) / ghost_width);
+            if (p.ghost && i >= ghost_index && !ghost_faded) {
+                const double decay = std::exp(-static_cast<double>(i - ghost_index) / ghost_width);
+                ghost_faded = decay == 0.0;
+                value += ghost_height * decay;
+            }
         } else if (i <= fs) {
             value = level + far_end.peak_db * static_cast<double>(i - end_index) /
                                 static_cast<double>(fs - end_index) +

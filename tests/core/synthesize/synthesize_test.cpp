@@ -23,6 +23,12 @@ std::vector<Trace> from_form(const CreateTraceForm& f) {
     return synthesize(synth_params_from_form(f, checked_wavelengths(f)));
 }
 
+double sum_in_order(const Samples& samples) {
+    double total = 0.0;
+    for (double x : samples) total += x;
+    return total;
+}
+
 bool on_millidecibels(double x) { return std::nearbyint(x * 1000.0) / 1000.0 == x; }
 
 TEST(SplitMix64, KnownValues) {
@@ -77,6 +83,7 @@ TEST(Synthesize, DefaultFormGivesOneTraceOfKnownShape) {
         {492, 12.859}, {493, 9.504},  {494, 9.059},  {9741, 9.042},
     };
     for (const auto& [i, v] : expected) EXPECT_EQ(t.samples[i], v) << "sample " << i;
+    EXPECT_EQ(sum_in_order(t.samples), 94482.08299999991);  // every sample, worked out alike
 
     EXPECT_EQ(t.path, "Trace_001_1550.sor");
     EXPECT_EQ(t.format, "sor");
@@ -203,6 +210,36 @@ TEST(Synthesize, RichTraceMatchesTheFormulas) {
         {2900, 7.338}, {2915, 7.327}, {2916, 7.396}, {2917, 7.306}, {2930, 8.364}, {9741, 6.851},
     };
     for (const auto& [i, v] : expected) EXPECT_EQ(t.samples[i], v) << "sample " << i;
+}
+
+TEST(Synthesize, LongTraceMatchesTheFormulasPastEveryDecay) {
+    // 640 km at 20 m per sample: the launch, the peak and the ghost decay to nothing
+    // long before the end, which the curve must not notice.
+    SynthParams p;
+    p.otdr_model = "EXFO FTB-7200";
+    p.range_m = 640000;
+    p.pulse_ns = 500;
+    p.length_m = 100000;
+    p.wavelengths = {1550};
+    p.date = "01/01/2025";
+    p.time = "00:00:00";
+    p.events = {{45000, 0.5, -45.0}, {20000, 0.2, std::nullopt}};
+    p.ghost = true;
+    const Trace t = synthesize(p).at(0);
+    ASSERT_EQ(t.samples.size(), 32000u);
+    EXPECT_EQ(t.header.sample_spacing_m, 20.0);
+    ASSERT_EQ(t.events.size(), 4u);
+    EXPECT_EQ(t.events[1].sample_index, 1000u);
+    EXPECT_EQ(t.events[2].sample_index, 2250u);
+    EXPECT_EQ(t.events[3].sample_index, 4999u);
+    const std::pair<std::size_t, double> expected[] = {
+        {2, 33.243},     {3, 30.893},     {100, 20.89},    {1000, 17.449},  {2250, 21.45},   {2251, 19.249},
+        {2400, 11.909},  {3000, 9.751},   {3500, 7.951},   {3700, 7.229},   {4000, 6.149},   {4999, 2.553},
+        {5000, 3.383},   {5001, 4.213},   {9000, -24.425}, {10002, -26.107}, {10003, -26.698}, {10010, -28.019},
+        {12000, -35.045}, {20000, -63.975}, {31999, -107.146},
+    };
+    for (const auto& [i, v] : expected) EXPECT_EQ(t.samples[i], v) << "sample " << i;
+    EXPECT_EQ(sum_in_order(t.samples), -1521542.6310000052);  // every sample, worked out alike
 }
 
 TEST(Synthesize, FirstTracesOfEachWavelengthShareLengthAndNoise) {
