@@ -1,0 +1,71 @@
+#include "src/app/entry.h"
+
+#include <memory>
+#include <ostream>
+
+#include <fmt/format.h>
+
+#include "src/app/viewer_app.h"
+
+#ifndef RV_VERSION
+#define RV_VERSION "0.2.0"
+#endif
+
+namespace rv {
+
+namespace {
+bool is_option(const std::string& arg) { return arg.starts_with("--"); }
+}  // namespace
+
+std::optional<std::string> next_file_argument(std::span<const std::string> args, std::size_t& pos) {
+    while (pos < args.size()) {
+        const std::string& arg = args[pos++];
+        if (!is_option(arg)) return arg;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> startup_paths(std::span<const std::string> args) {
+    std::vector<std::string> paths;
+    std::size_t pos = 0;
+    while (auto p = next_file_argument(args, pos)) paths.push_back(std::move(*p));
+    return paths;
+}
+
+bool wants_version(std::span<const std::string> args) {
+    for (const std::string& a : args) {
+        if (a == "--version") return true;
+    }
+    return false;
+}
+
+std::string version_text(const SystemEnv& env) {
+    return fmt::format("RoreVIVI {} \u00b7 native {} \u00b7 {}\nconfig: {}\nportable: {}  frozen: True\n", RV_VERSION,
+                       TOOLKIT_SHORT_NAME, SYSTEM_NAME, settings_path(env).string(),
+                       is_portable(env) ? "True" : "False");
+}
+
+WindowOptions main_window_options() { return WindowOptions{}; }
+
+int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err, const WindowRunner& runner,
+                const SystemEnv& env) {
+    if (wants_version(args)) {
+        out << version_text(env);
+        out.flush();
+        return 0;
+    }
+    std::vector<std::string> paths = startup_paths(args);
+    const AppCreator creator = [&paths](const CreationContext& ctx) -> FrameFunction {
+        std::shared_ptr<ViewerApp> app = create_app(ctx, std::move(paths));
+        return [app] { app_update(*app); };
+    };
+    const Status status = runner(main_window_options(), creator);
+    if (!status) {
+        err << "Error: " << status.error() << '\n';
+        err.flush();
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace rv

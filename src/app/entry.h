@@ -1,0 +1,44 @@
+#pragma once
+// The program entry: "--version", the startup paths and starting the window.
+#include <cstddef>
+#include <iosfwd>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "src/app/settings.h"
+#include "src/platform/runner.h"
+
+namespace rv {
+
+// The toolkit and operating-system names of the "--version" line.
+inline constexpr const char* TOOLKIT_SHORT_NAME = "imgui";
+inline constexpr const char* SYSTEM_NAME = "linux";
+
+// The next argument from `pos` on that does not begin with "--"; advances `pos`
+// past it. None when the list is used up.
+std::optional<std::string> next_file_argument(std::span<const std::string> args, std::size_t& pos);
+
+// Every argument not beginning with "--", in order, unchanged.
+std::vector<std::string> startup_paths(std::span<const std::string> args);
+
+// True when an argument is exactly "--version".
+bool wants_version(std::span<const std::string> args);
+
+// The three "--version" lines, each ending in a line feed. Reads no file.
+std::string version_text(const SystemEnv& env = process_env());
+
+// The main window: 1200 x 660, at least 1040 x 560, no system frame, drops on.
+WindowOptions main_window_options();
+
+// Starts a window with these options; run_window in the program, a double in tests.
+using WindowRunner = std::function<Status(const WindowOptions&, const AppCreator&)>;
+
+// The whole program for the arguments after the program's own path: prints the
+// version or runs the window with create_app. Returns the exit status; a runner
+// failure writes "Error: <description>" to `err` and gives 1.
+int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err, const WindowRunner& runner,
+                const SystemEnv& env = process_env());
+
+}  // namespace rv

@@ -1,0 +1,37 @@
+#pragma once
+// The native window: GLFW 3.3 with an OpenGL 3.3 core context, ImGui's GLFW and
+// OpenGL 3 backends, and the Viewport commands of the program's own title bar.
+#include <functional>
+#include <string>
+
+#include "core/result.h"
+#include "src/platform/viewport.h"
+
+namespace rv {
+
+struct WindowOptions {
+    std::string app_name = "RoreVIVI";  // the window class (X11 class and instance name)
+    std::string title = "RoreVIVI";
+    int width = 1200;  // inner size in points
+    int height = 660;
+    int min_width = 1040;
+    int min_height = 560;
+    bool decorated = false;   // the program draws its own title bar
+    bool accept_drops = true; // dropped paths reach Viewport::take_dropped_paths
+};
+
+// One frame of the application: called between ImGui::NewFrame and ImGui::Render.
+using FrameFunction = std::function<void()>;
+// Called once, on the main thread, after the window and the ImGui context exist
+// and before the first frame; returns the frame function that owns the app.
+using AppCreator = std::function<FrameFunction(const CreationContext&)>;
+// Called after each frame is rendered and before it is shown, with the
+// framebuffer size; return false to close the window (tools that take pictures).
+using FrameObserver = std::function<bool(int framebuffer_width, int framebuffer_height)>;
+
+// Opens the window and runs frames until it is closed: by the OS (at once, no
+// question), by Viewport::close, or by the observer. Fails with a description
+// when the window system, the window or the OpenGL context cannot be had.
+Status run_window(const WindowOptions& options, const AppCreator& creator, const FrameObserver& observer = {});
+
+}  // namespace rv

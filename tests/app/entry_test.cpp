@@ -1,0 +1,150 @@
+// Program entry: "--version", startup paths, window options, runner failures.
+#include "src/app/entry.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+namespace rv {
+namespace {
+
+struct VersionCase {
+    const char* name;
+    std::map<std::string, std::string> vars;
+    std::string expected;
+};
+
+void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
+
+SystemEnv env_of(const std::map<std::string, std::string>& vars) {
+    return SystemEnv{
+        [vars](const std::string& n) -> std::optional<std::string> {
+            auto it = vars.find(n);
+            if (it == vars.end()) return std::nullopt;
+            return it->second;
+        },
+        [] { return std::optional<std::filesystem::path>("/opt/rv/rorevivi"); },
+        [] { return std::optional<std::filesystem::path>("/w"); },
+    };
+}
+
+class VersionTextTest : public ::testing::TestWithParam<VersionCase> {};
+
+TEST_P(VersionTextTest, ThreeLines) {
+    EXPECT_EQ(version_text(env_of(GetParam().vars)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VersionTextTest,
+    ::testing::Values(
+        VersionCase{"per_user",
+                    {{"HOME", "/h"}},
+                    "RoreVIVI 0.2.0 \xc2\xb7 native imgui \xc2\xb7 linux\n"
+                    "config: /h/.config/RoreVIVI/config.json\n"
+                    "portable: False  frozen: True\n"},
+        VersionCase{"portable",
+                    {{"HOME", "/h"}, {"ROREVIVI_PORTABLE", "1"}},
+                    "RoreVIVI 0.2.0 \xc2\xb7 native imgui \xc2\xb7 linux\n"
+                    "config: /opt/rv/settings.json\n"
+                    "portable: True  frozen: True\n"},
+        VersionCase{"override",
+                    {{"HOME", "/h"}, {"BRIMLOCK_CONFIG", "~/my.json"}},
+                    "RoreVIVI 0.2.0 \xc2\xb7 native imgui \xc2\xb7 linux\n"
+                    "config: /h/my.json\n"
+                    "portable: False  frozen: True\n"},
+        VersionCase{"override_and_portable",
+                    {{"HOME", "/h"}, {"RADIZEZE_VEZADO", "/o/s.json"}, {"BRIMLOCK_PORTABLE", "1"}},
+                    "RoreVIVI 0.2.0 \xc2\xb7 native imgui \xc2\xb7 linux\n"
+                    "config: /o/s.json\n"
+                    "portable: True  frozen: True\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A runner double: records what it was asked to start and answers with `result`.
+struct FakeRunner {
+    int calls = 0;
+    WindowOptions options;
+    Status result;
+    WindowRunner runner() {
+        return [this](const WindowOptions& o, const AppCreator&) {
+            ++calls;
+            options = o;
+            return result;
+        };
+    }
+};
+
+struct ArgsCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool version;
+    std::vector<std::string> paths;
+};
+
+void PrintTo(const ArgsCase& c, std::ostream* os) { *os << c.name; }
+
+class ArgumentsTest : public ::testing::TestWithParam<ArgsCase> {};
+
+TEST_P(ArgumentsTest, VersionOrWindowWithThePaths) {
+    const ArgsCase& c = GetParam();
+    EXPECT_EQ(wants_version(c.args), c.version);
+    EXPECT_EQ(startup_paths(c.args), c.paths);
+    FakeRunner fake;
+    std::ostringstream out;
+    std::ostringstream err;
+    const SystemEnv env = env_of({{"HOME", "/h"}});
+    EXPECT_EQ(run_program(c.args, out, err, fake.runner(), env), 0);
+    EXPECT_EQ(fake.calls, c.version ? 0 : 1);
+    EXPECT_EQ(out.str(), c.version ? version_text(env) : "");
+    EXPECT_EQ(err.str(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ArgumentsTest,
+    ::testing::Values(ArgsCase{"none", {}, false, {}},
+                      ArgsCase{"version_alone", {"--version"}, true, {}},
+                      ArgsCase{"version_after_files", {"a.sor", "b.sor", "--version"}, true, {"a.sor", "b.sor"}},
+                      ArgsCase{"version_before_files", {"--version", "a.sor"}, true, {"a.sor"}},
+                      ArgsCase{"other_case_is_ignored", {"--Version", "a.sor"}, false, {"a.sor"}},
+                      ArgsCase{"longer_is_ignored", {"--versions", "--version=1"}, false, {}},
+                      ArgsCase{"single_dash_is_a_path", {"-v", "x/../y.sor", ""}, false, {"-v", "x/../y.sor", ""}},
+                      ArgsCase{"order_kept_options_dropped", {"b.sor", "--dark", "a.sor", "--"}, false,
+                               {"b.sor", "a.sor"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NextFileArgumentTest, StepsOverOptionsAndEnds) {
+    const std::vector<std::string> args{"--x", "a", "--y", "--z", "b"};
+    std::size_t pos = 0;
+    EXPECT_EQ(next_file_argument(args, pos), "a");
+    EXPECT_EQ(next_file_argument(args, pos), "b");
+    EXPECT_EQ(next_file_argument(args, pos), std::nullopt);
+    EXPECT_EQ(next_file_argument(args, pos), std::nullopt);
+}
+
+TEST(RunProgramTest, WindowOptions) {
+    FakeRunner fake;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(run_program({}, out, err, fake.runner()), 0);
+    EXPECT_EQ(fake.options.app_name, "RoreVIVI");
+    EXPECT_EQ(fake.options.title, "RoreVIVI");
+    EXPECT_EQ(fake.options.width, 1200);
+    EXPECT_EQ(fake.options.height, 660);
+    EXPECT_EQ(fake.options.min_width, 1040);
+    EXPECT_EQ(fake.options.min_height, 560);
+    EXPECT_FALSE(fake.options.decorated);
+    EXPECT_TRUE(fake.options.accept_drops);
+}
+
+TEST(RunProgramTest, RunnerFailureIsReportedOnStandardErrorWithStatusOne) {
+    FakeRunner fake;
+    fake.result = fail("cannot start the window system: no display");
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(run_program(std::vector<std::string>{"a.sor"}, out, err, fake.runner()), 1);
+    EXPECT_EQ(err.str(), "Error: cannot start the window system: no display\n");
+    EXPECT_EQ(out.str(), "");
+}
+
+}  // namespace
+}  // namespace rv
