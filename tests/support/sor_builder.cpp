@@ -14,7 +14,10 @@ void put_u32(ByteVec& out, std::uint32_t v) {
 void put_i16(ByteVec& out, std::int16_t v) { put_u16(out, static_cast<std::uint16_t>(v)); }
 void put_i32(ByteVec& out, std::int32_t v) { put_u32(out, static_cast<std::uint32_t>(v)); }
 void put_f32(ByteVec& out, float v) { put_u32(out, std::bit_cast<std::uint32_t>(v)); }
-void put_text(ByteVec& out, std::string_view bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); }
+void put_text(ByteVec& out, std::string_view bytes) {
+    // Byte by byte: g++ 12 at -O3 warns falsely about a range insert into an empty vector.
+    for (const char c : bytes) out.push_back(static_cast<std::uint8_t>(c));
+}
 void put_cstr(ByteVec& out, std::string_view bytes) {
     put_text(out, bytes);
     out.push_back(0);

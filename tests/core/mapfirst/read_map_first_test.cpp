@@ -72,7 +72,8 @@ TEST(MapFirstHeader, InstrumentFileFillsTheStandardFields) {
 }
 
 TEST(MapFirstHeader, SharedBufferBecomesTheFileBytes) {
-    auto buffer = std::make_shared<const Bytes>(test::map_first_file(MapFirstSpec{}));
+    const MapFirstSpec spec;
+    auto buffer = std::make_shared<const Bytes>(test::map_first_file(spec));
     auto t = read_map_first_sor(buffer, "x");
     ASSERT_TRUE(t);
     EXPECT_EQ(t->file_bytes.get(), buffer.get());

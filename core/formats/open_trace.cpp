@@ -1,0 +1,104 @@
+#include "core/formats/open_trace.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+
+#include <fmt/format.h>
+
+#include "core/fileio/fileio.h"
+#include "core/formats/bytes.h"
+#include "core/mapfirst/map.h"
+#include "core/mapfirst/read_map_first.h"
+#include "core/measure/measure.h"
+#include "core/sr4731/block_reader.h"
+
+namespace rv {
+
+namespace {
+
+std::string ascii_lower(std::string s) {
+    for (char& c : s) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return s;
+}
+
+std::string ascii_upper(std::string s) {
+    for (char& c : s) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return s;
+}
+
+// After the file name's last "."; empty without one or when the only "." comes first.
+std::string extension_of(const std::string& path) {
+    const std::string name = file_name_of(path);
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || (dot == 0 && name.find('.', 1) == std::string::npos)) return {};
+    return ascii_lower(name.substr(dot + 1));
+}
+
+std::string too_large(const std::string& shown, std::uint64_t size) {
+    return fmt::format("{} is {:.1f} MB, larger than the {} MB parser limit", shown,
+                       static_cast<double>(size) / 1'000'000.0, static_cast<double>(MAX_TRACE_FILE_BYTES) / 1'000'000.0);
+}
+
+bool is_vendor_extension(const std::string& ext) {
+    return ext == "msor" || ext == "csor" || ext == "trc" || ext == "tst";
+}
+
+}  // namespace
+
+Result<Trace> open_trace(const std::string& path) {
+    const std::string name = file_name_of(path);
+    const std::string shown = name.empty() ? path : name;
+
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return fail(fmt::format("cannot stat {}: {}", shown, std::strerror(errno)));
+    // A folder's size says nothing; reading it gives the operating system's message.
+    if (!S_ISDIR(st.st_mode)) {
+        const auto size = static_cast<std::uint64_t>(st.st_size);
+        if (size == 0) return fail(fmt::format("{} is empty", shown));
+        if (size > MAX_TRACE_FILE_BYTES) return fail(too_large(shown, size));
+    }
+    auto read = read_file(path);
+    if (!read) return fail(fmt::format("cannot read {}: {}", shown, read.error()));
+    // The file may have changed since it was measured.
+    if (read->empty()) return fail(fmt::format("{} is empty", shown));
+    if (read->size() > MAX_TRACE_FILE_BYTES) return fail(too_large(shown, read->size()));
+
+    // The buffer read becomes the trace's file bytes without another copy.
+    auto bytes = std::make_shared<const Bytes>(std::move(*read));
+    if (is_map_first_sor(*bytes)) return read_map_first_sor(std::move(bytes), path);
+
+    const std::string ext = extension_of(path);
+    if (ext == "sor") return read_sor_blocks(std::move(bytes), path);
+    if (is_vendor_extension(ext)) {
+        if (!contains_bytes(*bytes, "MapBlock")) {
+            return fail(fmt::format(
+                "{} file '{}' does not expose the documented block framing; vendor parsers are not implemented for this build.",
+                ascii_upper(ext), shown));
+        }
+        auto trace = read_sor_blocks(std::move(bytes), path);
+        if (trace) trace->format = ext;
+        return trace;
+    }
+    return fail(fmt::format("unsupported file extension for '{}'", path));
+}
+
+std::string absolutize_path(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path canonical = fs::canonical(path, ec);
+    if (!ec) return canonical.string();
+    const fs::path p(path);
+    if (p.is_absolute()) return path;
+    const fs::path cwd = fs::current_path(ec);
+    if (ec) return path;
+    return (cwd / p).string();
+}
+
+}  // namespace rv
