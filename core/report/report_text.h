@@ -51,9 +51,6 @@ std::string job_info_value(const Trace& trace, const std::string& key);
 // The first n characters, followed by "…" when the text was longer.
 std::string truncate_report_text(std::string_view text, std::size_t n);
 
-// The text without white space at either end.
-std::string trim_report_text(std::string_view text);
-
 // The shortest decimal text that reads back as the same double, never in
 // exponent form (10 -> "10", 12.5 -> "12.5", 1e-7 -> "0.0000001"); "nan", "inf", "-inf".
 std::string plain_decimal(double value);

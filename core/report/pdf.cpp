@@ -1,0 +1,147 @@
+#include "core/report/pdf.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/report/text_codec.h"
+
+namespace rv {
+
+namespace {
+
+// A coordinate or colour that is not a number would make the content stream
+// unreadable; it is written as 0 instead.
+double finite_or_zero(double v) { return std::isfinite(v) ? v : 0.0; }
+
+std::string n2(double v) { return fmt::format("{:.2f}", finite_or_zero(v)); }
+std::string n3(double v) { return fmt::format("{:.3f}", finite_or_zero(v)); }
+
+double pdf_y(double y) { return PDF_PAGE_HEIGHT - y; }
+
+double char_em(char32_t c) {
+    switch (c) {
+    case ' ': case '!': case '\'': case ',': case '.': case ':': case ';': case '|':
+        return 0.28;
+    case '(': case ')': case '-': case '[': case ']':
+        return 0.34;
+    default:
+        break;
+    }
+    if (c >= 'A' && c <= 'Z') return 0.68;
+    if (c >= '0' && c <= '9') return 0.56;
+    return 0.52;
+}
+
+}  // namespace
+
+std::string write_pdf(const std::vector<std::string>& objects) {
+    std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<std::size_t> offsets;
+    offsets.reserve(objects.size());
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(out.size());
+        out += fmt::format("{} 0 obj\n", i + 1);
+        out += objects[i];
+        out += "\nendobj\n";
+    }
+    const std::size_t xref = out.size();
+    out += fmt::format("xref\n0 {}\n", objects.size() + 1);
+    out += "0000000000 65535 f \n";
+    for (const std::size_t off : offsets) out += fmt::format("{:010} 00000 n \n", off);
+    out += fmt::format("trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n", objects.size() + 1, xref);
+    return out;
+}
+
+std::string assemble_pdf(const std::vector<std::string>& pages) {
+    const std::size_t p = pages.empty() ? 1 : pages.size();
+    std::vector<std::string> objects;
+    objects.reserve(2 * p + 4);
+    objects.push_back("<< /Type /Catalog /Pages 2 0 R >>");
+    std::string kids;
+    for (std::size_t k = 0; k < p; ++k) {
+        if (k) kids += ' ';
+        kids += fmt::format("{} 0 R", 3 + 2 * k);
+    }
+    objects.push_back(fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, p));
+    for (std::size_t k = 0; k < p; ++k) {
+        // An empty list still gives one (blank) page so that the page tree is whole.
+        const std::string blank = "1 1 1 rg 0 0 595 842 re f\n";
+        const std::string& content = pages.empty() ? blank : pages[k];
+        objects.push_back(fmt::format(
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents {} 0 R /Resources << /Font << /F1 {} 0 R "
+            "/F2 {} 0 R >> >> >>",
+            4 + 2 * k, 2 * p + 3, 2 * p + 4));
+        objects.push_back(fmt::format("<< /Length {} >>\nstream\n", content.size()) + content + "endstream");
+    }
+    // WinAnsi lets the dash, the ellipsis and Latin-1 letters print as themselves.
+    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+    objects.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>");
+    return write_pdf(objects);
+}
+
+void pdf_page_background(std::string& content) { content += "1 1 1 rg 0 0 595 842 re f\n"; }
+
+std::string pdf_escape_text(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char32_t c : decode_utf8(text)) {
+        switch (c) {
+        case '\n': case '\r': out += ' '; break;
+        case '(': out += "\\("; break;
+        case ')': out += "\\)"; break;
+        case '\\': out += "\\\\"; break;
+        default: out += winansi_byte(c); break;
+        }
+    }
+    return out;
+}
+
+void pdf_text(std::string& content, double x, double y, double size, bool bold, PdfColor colour,
+              std::string_view text) {
+    content += fmt::format("BT {} {} Tf {} {} {} rg {} {} Td (", bold ? "/F2" : "/F1", n2(size), n3(colour.r),
+                           n3(colour.g), n3(colour.b), n2(x), n2(pdf_y(y)));
+    content += pdf_escape_text(text);
+    content += ") Tj ET\n";
+}
+
+void pdf_line(std::string& content, double x0, double y0, double x1, double y1, PdfColor colour, double width) {
+    content += fmt::format("{} {} {} RG {} w {} {} m {} {} l S\n", n3(colour.r), n3(colour.g), n3(colour.b),
+                           n2(width), n2(x0), n2(pdf_y(y0)), n2(x1), n2(pdf_y(y1)));
+}
+
+void pdf_triangle(std::string& content, double x1, double y1, double x2, double y2, double x3, double y3,
+                  PdfColor colour) {
+    content += fmt::format("{} {} {} rg {} {} m {} {} l {} {} l h f\n", n3(colour.r), n3(colour.g), n3(colour.b),
+                           n2(x1), n2(pdf_y(y1)), n2(x2), n2(pdf_y(y2)), n2(x3), n2(pdf_y(y3)));
+}
+
+double text_width_em(std::string_view text, double size, bool bold) {
+    double sum = 0.0;
+    for (const char32_t c : decode_utf8(text)) sum += char_em(c);
+    const double w = size * sum;
+    return bold ? w * 1.04 : w;
+}
+
+void pdf_text_centered(std::string& content, double x, double y, double size, bool bold, PdfColor colour,
+                       std::string_view text) {
+    pdf_text(content, x - text_width_em(text, size, bold) / 2.0, y, size, bold, colour, text);
+}
+
+void pdf_text_right(std::string& content, double x, double y, bool bold, PdfColor colour, std::string_view text) {
+    pdf_text(content, x - text_width_em(text, 7.0, bold), y, 7.0, bold, colour, text);
+}
+
+void pdf_section_header(std::string& content, std::string_view title, double y) {
+    const double w = text_width_em(title, 10.0, true);
+    const double yr = y - 3.2;
+    pdf_line(content, 29.5, yr, 297.5 - w / 2.0 - 7.0, yr, pdf_grey(0.25), 0.6);
+    pdf_line(content, 297.5 + w / 2.0 + 7.0, yr, 565.5, yr, pdf_grey(0.25), 0.6);
+    pdf_text_centered(content, 297.5, y, 10.0, true, pdf_grey(0.05), title);
+}
+
+void pdf_path_start(std::string& content, double x, double y) { content += fmt::format("{} {} m\n", n2(x), n2(y)); }
+void pdf_path_point(std::string& content, double x, double y) { content += fmt::format("{} {} l\n", n2(x), n2(y)); }
+void pdf_path_end(std::string& content, double x, double y) { content += fmt::format("{} {} l S\n", n2(x), n2(y)); }
+
+}  // namespace rv

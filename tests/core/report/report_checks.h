@@ -1,0 +1,31 @@
+#pragma once
+// Structural checks on the documents the report writers produce.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/model/trace.h"
+
+namespace rv::test {
+
+// The cross-reference table points at every object header, startxref at the
+// table, every stream's /Length matches its bytes and the page tree has `pages` kids.
+void expect_pdf_structure(const std::string& doc, std::size_t pages);
+
+// The content streams of a document's pages, in order.
+std::vector<std::string> pdf_page_contents(const std::string& doc);
+
+// The text is well-formed UTF-8 with no character XML 1.0 forbids.
+void expect_xml_text_clean(std::string_view xml, const std::string& what);
+
+// The content stream with every "(...) Tj" operand removed: only operators and numbers remain.
+std::string without_string_operands(const std::string& content);
+
+// Counts non-overlapping occurrences.
+std::size_t count_of(std::string_view hay, std::string_view needle);
+
+// Trace with the given samples, spacing and range; no events.
+Trace trace_with_samples(std::vector<double> samples, double spacing_m = 0.64, double range_m = 0.0);
+
+}  // namespace rv::test

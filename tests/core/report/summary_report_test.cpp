@@ -1,0 +1,180 @@
+#include "core/report/summary_report.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/report/pdf.h"
+#include "tests/core/report/report_checks.h"
+#include "tests/support/report_traces.h"
+
+namespace rv {
+namespace {
+
+using test::count_of;
+
+// Lines of the content that are polyline points ("x y l").
+std::size_t path_points(const std::string& content) {
+    std::istringstream in(content);
+    std::size_t n = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.ends_with(" m") || (line.ends_with(" l") && line.find(" m ") == std::string::npos)) ++n;
+        else if (line.ends_with(" l S") && line.find(" m ") == std::string::npos) ++n;
+    }
+    return n;
+}
+
+Trace trace_with_events(std::size_t count, const std::string& comment) {
+    Trace t = test::trace_with_samples(std::vector<double>(1000, -3.0), 1.0);
+    for (std::size_t k = 0; k < count; ++k) {
+        TraceEvent e;
+        e.kind = EventKind::Splice;
+        e.sample_index = k;
+        e.comment = comment;
+        t.events.push_back(e);
+    }
+    return t;
+}
+
+TEST(SummaryReport, PageHeadParametersAndSummary) {
+    const Trace t = test::plain_report_trace();
+    const std::string c = summary_report_page(t);
+    EXPECT_TRUE(c.starts_with("1 1 1 rg 0 0 595 842 re f\n"));
+    const double w = text_width_em("OTDR Report", 12.0, true);
+    EXPECT_NE(c.find(fmt::format("BT /F2 12.00 Tf 0.050 0.050 0.050 rg {:.2f} 801.20 Td (OTDR Report) Tj ET\n",
+                                 297.5 - w / 2)),
+              std::string::npos);
+    for (const char* text : {"(Begin: Hall A)", "(End: Hall B)", "(Cable: C-7)", "(Fiber: F-001)", "(Range: 0.640 km)",
+                             "(Pulse Width: 10 ns)", "(Wavelength: 1550 nm \\(Singlemode\\))",
+                             "(Refractive index: 1.46820)", "(Loss Threshold: 0.100 dB)",
+                             "(Refl. Threshold: -55.000 dB)", "(Date: 03/05/2024 02:07:09 PM)", "(File: plain.sor)",
+                             "(OTDR: Model X S/N: SN123)", "(Module:  S/N: )", "(Customer: ACME)", "(Job Name: Job 1)",
+                             "(Supplier: )", "(Comment: )", "(Fiber Length: 0.639 km)", "(Total Loss: 19.980 dB)",
+                             "(Attenuation: 31.250 dB/km)"}) {
+        EXPECT_NE(c.find(std::string(text) + " Tj"), std::string::npos) << text;
+    }
+    // Row 10 of the left column and row 8 of the right one.
+    EXPECT_NE(c.find("29.50 659.50 Td (Comment: ) Tj"), std::string::npos);
+    EXPECT_NE(c.find("297.40 682.10 Td (Job Name: Job 1) Tj"), std::string::npos);
+    test::expect_pdf_structure(assemble_pdf({c, c}), 2);
+}
+
+TEST(SummaryReport, TableStopsAtTheEndOfThePage) {
+    const std::string plain = summary_report_page(trace_with_events(20, ""));
+    EXPECT_NE(plain.find("29.50 21.80 Td (17) Tj"), std::string::npos);  // the 17th row starts at y 820.2
+    EXPECT_EQ(plain.find("Td (18) Tj"), std::string::npos);
+    EXPECT_EQ(count_of(plain, "44.50 "), 17u);
+
+    const std::string commented = summary_report_page(trace_with_events(20, "  spliced here  "));
+    EXPECT_NE(commented.find("Td (11) Tj"), std::string::npos);
+    EXPECT_EQ(commented.find("Td (12) Tj"), std::string::npos);
+    EXPECT_EQ(count_of(commented, "(Comment: spliced here) Tj"), 11u);
+    // The first comment stands 8.9 below its row, in 7 points.
+    EXPECT_NE(commented.find("BT /F1 7.00 Tf 0.120 0.120 0.120 rg 29.50 281.70 Td (Comment: spliced here) Tj"),
+              std::string::npos);
+}
+
+TEST(SummaryReport, TableCells) {
+    Trace t = test::trace_with_samples(std::vector<double>(100, 0.0), 2.0);
+    TraceEvent end;
+    end.kind = EventKind::End;
+    end.sample_index = 50;
+    TraceEvent splice;
+    splice.kind = EventKind::Splice;
+    splice.sample_index = 25;
+    splice.reflectance_db = -50.0;
+    splice.slope_db_km = 0.3456;
+    t.events = {end, splice};
+    const std::string c = summary_report_page(t);
+    EXPECT_NE(c.find("29.50 290.60 Td (1) Tj"), std::string::npos);
+    EXPECT_NE(c.find("44.50 290.60 Td (End) Tj"), std::string::npos);
+    EXPECT_NE(c.find("136.60 290.60 Td (0.100) Tj"), std::string::npos);
+    EXPECT_NE(c.find("243.60 290.60 Td (- - -) Tj"), std::string::npos);
+    EXPECT_NE(c.find("350.60 290.60 Td (- - -) Tj"), std::string::npos);
+    EXPECT_NE(c.find("457.70 290.60 Td (- - -) Tj"), std::string::npos);
+    EXPECT_NE(c.find("44.50 273.80 Td (Loss) Tj"), std::string::npos);
+    EXPECT_NE(c.find("243.60 273.80 Td (0.000) Tj"), std::string::npos);
+    EXPECT_NE(c.find("350.60 273.80 Td (-50.000) Tj"), std::string::npos);
+    EXPECT_NE(c.find("457.70 273.80 Td (0.346) Tj"), std::string::npos);
+    // Row rule 10 points above the next row.
+    EXPECT_NE(c.find("0.180 0.180 0.180 RG 0.45 w 29.50 283.80 m 565.50 283.80 l S"), std::string::npos);
+}
+
+TEST(SummaryReport, PolylineThinsLongTraces) {
+    struct Case {
+        std::size_t n;
+        std::size_t points;
+    };
+    for (const Case c : {Case{10000, 5001}, Case{3999, 4000}, Case{2, 3}, Case{8000, 4001}}) {
+        const std::string page = summary_report_page(test::trace_with_samples(std::vector<double>(c.n, -1.0), 0.5));
+        const std::size_t from = page.find("0.06 0.06 0.06 RG 0.55 w\n");
+        ASSERT_NE(from, std::string::npos) << c.n;
+        EXPECT_EQ(path_points(page.substr(from)), c.points) << c.n;
+    }
+}
+
+TEST(SummaryReport, ShortTracesHaveNoPolylineOrMarks) {
+    for (std::size_t n : {0u, 1u}) {
+        Trace t = trace_with_events(3, "");
+        t.samples = Samples(std::vector<double>(n, -1.0));
+        const std::string c = summary_report_page(t);
+        EXPECT_EQ(c.find("0.06 0.06 0.06 RG"), std::string::npos) << n;
+        EXPECT_EQ(c.find("0.840 0.100 0.100"), std::string::npos) << n;
+        EXPECT_NE(c.find("0.820 0.820 0.820 RG 0.40 w"), std::string::npos) << n;  // the grid
+        EXPECT_NE(c.find("0.450 0.450 0.450 RG 0.50 w 60.00 595.00 m 60.00 350.00 l S"), std::string::npos) << n;
+        EXPECT_NE(c.find("(dB) Tj"), std::string::npos) << n;
+        EXPECT_NE(c.find("Td (3) Tj"), std::string::npos) << n;  // the table still lists every event
+    }
+}
+
+TEST(SummaryReport, EventMarksAndTriangles) {
+    Trace t = test::trace_with_samples(std::vector<double>(1000, -5.0), 1.0);
+    t.samples.mut()[100] = 5.0;
+    TraceEvent start;
+    start.kind = EventKind::Start;
+    start.sample_index = 100;
+    TraceEvent beyond;
+    beyond.kind = EventKind::End;
+    beyond.sample_index = 2000;
+    t.events = {start, beyond};
+    const std::string c = summary_report_page(t);
+    // Axes: -5 .. 5 in steps of 5; x: 1 km. The start sits at the top (247), its mark clipped there.
+    const double xs = 60 + 0.1 * 505.5;
+    EXPECT_NE(c.find(fmt::format("0.840 0.100 0.100 RG 0.60 w {0:.2f} 595.00 m {0:.2f} 577.00 l S\n", xs)),
+              std::string::npos);
+    EXPECT_NE(c.find(fmt::format("0.840 0.100 0.100 rg {:.2f} 587.00 m {:.2f} 584.00 l {:.2f} 581.00 l h f\n", xs + 1,
+                                 xs + 7, xs + 1)),
+              std::string::npos);
+    // Past the samples: marked at the bottom level, 474 .. 492, not clamped in x.
+    EXPECT_NE(c.find("0.840 0.100 0.100 RG 0.60 w 1071.00 368.00 m 1071.00 350.00 l S\n"), std::string::npos);
+    EXPECT_NE(c.find("0.840 0.100 0.100 rg 1070.00 367.00 m 1064.00 364.00 l 1070.00 361.00 l h f\n"),
+              std::string::npos);
+}
+
+TEST(SummaryReport, DistanceLabels) {
+    const std::string c = summary_report_page(test::trace_with_samples({0.0, 1.0}, 1.0, 2500.0));
+    for (const char* shown : {"(0) Tj", "(0.5) Tj", "(1) Tj", "(1.5) Tj", "(2) Tj"}) {
+        EXPECT_NE(c.find(shown), std::string::npos) << shown;
+    }
+    EXPECT_EQ(c.find("(2.5) Tj"), std::string::npos);  // within a quarter step of the end
+    EXPECT_EQ(count_of(c, "0.820 0.820 0.820 RG 0.40 w"), 6u + 3u);  // 6 distance and 3 level lines (0 .. 1 by 0.5)
+    // A level label: 7 points, right-aligned at 54, 2.4 below its grid line.
+    const double w = text_width_em("0.50", 7.0, false);
+    EXPECT_NE(c.find(fmt::format("BT /F1 7.00 Tf 0.300 0.300 0.300 rg {:.2f} 470.10 Td (0.50) Tj ET", 54.0 - w)),
+              std::string::npos);
+}
+
+TEST(SummaryReport, NonFiniteSamplesKeepThePageReadable) {
+    const Trace t = test::long_report_trace();
+    const std::string c = summary_report_page(t);
+    const std::string ops = test::without_string_operands(c);
+    EXPECT_EQ(ops.find("nan"), std::string::npos);
+    EXPECT_EQ(ops.find("inf"), std::string::npos);
+    test::expect_pdf_structure(assemble_pdf({c}), 1);
+}
+
+}  // namespace
+}  // namespace rv
