@@ -86,7 +86,7 @@ TEST(CreateTraceValidation, MessagesInFixedOrder) {
         {"index 1", [](CreateTraceForm& f) { f.ior_by_wl[1550] = 1.0; }, {IOR}},
         {"index NaN", [](CreateTraceForm& f) { f.ior_by_wl[1650] = NaN; }, {IOR}},
         {"three bad checks in table order",
-         [](CreateTraceForm& f) { f.ior_by_wl[1310] = 3; f.number = 0; f.date = "x"; }, {DATE, NUMBER, IOR}},
+         [](CreateTraceForm& f) { f.ior_by_wl[1310] = 3; f.number = 0; f.date = "31/13/2025"; }, {DATE, NUMBER, IOR}},
         {"everything wrong",
          [](CreateTraceForm& f) {
              f.date = "";
