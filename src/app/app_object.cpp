@@ -1,6 +1,5 @@
 #include "src/app/viewer_app.h"
 
-#include "src/app/text_util.h"
 
 namespace rv {
 
@@ -23,8 +22,16 @@ std::unique_ptr<ViewerApp> make_app(Settings settings, std::vector<std::string> 
     app->applied_dark = app->settings.dark;
     app->settings_edit = app->settings;
     app->status = EMPTY_STATUS_TEXT;
+    std::optional<OtdrIdentity> device;
+    if (!app->settings.otdr_devices.empty()) {
+        const OtdrDevice& d = app->settings.otdr_devices.front();
+        device = OtdrIdentity{d.name, d.serial, d.module, d.module_serial, d.software};
+    }
+    const std::int64_t now = app->services.clock ? app->services.clock() : system_clock_seconds();
+    app->create_form = create_trace_defaults(device, nullptr, now);
     app->params_edit = TraceHeader{};
     app->startup_paths = std::move(startup_paths);
+    app->open_startup_paths();
     return app;
 }
 

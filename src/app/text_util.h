@@ -1,20 +1,16 @@
 #pragma once
-// Small text and path helpers of the application core.
+// Text helpers of the application: trimming and the parts of a file name.
 #include <string>
 #include <string_view>
 
 namespace rv {
 
-// The text without white space at both ends.
+// The text without white space at both ends (ASCII and Unicode spaces).
 std::string_view trim_blanks(std::string_view text);
 
-// ASCII letters folded to lower case; other bytes unchanged.
-std::string ascii_lower(std::string_view text);
-
-// File-name parts as the save and duplicate names use them: the name of a path
-// is its last component; the stem is the name without its last extension (a
-// leading dot does not start an extension); the extension is without its dot.
-std::string path_file_name(std::string_view path);
+// Parts of a file name as the save and duplicate names use them: the stem is the
+// name without its last extension (a leading dot does not start an extension);
+// the extension is without its dot, empty when there is none.
 std::string name_stem(std::string_view name);
 std::string name_extension(std::string_view name);
 

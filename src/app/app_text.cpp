@@ -1,0 +1,33 @@
+#include "core/measure/measure.h"
+#include "src/app/text_util.h"
+#include "src/app/viewer_app.h"
+
+namespace rv {
+
+void ViewerApp::select_trace(std::size_t i) {
+    if (i >= traces.size()) return;
+    selected = i;
+    multi_selection.clear();
+    view.reset();
+    selected_event.reset();
+    status = default_status_text();
+}
+
+std::string ViewerApp::display_name(std::size_t i) const {
+    if (i < documents.size() && documents[i].display_name && !trim_blanks(*documents[i].display_name).empty()) {
+        return *documents[i].display_name;
+    }
+    if (i < traces.size()) {
+        const Trace& t = traces[i];
+        if (!t.path.empty()) return file_name_of(t.path);
+        if (!t.header.fiber_id.empty()) return t.header.fiber_id;
+    }
+    return "(untitled)";
+}
+
+std::string ViewerApp::default_status_text() const {
+    if (const Trace* t = current_trace()) return trace_summary(*t, settings.unit);
+    return EMPTY_STATUS_TEXT;
+}
+
+}  // namespace rv

@@ -1,0 +1,135 @@
+#include <algorithm>
+#include <filesystem>
+#include <string_view>
+
+#include <fmt/format.h>
+
+#include "core/fileio/fileio.h"
+#include "core/formats/open_trace.h"
+#include "core/measure/measure.h"
+#include "core/synthesize/synth_text.h"
+#include "src/app/text_util.h"
+#include "src/app/viewer_app.h"
+
+namespace rv {
+
+namespace {
+
+// The marker that our own writer puts in every SOR file it writes.
+constexpr std::string_view OWN_MARKER = "rorevivi-meta-v1";
+
+// Path components without empty ones and ".", so that "a//b/./c/" equals "a/b/c".
+std::vector<std::string_view> path_components(std::string_view path) {
+    std::vector<std::string_view> out;
+    if (!path.empty() && path.front() == '/') out.push_back("/");
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        if (!part.empty() && part != ".") out.push_back(part);
+        start = end + 1;
+    }
+    return out;
+}
+
+bool same_path(const std::string& a, const std::string& b) { return path_components(a) == path_components(b); }
+
+bool contains_marker(const Bytes& bytes) {
+    const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return all.find(OWN_MARKER) != std::string_view::npos;
+}
+
+DocumentOrigin origin_of(const std::string& path, const Trace& trace) {
+    if (synth_text::ascii_lower(name_extension(file_name_of(path))) != "sor") return DocumentOrigin::Foreign;
+    // The bytes the trace was read from decide, so that a file changed between two
+    // reads cannot give a trace the origin of other content.
+    if (trace.file_bytes) return contains_marker(*trace.file_bytes) ? DocumentOrigin::Own : DocumentOrigin::Foreign;
+    auto again = read_file(path);
+    if (!again) return DocumentOrigin::Foreign;
+    return contains_marker(*again) ? DocumentOrigin::Own : DocumentOrigin::Foreign;
+}
+
+}  // namespace
+
+void ViewerApp::open_trace_path(const std::string& path) {
+    const std::string wanted = absolutize_path(path);
+    for (const Trace& t : traces) {
+        if (t.path.empty()) continue;
+        if (same_path(absolutize_path(t.path), wanted)) {
+            std::string name = file_name_of(path);
+            if (name.empty()) name = path;
+            status = fmt::format("{}: {} is already open", file_name_of(path), name);
+            return;
+        }
+    }
+    auto read = open_trace(path);
+    if (!read) {
+        status = fmt::format("{}: {}", file_name_of(path), read.error());
+        return;
+    }
+    Trace trace = std::move(*read);
+    Document doc;
+    doc.origin = origin_of(path, trace);
+
+    const std::size_t n = traces.size();
+    trace.list_index = n;
+    trace.modified = false;
+    traces.push_back(std::move(trace));
+    documents.push_back(std::move(doc));
+    selected = n;
+    multi_selection.clear();
+    view.reset();
+    selected_event.reset();
+    status = trace_summary(traces[n], settings.unit);
+
+    auto& recent = settings.recent_files;
+    std::erase(recent, path);
+    recent.insert(recent.begin(), path);
+    if (recent.size() > RECENT_FILES_LIMIT) recent.resize(RECENT_FILES_LIMIT);
+    write_settings();
+}
+
+void ViewerApp::open_trace_dialog() {
+    if (!services.file_dialogs) {
+        status = NO_FILE_DIALOG_MESSAGE;
+        return;
+    }
+    const std::vector<FileFilter> filters{{"OTDR traces", {"sor", "trc", "msor", "csor", "tst"}},
+                                          {"All files", {"*"}}};
+    auto chosen = services.file_dialogs->open_file("Open OTDR trace", filters);
+    if (!chosen) {
+        status = chosen.error();
+        return;
+    }
+    if (!*chosen) return;
+    open_trace_path(**chosen);
+}
+
+void ViewerApp::open_startup_paths() {
+    std::vector<std::string> paths = std::move(startup_paths);
+    startup_paths.clear();
+    for (const std::string& p : paths) open_trace_path(p);
+}
+
+std::vector<std::string> scan_trace_folder(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return out;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const fs::path entry = it->path();
+        std::error_code type_ec;
+        // Follows links: a link to a file counts, a link to a folder does not.
+        if (!fs::is_regular_file(entry, type_ec) || type_ec) continue;
+        const std::string ext = synth_text::ascii_lower(name_extension(entry.filename().string()));
+        if (ext == "sor" || ext == "trc" || ext == "msor" || ext == "csor" || ext == "tst") {
+            out.push_back(entry.string());
+        }
+    }
+    return out;
+}
+
+}  // namespace rv
