@@ -1,0 +1,12 @@
+#pragma once
+// The checksum of the Cksum block.
+#include <cstdint>
+#include <span>
+
+namespace rv {
+
+// CRC-16/CCITT-FALSE of the bytes: polynomial 0x1021, initial value 0xFFFF, most
+// significant bit first, no reflection, no final XOR ("123456789" gives 0x29B1).
+std::uint16_t crc16_ccitt_false(std::span<const std::uint8_t> bytes);
+
+}  // namespace rv

@@ -1,0 +1,105 @@
+#include "core/sr4731/write_fields.h"
+
+#include <cmath>
+#include <limits>
+
+namespace rv {
+
+namespace {
+
+// Compares before converting, so that no NaN or out-of-range double is ever cast.
+template <class Int>
+Int round_sat(double v) {
+    constexpr double lo = static_cast<double>(std::numeric_limits<Int>::min());
+    constexpr double hi = static_cast<double>(std::numeric_limits<Int>::max());
+    if (!std::isfinite(v)) return 0;
+    const double r = std::round(v);
+    if (r <= lo) return std::numeric_limits<Int>::min();
+    if (r >= hi) return std::numeric_limits<Int>::max();
+    return static_cast<Int>(r);
+}
+
+// Decodes one UTF-8 character at text[i]; gives its code point and advances i.
+// A malformed sequence gives 0xFFFD and advances by one byte.
+char32_t next_code_point(std::string_view text, std::size_t& i) {
+    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
+    const std::uint8_t b0 = byte(i);
+    if (b0 < 0x80) {
+        ++i;
+        return b0;
+    }
+    std::size_t len = 0;
+    char32_t cp = 0;
+    char32_t min = 0;
+    if ((b0 & 0xE0) == 0xC0) {
+        len = 2, cp = b0 & 0x1F, min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        len = 3, cp = b0 & 0x0F, min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        len = 4, cp = b0 & 0x07, min = 0x10000;
+    } else {
+        ++i;
+        return 0xFFFD;
+    }
+    if (text.size() - i < len) {
+        ++i;
+        return 0xFFFD;
+    }
+    for (std::size_t k = 1; k < len; ++k) {
+        const std::uint8_t b = byte(i + k);
+        if ((b & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        ++i;
+        return 0xFFFD;
+    }
+    i += len;
+    return cp;
+}
+
+void append_latin1(Bytes& out, std::string_view text, bool nul_as_question_mark) {
+    out.reserve(out.size() + text.size() + 1);
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const char32_t cp = next_code_point(text, i);
+        if (cp > 0xFF || (cp == 0 && nul_as_question_mark)) {
+            out.push_back('?');
+        } else {
+            out.push_back(static_cast<std::uint8_t>(cp));
+        }
+    }
+}
+
+}  // namespace
+
+std::int16_t round_sat_i16(double v) { return round_sat<std::int16_t>(v); }
+std::int32_t round_sat_i32(double v) { return round_sat<std::int32_t>(v); }
+std::uint16_t round_sat_u16(double v) { return round_sat<std::uint16_t>(v); }
+
+Bytes to_latin1(std::string_view text) {
+    Bytes out;
+    append_latin1(out, text, false);
+    return out;
+}
+
+void push_latin1_cstr(Bytes& out, std::string_view text) {
+    append_latin1(out, text, true);
+    out.push_back(0);
+}
+
+void push_ascii(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+
+void push_u16(Bytes& out, std::uint16_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>(v >> 8));
+}
+
+void push_u32(Bytes& out, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>((v >> (8 * k)) & 0xFF));
+}
+
+}  // namespace rv

@@ -1,0 +1,136 @@
+#include "core/sr4731/write_key_events.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string_view>
+
+#include "core/sr4731/write_fields.h"
+
+namespace rv {
+
+namespace {
+
+// 100 ps of one-way flight per metre in vacuum is 1 / 0.0299792458; the data
+// spacing counts 10 000 sample spacings.
+constexpr double METRES_PER_100PS_TIMES_1E4 = 2.99792458e-6;
+
+std::string_view event_code(const TraceEvent& e) {
+    switch (e.kind) {
+        case EventKind::Start: return "0A9999";
+        case EventKind::Reflective: return "1F9999";
+        case EventKind::End: return e.reflectance_db ? "1E9999" : "0E9999";
+        case EventKind::Splice:
+        case EventKind::Other: break;
+    }
+    return "0F9999";
+}
+
+TraceEvent default_event(EventKind kind, std::uint64_t index, const char* comment) {
+    TraceEvent e;
+    e.kind = kind;
+    e.sample_index = index;
+    e.comment = comment;
+    return e;
+}
+
+}  // namespace
+
+double written_group_index(const TraceHeader& h) {
+    return h.index_of_refraction > 0.0 ? h.index_of_refraction : 1.4682;
+}
+
+std::uint32_t data_spacing(const TraceHeader& h) {
+    const std::int32_t ds = round_sat_i32(h.sample_spacing_m * written_group_index(h) / METRES_PER_100PS_TIMES_1E4);
+    return ds < 1 ? 1u : static_cast<std::uint32_t>(ds);
+}
+
+SampleClock::SampleClock(const TraceHeader& h) {
+    // Times come from the unrounded spacing: the reader places events with the
+    // exact spacing kept in the metadata block, and times derived from the rounded
+    // data spacing would move events on long fine-spaced traces with every save.
+    // Where the exact value is unusable the file's own data spacing serves.
+    const double exact = h.sample_spacing_m * written_group_index(h) / METRES_PER_100PS_TIMES_1E4;
+    if (h.sample_spacing_m > 0.0 && std::isfinite(exact) && exact >= 1.0) {
+        per_sample_ = exact / 10000.0;
+    } else {
+        per_sample_ = static_cast<double>(data_spacing(h)) / 10000.0;
+    }
+}
+
+std::uint32_t SampleClock::operator()(std::uint64_t index) const {
+    const double t = static_cast<double>(index) * per_sample_;
+    if (!(t < 4294967295.0)) return 4294967295u;
+    if (t <= 0.0) return 0;
+    return static_cast<std::uint32_t>(std::round(t));
+}
+
+std::vector<TraceEvent> written_events(const Trace& trace) {
+    if (trace.events.empty()) {
+        const std::uint64_t n = trace.samples.size();
+        return {default_event(EventKind::Start, 0, "begin"), default_event(EventKind::End, n == 0 ? 0 : n - 1, "end")};
+    }
+    std::vector<TraceEvent> events = trace.events;
+    std::stable_sort(events.begin(), events.end(),
+                     [](const TraceEvent& a, const TraceEvent& b) { return a.sample_index < b.sample_index; });
+    return events;
+}
+
+std::vector<std::uint16_t> written_event_numbers(const std::vector<TraceEvent>& events) {
+    std::vector<std::uint16_t> out;
+    out.reserve(events.size());
+    std::set<std::uint64_t> given;
+    std::uint64_t position = 0;
+    for (const TraceEvent& e : events) {
+        ++position;
+        std::uint64_t number = e.number;
+        if (number < 1 || number > 65535 || given.contains(number)) {
+            number = position;
+            while (given.contains(number)) ++number;
+        }
+        given.insert(number);
+        out.push_back(static_cast<std::uint16_t>(std::min<std::uint64_t>(number, 65535)));
+    }
+    return out;
+}
+
+Bytes build_key_events_body(const Trace& trace, const SampleClock& clock) {
+    const std::vector<TraceEvent> events = written_events(trace);
+    const std::vector<std::uint16_t> numbers = written_event_numbers(events);
+    Bytes out;
+    out.reserve(2 + events.size() * 64 + 22);
+    push_u16(out, static_cast<std::uint16_t>(events.size() & 0xFFFF));
+    for (std::size_t k = 0; k < events.size(); ++k) {
+        const TraceEvent& e = events[k];
+        const std::uint32_t t = clock(e.sample_index);
+        push_u16(out, numbers[k]);
+        push_u32(out, t);
+        push_i16(out, e.slope_db_km ? round_sat_i16(*e.slope_db_km * 1000.0) : std::int16_t{32767});
+        push_i16(out, round_sat_i16(e.loss_db * 1000.0));
+        push_i32(out, e.reflectance_db ? round_sat_i32(*e.reflectance_db * 1000.0) : std::int32_t{-80000});
+        push_ascii(out, event_code(e));
+        push_ascii(out, "LS");
+        for (int m = 0; m < 5; ++m) push_u32(out, t);
+        push_latin1_cstr(out, e.comment);
+    }
+
+    const std::uint64_t first = events.front().sample_index;
+    const std::uint64_t last = events.back().sample_index;
+    const std::size_t n = trace.samples.size();
+    std::int32_t loss = 0;
+    if (n > 0) {
+        const double a = trace.samples[std::min<std::uint64_t>(first, n - 1)];
+        const double b = trace.samples[std::min<std::uint64_t>(last, n - 1)];
+        loss = round_sat_i32(1000.0 * std::fabs(a - b));
+    }
+    const std::uint16_t orl = trace.header.orl_db ? round_sat_u16(*trace.header.orl_db * 1000.0) : std::uint16_t{0};
+    push_i32(out, loss);
+    push_u32(out, clock(first));
+    push_u32(out, clock(last));
+    push_u16(out, orl);
+    push_u32(out, clock(first));
+    push_u32(out, clock(last));
+    return out;
+}
+
+}  // namespace rv

@@ -1,0 +1,41 @@
+#pragma once
+// The KeyEvents body and the one-way times of flight (100 ps units) that place
+// events and markers along the trace.
+#include <cstdint>
+#include <vector>
+
+#include "core/model/trace.h"
+
+namespace rv {
+
+// The group index the file is written with: the header's when above 0, else 1.4682.
+double written_group_index(const TraceHeader& h);
+
+// FxdParams data spacing: 100 ps per 10 000 sample spacings, rounded and
+// saturated, raised to 1 when below 1.
+std::uint32_t data_spacing(const TraceHeader& h);
+
+// Time of flight of a sample index, rounded half away from zero and clamped to
+// 0..4294967295.
+class SampleClock {
+public:
+    explicit SampleClock(const TraceHeader& h);
+    std::uint32_t operator()(std::uint64_t index) const;
+
+private:
+    double per_sample_;  // 100 ps per sample
+};
+
+// The events as written: a copy sorted stably by sample index, or, for a trace
+// without events, a Start "begin" at 0 and an End "end" at the last sample.
+std::vector<TraceEvent> written_events(const Trace& trace);
+
+// The event numbers written for `events` in list order: a number in 1..65535
+// that no earlier event took is kept, any other gets the smallest free number
+// not below the event's position (1-based); written limited to 65535.
+std::vector<std::uint16_t> written_event_numbers(const std::vector<TraceEvent>& events);
+
+// The KeyEvents body for the trace (events from written_events).
+Bytes build_key_events_body(const Trace& trace, const SampleClock& clock);
+
+}  // namespace rv
