@@ -1,0 +1,16 @@
+// Raw bytes into the Map parser and the Map-first reader.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "core/mapfirst/map.h"
+#include "core/mapfirst/read_map_first.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::span<const std::uint8_t> bytes(data, size);
+    (void)rv::is_map_first_sor(bytes);
+    (void)rv::parse_sor_map(bytes);
+    auto trace = rv::read_map_first_sor(bytes, "fuzz.sor");
+    if (trace && trace->samples.size() > rv::MAX_DATA_POINTS) __builtin_trap();
+    return 0;
+}
