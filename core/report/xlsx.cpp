@@ -305,7 +305,9 @@ std::string sanitize_sheet_name(std::string_view name, std::size_t n) {
     std::size_t count = 0;
     bool blank = true;
     for (const char32_t c : decode_utf8(name)) {
-        const bool bad = c < 0x20 || c == '*' || c == '/' || c == ':' || c == '?' || c == '[' || c == '\\' || c == ']';
+        // Characters XML cannot carry would vanish from the workbook; they become "_" too.
+        const bool bad = c < 0x20 || c == '*' || c == '/' || c == ':' || c == '?' || c == '[' || c == '\\' || c == ']' ||
+                         !xml_char_allowed(c);
         const char32_t k = bad ? U'_' : c;
         if (k != ' ') blank = false;
         if (count < 31) append_utf8(out, k);

@@ -32,7 +32,8 @@ std::string empty_styled_cell(std::uint32_t row, std::uint32_t col);
 std::string report_sheet_xml(const Trace& trace);
 // The content-types part for n worksheets.
 std::string content_types_xml(std::size_t n);
-// * / : ? [ \ ] and controls become "_"; blank gives "Trace {n}"; at most 31 characters.
+// * / : ? [ \ ], controls and characters XML forbids become "_"; blank gives
+// "Trace {n}"; at most 31 characters.
 std::string sanitize_sheet_name(std::string_view name, std::size_t n);
 
 // The package of the single-trace workbook (one sheet named after the trace).

@@ -77,6 +77,7 @@ TEST(Xlsx, SheetNames) {
         {std::string(35, 'e') + "\xC3\xA9", 1, std::string(31, 'e')},
         {std::string(30, 'e') + "\xC3\xA9\xC3\xA9", 1, std::string(30, 'e') + "\xC3\xA9"},
         {"trace.sor", 1, "trace.sor"},
+        {"\xEF\xBF\xBE\xEF\xBF\xBF", 1, "__"},  // would vanish from the XML
     };
     for (const auto& [in, n, want] : cases) EXPECT_EQ(sanitize_sheet_name(in, n), want) << in;
 }
