@@ -140,7 +140,7 @@ void draw_bitmap_text(Raster& raster, float x, float y, std::string_view text) {
             }
         }
         cell += 6;
-        if (cell > CHART_WIDTH + 1000000) break;  // far off the raster: nothing more to draw
+        if (x0 + cell >= CHART_WIDTH) break;  // the rest lies right of the raster
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/report/pdf.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -10,12 +11,13 @@ namespace rv {
 
 namespace {
 
-// A coordinate or colour that is not a number would make the content stream
-// unreadable; it is written as 0 instead.
-double finite_or_zero(double v) { return std::isfinite(v) ? v : 0.0; }
+// A number that is not finite would make the content stream unreadable, and
+// readers limit the size of numbers: NaN is written as 0 and anything beyond
+// ±10,000,000 (far off the page) as that limit.
+double writable(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, -1e7, 1e7); }
 
-std::string n2(double v) { return fmt::format("{:.2f}", finite_or_zero(v)); }
-std::string n3(double v) { return fmt::format("{:.3f}", finite_or_zero(v)); }
+std::string n2(double v) { return fmt::format("{:.2f}", writable(v)); }
+std::string n3(double v) { return fmt::format("{:.3f}", writable(v)); }
 
 double pdf_y(double y) { return PDF_PAGE_HEIGHT - y; }
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -106,10 +107,14 @@ TEST(PdfOperators, WriteTheirExactFormats) {
     EXPECT_EQ(c, "1.00 2.00 m\n3.00 -4.25 l\n5.00 6.00 l S\n");
 }
 
-TEST(PdfOperators, NumbersThatAreNotFiniteAreWrittenAsZero) {
+TEST(PdfOperators, NumbersStayWithinWhatReadersAccept) {
+    const double inf = std::numeric_limits<double>::infinity();
     std::string c;
-    pdf_line(c, std::nan(""), 0.0, 1.0 / 0.0 * 1.0, 842.0, pdf_grey(0.5), 1.0);
-    EXPECT_EQ(c, "0.500 0.500 0.500 RG 1.00 w 0.00 842.00 m 0.00 0.00 l S\n");
+    pdf_line(c, std::nan(""), 0.0, inf, 842.0, pdf_grey(0.5), 1.0);
+    EXPECT_EQ(c, "0.500 0.500 0.500 RG 1.00 w 0.00 842.00 m 10000000.00 0.00 l S\n");
+    c.clear();
+    pdf_path_point(c, -1e300, 12345678.0);
+    EXPECT_EQ(c, "-10000000.00 10000000.00 l\n");
 }
 
 TEST(PdfText, WidthEstimateCountsCharactersNotBytes) {
