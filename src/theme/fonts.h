@@ -7,8 +7,11 @@
 //   button   12 pt Plex Sans
 //   mono     12 pt Plex Mono
 //   heading  19 pt "display" (Plex Sans SemiBold)
-// or by family and size: font_for(FontFamily::Display, 13.0f).
-// Each font falls back to ImGui's own font for glyphs Plex lacks.
+// or by family and size: font_for(FontFamily::Display, 13.0f) gives the registered
+// font nearest that size (draw it at the exact size: ImDrawList::AddText(font, 13, ...)).
+// Registered sizes: Proportional and Display 10, 11, 12, 13, 15, 19; Medium 12, 13;
+// Monospace 10, 11, 12, 13. Each font falls back to ImGui's own font for glyphs
+// Plex lacks.
 #include <string_view>
 
 struct ImFont;
@@ -16,7 +19,10 @@ struct ImGuiContext;
 
 namespace rv {
 
-enum class FontFamily { Proportional, Monospace, Display };
+// Proportional: Plex Sans (400). Monospace: Plex Mono. Display ("display"):
+// Plex Sans SemiBold (600), for headings, captions, badges, column headers and
+// filled buttons. Medium: Plex Sans Medium (500).
+enum class FontFamily { Proportional, Monospace, Display, Medium };
 
 struct Fonts {
     ImFont* body = nullptr;
