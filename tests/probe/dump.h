@@ -7,9 +7,11 @@
 namespace rv::probe {
 
 // Every header field under its own name (absent optionals and non-finite numbers as
-// null, job_info as an object), format, path, modified, list_index, file_bytes_len,
-// samples_count/min/max, the first and last five samples, and the events; with
-// `with_samples` also "samples", the full list.
+// null, job_info as an object), format, path, modified, list_index, file_bytes_len
+// (null without file bytes), samples_count, samples_min, samples_max (null without
+// samples), samples_first and samples_last (up to five each), and events (sample_index,
+// kind "start"/"splice"/"reflective"/"end"/"other", loss_db, reflectance_db,
+// slope_db_km, number, comment); with `with_samples` also "samples", the full list.
 nlohmann::ordered_json dump_trace(const Trace& trace, bool with_samples);
 
 }  // namespace rv::probe
