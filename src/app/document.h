@@ -37,6 +37,10 @@ struct Document {
     std::uint64_t revision_counter = 1;
     std::uint64_t saved_revision = 1;
     DocumentOrigin origin = DocumentOrigin::New;
+    // The one file this trace may be written to in place: the path it was opened
+    // from as our own file, or last saved to. Undo can bring back an older path
+    // (say, the vendor file before a Save as); that path is not written in place.
+    std::optional<std::string> own_path;
 
     // The next revision number: one more than the counter, skipping 0 after wrapping.
     std::uint64_t next_revision();

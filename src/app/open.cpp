@@ -71,6 +71,7 @@ void ViewerApp::open_trace_path(const std::string& path) {
     Trace trace = std::move(*read);
     Document doc;
     doc.origin = origin_of(path, trace);
+    if (doc.origin == DocumentOrigin::Own) doc.own_path = path;
 
     const std::size_t n = traces.size();
     trace.list_index = n;

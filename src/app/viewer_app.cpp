@@ -17,6 +17,8 @@ std::unique_ptr<ViewerApp> create_app(const CreationContext& ctx, std::vector<st
 }
 
 void app_update(ViewerApp& app) {
+    // Programs started to open files are collected here, so none stays a zombie.
+    if (app.services.open_with) app.services.open_with->reap();
     if (app.settings.dark != app.applied_dark) {
         install_theme(ImGui::GetCurrentContext(), app.settings.dark);
         app.applied_dark = app.settings.dark;

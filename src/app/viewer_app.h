@@ -128,6 +128,9 @@ struct ViewerApp {
 
     // ---- saving
     SaveOutcome save_trace(std::size_t i);
+    // True when trace i is our own file and its path is the one it was opened
+    // from or last saved to, so Save writes it in place.
+    bool saves_in_place(std::size_t i) const;
     SaveOutcome save_trace_as(std::size_t i);
     // Writes trace i to path and records the save; on failure nothing changes.
     Status save_trace_sor(std::size_t i, const std::string& path);

@@ -57,6 +57,7 @@ Trace sample_trace(std::size_t n, double spacing_m) {
 std::size_t add_opened(ViewerApp& app, Trace t, DocumentOrigin origin) {
     const std::size_t i = app.add_trace(std::move(t));
     app.documents[i].origin = origin;
+    if (origin == DocumentOrigin::Own && !app.traces[i].path.empty()) app.documents[i].own_path = app.traces[i].path;
     app.sync_modified_flag(i);
     return i;
 }

@@ -67,7 +67,8 @@ struct TestApp {
 // A trace of n samples falling 0.2 dB per sample from -10 dB, with two events.
 Trace sample_trace(std::size_t n = 100, double spacing_m = 0.5);
 
-// Appends t as if opened from a file: document with the origin, not modified.
+// Appends t as if opened from a file: document with the origin (an Own trace
+// may be written to its path in place), not modified.
 std::size_t add_opened(ViewerApp& app, Trace t, DocumentOrigin origin);
 
 // One undoable edit of trace i through the undo bracket: the first event's loss

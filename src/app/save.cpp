@@ -1,0 +1,336 @@
+#include "src/app/save.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "core/fileio/fileio.h"
+#include "core/mapfirst/map.h"
+#include "core/measure/measure.h"
+#include "core/sr4731/write_sor.h"
+#include "core/synthesize/synth_text.h"
+#include "src/app/text_util.h"
+#include "src/app/viewer_app.h"
+
+namespace rv {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Blocks our writer reproduces (or may drop without loss).
+constexpr std::array<std::string_view, 9> WRITABLE_BLOCKS{
+    "Cksum", "RoreVIVI", "Map", "GenParams", "SupParams", "FxdParams", "KeyEvents", "LnkParams", "DataPts"};
+
+bool is_folder(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_directory(path, ec);
+}
+
+bool exists(const std::string& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+std::string current_folder() {
+    std::error_code ec;
+    fs::path cwd = fs::current_path(ec);
+    return ec ? std::string(".") : cwd.string();
+}
+
+// The folder a save went to, as it is remembered for the next save dialog;
+// none when the path has no parent at all.
+std::optional<std::string> save_folder_of(const std::string& path) {
+    const fs::path p(path);
+    if (!p.has_filename()) return std::nullopt;
+    const fs::path parent = p.parent_path();
+    if (parent.empty()) return current_folder();
+    std::error_code ec;
+    fs::path canonical = fs::canonical(parent, ec);
+    return ec ? parent.string() : canonical.string();
+}
+
+// A refusal when the bytes are a Map-first file whose Map names a block we
+// cannot write back; nothing otherwise.
+std::optional<std::string> vendor_block_refusal(const Bytes& bytes) {
+    const ByteView view(bytes.data(), bytes.size());
+    if (!is_map_first_sor(view)) return std::nullopt;
+    auto map = parse_sor_map(view);
+    if (!map) return std::nullopt;
+    for (const SorMapEntry& e : map->entries) {
+        if (std::find(WRITABLE_BLOCKS.begin(), WRITABLE_BLOCKS.end(), e.name) == WRITABLE_BLOCKS.end()) {
+            return std::string(VENDOR_BLOCK_REFUSAL);
+        }
+    }
+    return std::nullopt;
+}
+
+// The path with its extension made "sor" (kept when it already is, in any case).
+std::string with_sor_extension(const std::string& path) {
+    fs::path p(path);
+    const std::string ext = name_extension(p.filename().string());
+    if (synth_text::ascii_lower(ext) == "sor") return path;
+    p.replace_extension(".sor");
+    return p.string();
+}
+
+std::string document_name(const ViewerApp& app, std::size_t i) {
+    if (i >= app.documents.size() || !app.documents[i].display_name) return {};
+    return std::string(trim_blanks(*app.documents[i].display_name));
+}
+
+std::string sor_name_from(const std::string& name) {
+    if (synth_text::ascii_lower(name_extension(name)) == "sor") return name;
+    std::string stem = name_stem(name);
+    if (stem.empty()) stem = "trace";
+    return fmt::format("{}.sor", stem);
+}
+
+std::string safe_fiber_id(const std::string& id) {
+    std::string out;
+    // One "_" per character (not per byte) that is not a letter, digit, "-", "." or "_".
+    for (std::size_t k = 0; k < id.size();) {
+        const unsigned char c = static_cast<unsigned char>(id[k]);
+        std::size_t len = 1;
+        if (c >= 0xC0 && c < 0xE0) len = 2;
+        else if (c >= 0xE0 && c < 0xF0) len = 3;
+        else if (c >= 0xF0 && c < 0xF8) len = 4;
+        bool continuation_ok = k + len <= id.size();
+        for (std::size_t j = 1; continuation_ok && j < len; ++j) {
+            continuation_ok = (static_cast<unsigned char>(id[k + j]) & 0xC0) == 0x80;
+        }
+        if (!continuation_ok) len = 1;
+        const bool keep = len == 1 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                       c == '-' || c == '.' || c == '_');
+        out += keep ? static_cast<char>(c) : '_';
+        k += len;
+    }
+    return out;
+}
+
+}  // namespace
+
+std::optional<std::string> next_existing_target(const std::vector<SaveTarget>& targets, std::size_t& pos) {
+    while (pos < targets.size()) {
+        const SaveTarget& t = targets[pos++];
+        if (exists(t.path)) return t.path;
+    }
+    return std::nullopt;
+}
+
+bool ViewerApp::saves_in_place(std::size_t i) const {
+    return i < traces.size() && i < documents.size() && documents[i].origin == DocumentOrigin::Own &&
+           !traces[i].path.empty() && documents[i].own_path == traces[i].path;
+}
+
+SaveOutcome ViewerApp::save_trace(std::size_t i) {
+    if (i >= traces.size()) return SaveOutcome::Failed;
+    const DocumentOrigin origin = i < documents.size() ? documents[i].origin : DocumentOrigin::Foreign;
+    const bool modified = is_modified(i);
+    if (origin == DocumentOrigin::Own && modified) {
+        if (!saves_in_place(i)) return save_trace_as(i);
+        const std::string path = traces[i].path;
+        if (auto saved = save_trace_sor(i, path); !saved) {
+            notice = fmt::format("Could not save {}:\n{}", file_name_of(path), saved.error());
+            return SaveOutcome::Failed;
+        }
+        return SaveOutcome::Done;
+    }
+    if (origin == DocumentOrigin::New || modified) return save_trace_as(i);
+    status = "No changes to save.";
+    return SaveOutcome::Done;
+}
+
+SaveOutcome ViewerApp::save_trace_as(std::size_t i) {
+    const std::string proposal = suggest_sor_file_name(i);
+    std::string start = default_save_dir(i);
+    if (!is_folder(start)) start.clear();
+    if (!services.file_dialogs) {
+        status = NO_FILE_DIALOG_MESSAGE;
+        return SaveOutcome::Cancelled;
+    }
+    auto chosen = services.file_dialogs->save_file("Save as SOR", proposal, FileFilter{"SOR traces", {"sor"}}, start);
+    if (!chosen) {
+        status = chosen.error();
+        return SaveOutcome::Cancelled;
+    }
+    if (!*chosen) return SaveOutcome::Cancelled;
+    const std::string path = with_sor_extension(**chosen);
+    if (auto saved = save_trace_sor(i, path); !saved) {
+        notice = fmt::format("Could not save {}:\n{}", file_name_of(path), saved.error());
+        return SaveOutcome::Failed;
+    }
+    return SaveOutcome::Done;
+}
+
+Status ViewerApp::save_trace_sor(std::size_t i, const std::string& path) {
+    if (i >= traces.size()) return fail("Trace not found.");
+    std::optional<Trace> copy = clone_optional_trace(&traces[i]);
+    if (i >= documents.size() || documents[i].origin == DocumentOrigin::Foreign) copy->file_bytes.reset();
+    if (copy->file_bytes) {
+        if (auto refusal = vendor_block_refusal(*copy->file_bytes)) return fail(*refusal);
+    }
+    const Bytes bytes = write_sor(*copy);
+    if (auto written = write_file_atomic(path, bytes); !written) return fail(written.error());
+
+    Trace& t = traces[i];
+    t.path = path;
+    t.format = "sor";
+    t.file_bytes.reset();
+    t.modified = false;
+    if (i < documents.size()) {
+        documents[i].origin = DocumentOrigin::Own;
+        documents[i].own_path = path;
+        documents[i].saved_revision = documents[i].revision;
+    }
+    sync_modified_flag(i);
+    if (auto folder = save_folder_of(path); folder && !folder->empty() && *folder != settings.last_save_dir) {
+        settings.last_save_dir = *folder;
+        write_settings();
+    }
+    status = fmt::format("Saved {}", file_name_of(path));
+    return {};
+}
+
+std::string ViewerApp::default_save_dir(std::size_t i) const {
+    if (is_folder(settings.last_save_dir)) return settings.last_save_dir;
+    if (i < traces.size() && !traces[i].path.empty()) {
+        const std::string parent = fs::path(traces[i].path).parent_path().string();
+        if (is_folder(parent)) return parent;
+    }
+    const char* home = std::getenv("HOME");
+    if (home == nullptr) home = std::getenv("USERPROFILE");
+    if (home != nullptr && is_folder(home)) return home;
+    return current_folder();
+}
+
+std::string ViewerApp::suggest_sor_file_name(std::size_t i) const {
+    if (i >= traces.size()) return "trace.sor";
+    const Trace& t = traces[i];
+    const std::string name = document_name(*this, i);
+    const bool foreign = i >= documents.size() || documents[i].origin == DocumentOrigin::Foreign;
+    if (foreign) {
+        std::string stem;
+        if (!name.empty()) {
+            stem = name_stem(name);
+            if (stem.empty()) stem = name;
+        } else {
+            stem = name_stem(file_name_of(t.path));
+        }
+        if (stem.empty()) stem = "trace";
+        return fmt::format("{}-edited.sor", stem);
+    }
+    if (!name.empty()) return sor_name_from(name);
+    if (!t.path.empty()) {
+        const std::string file = file_name_of(t.path);
+        if (!file.empty()) return sor_name_from(file);
+    }
+    if (!t.header.fiber_id.empty()) return fmt::format("{}.sor", safe_fiber_id(t.header.fiber_id));
+    return fmt::format("trace_{}.sor", i);
+}
+
+void ViewerApp::save_all(std::optional<CloseKind> waiting, std::size_t index) {
+    const std::vector<std::size_t> modified = modified_traces(*this);
+    if (modified.empty()) {
+        status = "All traces are up to date.";
+        if (waiting) finish_close(*waiting, index);
+        return;
+    }
+    std::vector<SaveTarget> in_place;
+    std::vector<std::size_t> to_folder;
+    for (std::size_t b : modified) {
+        if (saves_in_place(b)) {
+            in_place.push_back({b, traces[b].path});
+        } else {
+            to_folder.push_back(b);
+        }
+    }
+    std::vector<SaveTarget> folder_targets;
+    if (!to_folder.empty()) {
+        std::string start = default_save_dir(to_folder.front());
+        if (!is_folder(start)) start.clear();
+        if (!services.file_dialogs) {
+            status = NO_FILE_DIALOG_MESSAGE;
+            return;
+        }
+        auto chosen = services.file_dialogs->pick_folder("Save new traces to folder", start);
+        if (!chosen) {
+            status = chosen.error();
+            return;
+        }
+        if (!*chosen) {
+            status = "Save all cancelled.";
+            return;
+        }
+        const std::string folder = **chosen;
+        std::error_code ec;
+        fs::create_directories(folder, ec);  // a failure shows in the saves themselves
+        std::vector<std::string> given;      // names given in this batch, lower-cased
+        for (std::size_t l : to_folder) {
+            const std::string name = suggest_sor_file_name(l);
+            std::string stem = name_stem(name);
+            if (stem.empty()) stem = "trace";
+            std::string ext = name_extension(name);
+            if (ext.empty()) ext = "sor";
+            std::string candidate = fmt::format("{}.{}", stem, ext);
+            for (int k = 2; std::find(given.begin(), given.end(), synth_text::ascii_lower(candidate)) != given.end(); ++k) {
+                candidate = fmt::format("{}-{}.{}", stem, k, ext);
+            }
+            given.push_back(synth_text::ascii_lower(candidate));
+            folder_targets.push_back({l, (fs::path(folder) / candidate).string()});
+        }
+    }
+    std::vector<std::string> existing;
+    std::size_t pos = 0;
+    while (auto p = next_existing_target(folder_targets, pos)) existing.push_back(*p);
+    if (existing.empty()) {
+        perform_saves(in_place, folder_targets, waiting, index);
+        return;
+    }
+    overwrite_prompt = OverwritePrompt{waiting, index, std::move(in_place), std::move(folder_targets),
+                                       std::move(existing)};
+}
+
+void ViewerApp::perform_saves(const std::vector<SaveTarget>& in_place, const std::vector<SaveTarget>& folder,
+                              std::optional<CloseKind> waiting, std::size_t index) {
+    const std::size_t total = in_place.size() + folder.size();
+    std::size_t saved = 0;
+    std::vector<std::string> failures;
+    for (const auto* list : {&in_place, &folder}) {
+        for (const SaveTarget& t : *list) {
+            if (auto ok = save_trace_sor(t.trace, t.path)) {
+                ++saved;
+            } else {
+                failures.push_back(fmt::format("{}: {}", file_name_of(t.path), ok.error()));
+            }
+        }
+    }
+    if (!failures.empty()) {
+        status = fmt::format("Saved {} of {} trace(s).", saved, total);
+        std::string lines;
+        for (const std::string& f : failures) {
+            if (!lines.empty()) lines += "\n";
+            lines += f;
+        }
+        notice = fmt::format("Could not save {} trace(s):\n{}", failures.size(), lines);
+        return;
+    }
+    status = fmt::format("Saved {} trace(s).", saved);
+    if (waiting) finish_close(*waiting, index);
+}
+
+void ViewerApp::answer_overwrite_prompt(bool overwrite) {
+    if (!overwrite_prompt) return;
+    OverwritePrompt plan = std::move(*overwrite_prompt);
+    overwrite_prompt.reset();
+    if (!overwrite) {
+        status = "Save all cancelled.";
+        return;
+    }
+    perform_saves(plan.in_place, plan.folder, plan.waiting_close, plan.close_trace);
+}
+
+}  // namespace rv
