@@ -96,11 +96,14 @@ void apply_fxd_params(const ParamMap& m, TraceHeader& h) {
     set_text(m, "time", h.time);
 }
 
-// The first key whose list is not empty.
-std::vector<ParamValue> first_list(const ParamMap& m, const char* a, const char* b) {
+using ParamList = std::span<const ParamValue>;
+
+// The first key whose list is not empty. Lists are viewed in place: a sample list may
+// hold millions of values.
+ParamList first_list(const ParamMap& m, const char* a, const char* b) {
     for (const char* key : {a, b}) {
         if (const ParamValue* v = lookup(m, key)) {
-            auto list = v->to_list();
+            const ParamList list = v->list_view();
             if (!list.empty()) return list;
         }
     }
@@ -108,7 +111,7 @@ std::vector<ParamValue> first_list(const ParamMap& m, const char* a, const char*
 }
 
 Result<std::vector<double>> read_samples(const ParamMap& m) {
-    const std::vector<ParamValue> list = first_list(m, "dataPts", "dataPoints");
+    const ParamList list = first_list(m, "dataPts", "dataPoints");
     if (list.size() > MAX_DATA_POINTS) {
         return fail(fmt::format("DataPts claims {} samples, above the {} limit", list.size(), MAX_DATA_POINTS));
     }
@@ -120,10 +123,10 @@ Result<std::vector<double>> read_samples(const ParamMap& m) {
     return levels;
 }
 
-std::optional<double> float_at(const std::vector<ParamValue>& list, std::size_t i) {
+std::optional<double> float_at(ParamList list, std::size_t i) {
     return i < list.size() ? list[i].as_float() : std::nullopt;
 }
-std::optional<std::int64_t> int_at(const std::vector<ParamValue>& list, std::size_t i) {
+std::optional<std::int64_t> int_at(ParamList list, std::size_t i) {
     return i < list.size() ? list[i].as_int() : std::nullopt;
 }
 
@@ -140,18 +143,18 @@ Result<std::vector<TraceEvent>> read_events(ByteView body, const TraceHeader& h)
     if (!parsed) return fail(parsed.error());
     const ParamMap& m = *parsed;
     std::vector<TraceEvent> events;
-    const std::vector<ParamValue> distances = first_list(m, "eventPropagDistance", "eventDistances");
+    const ParamList distances = first_list(m, "eventPropagDistance", "eventDistances");
     const ParamValue* loss_value = lookup(m, "eventLosses");
     if (distances.empty() || !loss_value) return events;
-    const std::vector<ParamValue> losses = loss_value->to_list();
+    const ParamList losses = loss_value->list_view();
     const auto list_of = [&](const char* key) {
         const ParamValue* v = lookup(m, key);
-        return v ? v->to_list() : std::vector<ParamValue>{};
+        return v ? v->list_view() : ParamList{};
     };
-    const std::vector<ParamValue> reflectances = list_of("eventReflectances");
-    const std::vector<ParamValue> kinds = list_of("eventKinds");
-    const std::vector<ParamValue> numbers = list_of("eventNumbers");
-    const std::vector<ParamValue> slopes = list_of("eventSlopes");
+    const ParamList reflectances = list_of("eventReflectances");
+    const ParamList kinds = list_of("eventKinds");
+    const ParamList numbers = list_of("eventNumbers");
+    const ParamList slopes = list_of("eventSlopes");
     const double spacing = h.sample_spacing_m > 0.0 ? h.sample_spacing_m : 0.64;
 
     const std::size_t count = std::min(distances.size(), losses.size());

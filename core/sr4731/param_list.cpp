@@ -50,9 +50,14 @@ std::string ParamValue::to_text() const {
 }
 
 std::vector<ParamValue> ParamValue::to_list() const {
+    const auto view = list_view();
+    return {view.begin(), view.end()};
+}
+
+std::span<const ParamValue> ParamValue::list_view() const {
     if (std::holds_alternative<None>(value)) return {};
     if (const auto* l = std::get_if<List>(&value)) return l->items;
-    return {*this};
+    return {this, 1};
 }
 
 namespace {

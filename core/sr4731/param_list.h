@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -58,6 +59,8 @@ struct ParamValue {
     std::string to_text() const;
     // None: empty; List: its elements; anything else: a list of one copy.
     std::vector<ParamValue> to_list() const;
+    // The same elements as to_list, viewed in place (valid while this value lives).
+    std::span<const ParamValue> list_view() const;
 
     friend bool operator==(const ParamValue&, const ParamValue&) = default;
 };
