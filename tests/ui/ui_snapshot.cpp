@@ -1,0 +1,168 @@
+// ui_snapshot: opens the real window (under xvfb-run on a machine without a
+// display), runs the program's frames and writes the last one to a PNG file.
+//
+//   ui_snapshot [--open FILE]... [--light|--dark] [--size WxH] [--frames N] --out PNG
+//
+// The settings are read from and written to a fresh temporary file, so a picture
+// never depends on, or changes, the user's settings.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <GL/gl.h>
+#include <stb/stb_image_write.h>
+
+#include "src/app/entry.h"
+#include "src/app/settings.h"
+#include "src/app/viewer_app.h"
+#include "src/platform/runner.h"
+
+namespace {
+
+struct Options {
+    std::vector<std::string> open;
+    std::optional<bool> dark;
+    int width = 1200;
+    int height = 660;
+    int frames = 10;
+    std::string out;
+    // Commands to run before the picture, in order (--command NAME). Reserved:
+    // run_command below names the ones it knows.
+    std::vector<std::string> commands;
+};
+
+int usage(const std::string& why) {
+    std::fprintf(stderr,
+                 "ui_snapshot: %s\n"
+                 "usage: ui_snapshot [--open FILE]... [--light|--dark] [--size WxH] [--frames N] "
+                 "[--command NAME]... --out PNG\n",
+                 why.c_str());
+    return 2;
+}
+
+bool parse_size(const std::string& s, int& w, int& h) {
+    int a = 0;
+    int b = 0;
+    char x = 0;
+    char extra = 0;
+    if (std::sscanf(s.c_str(), "%d%c%d%c", &a, &x, &b, &extra) != 3 || x != 'x' || a < 1 || b < 1 || a > 8192 ||
+        b > 8192) {
+        return false;
+    }
+    w = a;
+    h = b;
+    return true;
+}
+
+// Carries out one named command on the app before the picture is taken.
+// No command is known yet; this is where they are added.
+bool run_command(rv::ViewerApp& app, const std::string& name) {
+    (void)app;
+    (void)name;
+    return false;
+}
+
+bool write_png(const std::string& path, int w, int h) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // OpenGL's rows run bottom-up; PNG rows top-down.
+    const std::size_t row = static_cast<std::size_t>(w) * 4;
+    std::vector<unsigned char> flipped(pixels.size());
+    for (int y = 0; y < h; ++y) {
+        std::copy_n(pixels.data() + static_cast<std::size_t>(h - 1 - y) * row, row,
+                    flipped.data() + static_cast<std::size_t>(y) * row);
+    }
+    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // opaque picture
+    return stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row)) != 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options opt;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](const char* name) -> std::optional<std::string> {
+            if (i + 1 >= argc) return std::nullopt;
+            (void)name;
+            return std::string(argv[++i]);
+        };
+        if (a == "--open") {
+            auto v = value("--open");
+            if (!v) return usage("--open needs a file");
+            opt.open.push_back(*v);
+        } else if (a == "--light") {
+            opt.dark = false;
+        } else if (a == "--dark") {
+            opt.dark = true;
+        } else if (a == "--size") {
+            auto v = value("--size");
+            if (!v || !parse_size(*v, opt.width, opt.height)) return usage("--size needs WxH");
+        } else if (a == "--frames") {
+            auto v = value("--frames");
+            opt.frames = v ? std::atoi(v->c_str()) : 0;
+            if (opt.frames < 1 || opt.frames > 100000) return usage("--frames needs a count from 1");
+        } else if (a == "--out") {
+            auto v = value("--out");
+            if (!v) return usage("--out needs a file");
+            opt.out = *v;
+        } else if (a == "--command") {
+            auto v = value("--command");
+            if (!v) return usage("--command needs a name");
+            opt.commands.push_back(*v);
+        } else {
+            return usage("unknown argument " + a);
+        }
+    }
+    if (opt.out.empty()) return usage("--out is required");
+
+    // A settings file of its own, in a fresh folder.
+    char folder[] = "/tmp/ui-snapshot-XXXXXX";
+    if (::mkdtemp(folder) == nullptr) return usage("cannot make a temporary folder");
+    const std::filesystem::path settings_file = std::filesystem::path(folder) / "config.json";
+    ::setenv(std::string(rv::SETTINGS_OVERRIDE_VARIABLES[0]).c_str(), settings_file.c_str(), 1);
+
+    rv::WindowOptions window = rv::main_window_options();
+    window.width = opt.width;
+    window.height = opt.height;
+    window.min_width = std::min(window.min_width, opt.width);
+    window.min_height = std::min(window.min_height, opt.height);
+
+    std::string failure;
+    const rv::AppCreator creator = [&](const rv::CreationContext& ctx) -> rv::FrameFunction {
+        std::shared_ptr<rv::ViewerApp> app = rv::create_app(ctx, opt.open);
+        if (opt.dark) app->settings.dark = *opt.dark;  // the frame's theme sync installs it
+        for (const std::string& c : opt.commands) {
+            if (!run_command(*app, c)) failure = "unknown command " + c;
+        }
+        return [app] { rv::app_update(*app); };
+    };
+    int frame = 0;
+    bool written = false;
+    const rv::FrameObserver observer = [&](int fb_w, int fb_h) {
+        if (!failure.empty()) return false;
+        if (++frame < opt.frames) return true;
+        written = write_png(opt.out, fb_w, fb_h);
+        if (!written) failure = "cannot write " + opt.out;
+        return false;
+    };
+    const rv::Status status = rv::run_window(window, creator, observer);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    if (!status) {
+        std::fprintf(stderr, "Error: %s\n", status.error().c_str());
+        return 1;
+    }
+    if (!failure.empty()) {
+        std::fprintf(stderr, "ui_snapshot: %s\n", failure.c_str());
+        return 1;
+    }
+    return written ? 0 : 1;
+}
