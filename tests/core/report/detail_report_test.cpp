@@ -170,6 +170,13 @@ TEST(DetailReport, WritesTheFileOrReportsTheSystemError) {
     EXPECT_EQ(r.error(), "No such file or directory");
     EXPECT_FALSE(std::filesystem::exists(missing));
 
+    // A file where a folder should be.
+    const std::string under_file = path + "/d.pdf";
+    const auto nd = detail_report_pdf(t, under_file);
+    ASSERT_FALSE(nd);
+    EXPECT_EQ(nd.error(), "Not a directory");
+    EXPECT_EQ(read_file(path).value(), Bytes(want.begin(), want.end()));
+
     if (::geteuid() != 0) {
         const auto locked = dir / "locked";
         std::filesystem::create_directory(locked);
