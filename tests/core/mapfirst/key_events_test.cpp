@@ -41,6 +41,21 @@ TEST(KeyEvents, FieldsAndPositions) {
     EXPECT_FALSE(ev[2].reflectance_db);
 }
 
+TEST(KeyEvents, PositionsRoundHalfToEven) {
+    // Spacings chosen so that the quotient is exactly k + 0.5.
+    const struct {
+        std::uint32_t time;
+        std::uint64_t index;
+    } cases[] = {{1, 0}, {3, 2}, {5, 2}, {7, 4}, {9, 4}};
+    for (const auto& c : cases) {
+        const double distance = c.time * 1e-4 * 0.299792458 / 1.0 * 1000.0;
+        const double spacing = distance * 2 / c.time;
+        ASSERT_EQ(std::fmod(distance / spacing, 1.0), 0.5);
+        const auto ev = read_key_events(test::key_events_body({{.time = c.time, .code = "0F9999"}}), 100, spacing, 1.0, true);
+        EXPECT_EQ(ev[0].sample_index, c.index) << c.time;
+    }
+}
+
 TEST(KeyEvents, PositionsAreClampedAndGuarded) {
     const std::vector<KeyEventSpec> far{{.time = 0xFFFFFFFFu, .code = "1F9999"}};
     EXPECT_EQ(read(far, true, 50)[0].sample_index, 49u);

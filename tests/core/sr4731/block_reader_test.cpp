@@ -217,6 +217,8 @@ TEST(BlockSequence, ScanningAndItsMessages) {
               "S");
     EXPECT_EQ(read_error({}), "no SOR blocks found");
     EXPECT_EQ(read_error(ByteVec{'a', 'b', 'c'}), "no SOR blocks found");
+    EXPECT_EQ(read_error(ByteVec{'N', 'o', 'N', 'u', 'l', 'H', 'e', 'r', 'e'}), "no SOR blocks found");
+    EXPECT_EQ(read_ok(concat({gen, ByteVec{'N', 'o', 'N', 'u', 'l'}})).header.cable_id, "C");
     EXPECT_EQ(read_error(seq_block("", {})), "no SOR blocks found");
     EXPECT_EQ(read_error(seq_block("Bad\x7F", {})), "no SOR blocks found");
     EXPECT_EQ(read_error(seq_block("Bad\x85", {})), "no SOR blocks found");
