@@ -1,0 +1,141 @@
+#include "core/edit/sample_edits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "core/datetime/datetime.h"
+#include "core/edit/trace_ops.h"
+#include "core/measure/measure.h"
+
+namespace rv {
+namespace {
+
+constexpr const char* NO_SAMPLES = "trace has no samples";
+
+// The attenuation the curve has now: the header's when given, else the slope
+// between about a tenth and nine tenths of the way to the end of fibre.
+double current_attenuation(const Trace& trace) {
+    const double given = trace.header.attenuation_db_km;
+    if (given > 0.0 && std::isfinite(given)) return given;
+    const std::uint64_t n = trace.samples.size();
+    if (n < 4) return 0.0;
+    const std::uint64_t e = trace.end_of_fiber_index();
+    if (e < 4) return 0.0;
+    const std::uint64_t p = std::max<std::uint64_t>(e / 10, 1);
+    const std::uint64_t q = std::min(std::max(p + 1, 9 * e / 10), e);
+    if (p >= q) return 0.0;
+    const Result<double> slope =
+        cursor_slope(trace, static_cast<std::int64_t>(p), static_cast<std::int64_t>(q));
+    return slope ? std::fabs(*slope) : 0.0;
+}
+
+}  // namespace
+
+Status change_attenuation(Trace& trace, double v) {
+    if (!std::isfinite(v) || v < 0.0 || v > 10.0) return fail("Attenuation must be between 0 and 10 dB/km.");
+    const double a0 = current_attenuation(trace);
+    const std::uint64_t n = trace.samples.size();
+    if (n > 0 && std::fabs(v - a0) > 1e-9) {
+        const double d = v - a0;
+        const std::uint64_t m = trace.end_of_fiber_index() + 1;
+        const double s = trace.header.sample_spacing_m > 0.0 ? trace.header.sample_spacing_m : 0.0;
+        std::vector<double>& samples = trace.samples.mut();
+        for (std::uint64_t i = 0; i < m; ++i) {
+            samples[i] = d * ((s * static_cast<double>(i)) / -1000.0) + samples[i];
+        }
+    }
+    trace.header.attenuation_db_km = v;
+    trace.modified = true;
+    return {};
+}
+
+Status trim_trace(Trace& trace, double start_m, double end_m) {
+    const std::uint64_t n = trace.samples.size();
+    if (n == 0) return fail(NO_SAMPLES);
+    const double s = trace.header.sample_spacing_m;
+    const double t = s > 1e-9 ? s : 1e-9;
+    const std::uint64_t a = round_to_index(start_m / t, n - 1);
+    const std::uint64_t b = round_to_index(end_m / t, n - 1);
+    const std::uint64_t lo = std::min(a, b);
+    const std::uint64_t hi = std::max(a, b);
+
+    const double* first = trace.samples.data();
+    trace.samples = Samples(std::vector<double>(first + lo, first + hi + 1));
+    std::vector<TraceEvent> kept;
+    kept.reserve(trace.events.size());
+    for (TraceEvent& e : trace.events) {
+        if (e.sample_index < lo || e.sample_index > hi) continue;
+        e.sample_index -= lo;
+        kept.push_back(std::move(e));
+    }
+    trace.events = std::move(kept);
+    const std::uint64_t count = hi - lo + 1;
+    trace.header.number_of_data_pts = count;
+    trace.header.acquisition_range_m = static_cast<double>(count) * trace.header.sample_spacing_m;
+    trace.modified = true;
+    return {};
+}
+
+void reduce_noise(Trace& trace, double percent) {
+    trace.modified = true;
+    const std::uint64_t n = trace.samples.size();
+    if (!std::isfinite(percent) || n < 2) return;
+    const double p = std::clamp(percent, 0.0, 100.0);
+    if (p <= 0.0) return;
+    const std::uint64_t w = std::max<std::uint64_t>(round_to_index(p * static_cast<double>(n) / 100.0, n), 1);
+    if (w < 2) return;
+
+    // Running sums make every mean two lookups, so the cost does not grow with w.
+    const double* old = trace.samples.data();
+    std::vector<double> sums(n + 1);
+    sums[0] = 0.0;
+    for (std::uint64_t k = 0; k < n; ++k) sums[k + 1] = sums[k] + old[k];
+
+    const std::uint64_t h = w / 2;
+    std::vector<double> out(n);
+    for (std::uint64_t i = 0; i < n; ++i) {
+        const std::uint64_t lo = i > h ? i - h : 0;
+        const std::uint64_t hi = std::min(i + (w - h), n);  // i - h + w, with w > h
+        const std::uint64_t count = hi > lo ? hi - lo : 1;
+        out[i] = (sums[hi] - sums[lo]) / static_cast<double>(count);
+    }
+    trace.samples = Samples(std::move(out));
+}
+
+Status double_resolution(Trace& trace) {
+    const std::uint64_t n = trace.samples.size();
+    if (n == 0) return fail(NO_SAMPLES);
+    const double* old = trace.samples.data();
+    std::vector<double> out;
+    out.reserve(2 * n - 1);
+    for (std::uint64_t i = 0; i < n; ++i) {
+        out.push_back(old[i]);
+        if (i + 1 < n) out.push_back((old[i] + old[i + 1]) * 0.5);
+    }
+    trace.samples = Samples(std::move(out));
+    trace.header.sample_spacing_m /= 2.0;
+    trace.header.number_of_data_pts = 2 * n - 1;
+    for (TraceEvent& e : trace.events) {
+        // An index past the samples would overflow when doubled; it lands on the last.
+        e.sample_index = e.sample_index < n ? 2 * e.sample_index : 2 * n - 2;
+    }
+    trace.modified = true;
+    return {};
+}
+
+void change_parameters(Trace& trace, TraceHeader header) {
+    if (header.number_of_data_pts == 0) header.number_of_data_pts = trace.samples.size();
+    trace.header = std::move(header);
+    trace.modified = true;
+}
+
+Result<std::string> checked_trace_name(std::string_view name) {
+    const std::string_view trimmed = trim_white_space(name);
+    if (trimmed.empty() || trimmed.find_first_of("/\\") != std::string_view::npos)
+        return fail("Trace name cannot be empty or contain path separators.");
+    return std::string(trimmed);
+}
+
+}  // namespace rv

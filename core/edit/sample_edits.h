@@ -1,0 +1,47 @@
+#pragma once
+// The sample and header edits of a trace and the trace-name check. Each edit either
+// succeeds or returns its message and leaves the trace exactly as it was. The caller
+// brackets each edit in an undo step (snapshot with the edit's label, the edit,
+// commit on success or drop on failure) and writes the status line; edits that
+// never fail still take their undo step.
+#include <string>
+#include <string_view>
+
+#include "core/model/trace.h"
+#include "core/result.h"
+
+namespace rv {
+
+// Turns the curve about sample 0 so that its slope up to the end of fibre changes
+// from the old attenuation (the header's when above 0, else estimated from the
+// samples) to v; samples after the end stay. Sets attenuation_db_km to v and marks
+// modified. Refuses v not finite, negative or above 10 with
+// "Attenuation must be between 0 and 10 dB/km.".
+Status change_attenuation(Trace& trace, double v_db_km);
+
+// Keeps the samples between the two distances (either order, limited to the trace),
+// drops the events outside and shifts the others; updates number_of_data_pts and
+// acquisition_range_m. Refuses a trace without samples with "trace has no samples".
+// The caller resets the view and clears the selected event on success.
+Status trim_trace(Trace& trace, double start_m, double end_m);
+
+// Moving average over a window of `percent` of the samples, cut at the ends; never
+// fails and marks the trace modified even when nothing is smoothed (percent not
+// finite or not above 0, fewer than 2 samples, a window below 2). Linear in the
+// sample count whatever the window.
+void reduce_noise(Trace& trace, double percent);
+
+// Inserts the midpoint between each pair of samples (2n - 1 of them), halves the
+// spacing and doubles event indices (limited to the last sample). Refuses a trace
+// without samples with "trace has no samples".
+Status double_resolution(Trace& trace);
+
+// Replaces the whole header (a number_of_data_pts of 0 becomes the sample count)
+// and marks modified; no field is checked. Never fails.
+void change_parameters(Trace& trace, TraceHeader header);
+
+// The name without white space at both ends, or "Trace name cannot be empty or
+// contain path separators." when that is empty or holds "/" or "\".
+Result<std::string> checked_trace_name(std::string_view name);
+
+}  // namespace rv

@@ -1,0 +1,35 @@
+#pragma once
+// Whole-trace operations: the stable event sort, the reversed copy, the begin and
+// end of fibre markers and the index checks that turn a bad index into a message.
+#include <cstdint>
+#include <vector>
+
+#include "core/model/trace.h"
+#include "core/result.h"
+
+namespace rv {
+
+// Stable sort by sample_index, ascending: events at one index keep their order.
+void sort_events_by_index(std::vector<TraceEvent>& events);
+
+// The trace mirrored end for end: samples reversed, event i moved to n - 1 - i (0
+// when outside the samples), events re-sorted; format "sor", no file bytes, modified.
+Trace reverse_trace(const Trace& trace);
+
+// Moves the first event of `kind` (Start or End) to `index`, or appends a marker
+// ("begin"/"end", loss 0) there; re-sorts and marks modified. Refuses an index
+// outside the samples with the check_sample_index message, leaving the trace as it was.
+Status set_fiber_marker(Trace& trace, std::uint64_t index, EventKind kind);
+
+// Success when index < count, else "sample index {} is outside the trace ({} samples)".
+Status check_sample_index(std::uint64_t count, std::uint64_t index);
+
+// The event at `index`, open to change, or "event index {} is outside the event
+// list ({} events)". The pointer is valid until the list changes size.
+Result<TraceEvent*> checked_event_mut(std::vector<TraceEvent>& events, std::uint64_t index);
+
+// x rounded to the nearest whole number (halves away from zero) as an index: NaN
+// and negative values give 0, values past `last` (infinity included) give `last`.
+std::uint64_t round_to_index(double x, std::uint64_t last);
+
+}  // namespace rv

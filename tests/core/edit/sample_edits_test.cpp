@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/edit/sample_edits.h"
+#include "tests/core/edit/edit_fixtures.h"
+
+namespace rv {
+namespace {
+
+using test::event;
+using test::indices_of;
+using test::ramp_trace;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+TEST(SampleEdits, RefusalsGiveTheMessageAndChangeNothing) {
+    const Trace some = ramp_trace(20, -0.1, 1.0, {event(5, EventKind::Splice)});
+    const Trace none = ramp_trace(0, 0.0, 1.0, {event(5, EventKind::Splice)});
+    const char* att = "Attenuation must be between 0 and 10 dB/km.";
+    test::expect_refusals({
+        {"attenuation above 10", some, [](Trace& t) { return change_attenuation(t, 10.001); }, att},
+        {"attenuation negative", some, [](Trace& t) { return change_attenuation(t, -0.001); }, att},
+        {"attenuation NaN", some, [](Trace& t) { return change_attenuation(t, kNaN); }, att},
+        {"attenuation infinite", some, [](Trace& t) { return change_attenuation(t, kInf); }, att},
+        {"trim without samples", none, [](Trace& t) { return trim_trace(t, 0.0, 10.0); }, "trace has no samples"},
+        {"double without samples", none, [](Trace& t) { return double_resolution(t); }, "trace has no samples"},
+    });
+}
+
+TEST(ChangeAttenuation, RotatesAboutSampleZeroUpToTheEnd) {
+    // 0.20 -> 0.30 dB/km at 1 m spacing: sample 1000 drops by 0.1 dB; samples after the End stay.
+    Trace t = ramp_trace(3001, 0.0, 1.0, {event(2000, EventKind::End)});
+    t.header.attenuation_db_km = 0.20;
+    const Trace before = t;
+    ASSERT_TRUE(change_attenuation(t, 0.30));
+    EXPECT_EQ(t.samples[0], 0.0);
+    EXPECT_NEAR(t.samples[1000], -0.1, 1e-12);
+    EXPECT_NEAR(t.samples[2000], -0.2, 1e-12);
+    EXPECT_EQ(t.samples[2001], 0.0);
+    EXPECT_EQ(t.samples[3000], 0.0);
+    EXPECT_EQ(t.header.attenuation_db_km, 0.30);
+    EXPECT_TRUE(t.modified);
+    EXPECT_EQ(before.samples[1000], 0.0);  // the snapshot copy is not written through
+    EXPECT_EQ(t.events, before.events);
+}
+
+TEST(ChangeAttenuation, SameValueMovesNoSampleButMarksModified) {
+    Trace t = ramp_trace(100, -0.01, 1.0);
+    t.header.attenuation_db_km = 0.25;
+    const Samples before = t.samples;
+    ASSERT_TRUE(change_attenuation(t, 0.25));
+    EXPECT_TRUE(t.samples.shares_buffer_with(before));
+    EXPECT_TRUE(t.modified);
+    // Bounds are accepted.
+    ASSERT_TRUE(change_attenuation(t, 0.0));
+    ASSERT_TRUE(change_attenuation(t, 10.0));
+    EXPECT_EQ(t.header.attenuation_db_km, 10.0);
+}
+
+TEST(ChangeAttenuation, EstimatesTheOldSlopeWhenTheHeaderHasNone) {
+    // -0.0003 dB per 1 m sample is 0.3 dB/km; asking for 0.3 leaves the curve alone,
+    // asking for 0.5 tilts it by a further 0.2 dB/km.
+    for (double header : {0.0, -1.0, kNaN, kInf}) {
+        Trace t = ramp_trace(1001, -0.0003, 1.0);
+        t.header.attenuation_db_km = header;
+        const Samples before = t.samples;
+        ASSERT_TRUE(change_attenuation(t, 0.3));
+        EXPECT_TRUE(t.samples.shares_buffer_with(before)) << header;
+        ASSERT_TRUE(change_attenuation(t, 0.5));  // header now 0.3: taken as given
+        EXPECT_NEAR(t.samples[1000], -0.5, 1e-9) << header;
+    }
+    // Fewer than 4 samples: the old value counts as 0 and the full value is applied.
+    Trace small = ramp_trace(3, -1.0, 1000.0);
+    ASSERT_TRUE(change_attenuation(small, 2.0));
+    EXPECT_EQ(small.samples, (Samples{0.0, -3.0, -6.0}));
+    // End of fibre before sample 4: no estimate either.
+    Trace early_end = ramp_trace(10, -1.0, 1000.0, {event(3, EventKind::End)});
+    ASSERT_TRUE(change_attenuation(early_end, 1.0));
+    EXPECT_EQ(early_end.samples[3], -3.0 - 3.0);
+    EXPECT_EQ(early_end.samples[4], -4.0);
+}
+
+TEST(ChangeAttenuation, NonPositiveSpacingMovesNothing) {
+    for (double spacing : {0.0, -2.0, kNaN}) {
+        Trace t = ramp_trace(10, -1.0, spacing);
+        const Samples before = t.samples;
+        ASSERT_TRUE(change_attenuation(t, 1.0));
+        EXPECT_EQ(t.samples, before) << spacing;
+        EXPECT_EQ(t.header.attenuation_db_km, 1.0);
+    }
+}
+
+TEST(TrimTrace, KeepsTheRangeInEitherOrder) {
+    struct Case {
+        double start, end;
+        std::uint64_t lo, hi;
+    };
+    const Case cases[] = {
+        {100.0, 500.0, 50, 250}, {500.0, 100.0, 50, 250},  // spacing 2 m
+        {0.0, 1e9, 0, 999},      {-50.0, 3.0, 0, 2},        // 1.5 rounds away to 2
+        {kNaN, 10.0, 0, 5},      {kInf, 4.0, 2, 999},
+        {7.0, 7.0, 4, 4},
+    };
+    for (const Case& c : cases) {
+        Trace t = ramp_trace(1000, 1.0, 2.0);
+        ASSERT_TRUE(trim_trace(t, c.start, c.end));
+        ASSERT_EQ(t.samples.size(), c.hi - c.lo + 1) << c.start << " " << c.end;
+        EXPECT_EQ(t.samples.front(), static_cast<double>(c.lo));
+        EXPECT_EQ(t.samples.back(), static_cast<double>(c.hi));
+        EXPECT_EQ(t.header.number_of_data_pts, c.hi - c.lo + 1);
+        EXPECT_EQ(t.header.acquisition_range_m, static_cast<double>(c.hi - c.lo + 1) * 2.0);
+        EXPECT_TRUE(t.modified);
+    }
+}
+
+TEST(TrimTrace, DropsEventsOutsideAndShiftsTheRest) {
+    Trace t = ramp_trace(100, 1.0, 1.0,
+                         {event(60, EventKind::End, "end"), event(5, EventKind::Start, "out"),
+                          event(20, EventKind::Splice, "at start"), event(40, EventKind::Splice, "in"),
+                          event(61, EventKind::Other, "past")});
+    ASSERT_TRUE(trim_trace(t, 20.0, 60.0));
+    EXPECT_EQ(indices_of(t), (std::vector<std::uint64_t>{40, 0, 20}));  // order kept
+    EXPECT_EQ(t.events[1].comment, "at start");
+    // Tiny spacing: divided by 1e-9 instead.
+    Trace tiny = ramp_trace(10, 1.0, 0.0);
+    ASSERT_TRUE(trim_trace(tiny, 2e-9, 4e-9));
+    EXPECT_EQ(tiny.samples, (Samples{2.0, 3.0, 4.0}));
+    EXPECT_EQ(tiny.header.acquisition_range_m, 0.0);
+}
+
+// Mean over the cut window, summed directly.
+std::vector<double> naive_means(const std::vector<double>& v, std::size_t w) {
+    const std::int64_t n = static_cast<std::int64_t>(v.size()), h = static_cast<std::int64_t>(w / 2);
+    std::vector<double> out(v.size());
+    for (std::int64_t i = 0; i < n; ++i) {
+        const std::int64_t lo = std::max<std::int64_t>(i - h, 0);
+        const std::int64_t hi = std::min<std::int64_t>(i - h + static_cast<std::int64_t>(w), n);
+        double sum = 0.0;
+        for (std::int64_t k = lo; k < hi; ++k) sum += v[static_cast<std::size_t>(k)];
+        out[static_cast<std::size_t>(i)] = sum / static_cast<double>(hi - lo);
+    }
+    return out;
+}
+
+TEST(ReduceNoise, MatchesTheCutMovingAverage) {
+    // Whole-number levels keep every sum exact, so both ways agree to the bit.
+    std::vector<double> levels(1000);
+    std::uint32_t x = 12345;
+    for (double& v : levels) {
+        x = x * 1103515245u + 12345u;
+        v = static_cast<double>(static_cast<int>((x >> 16) % 200) - 100);
+    }
+    struct Case {
+        double percent;
+        std::size_t window;
+    };
+    const Case cases[] = {{10.0, 100}, {0.25, 3}, {0.2, 2}, {100.0, 1000}, {250.0, 1000}, {33.35, 334}, {0.15, 2}};
+    for (const Case& c : cases) {
+        Trace t(TraceHeader{}, Samples(levels), {});
+        reduce_noise(t, c.percent);
+        EXPECT_EQ(t.samples.vec(), naive_means(levels, c.window)) << c.percent;
+        EXPECT_TRUE(t.modified);
+    }
+    // 10 % of 1000: the first sample is the mean of samples 0..49.
+    Trace ramp = ramp_trace(1000, 1.0, 1.0);
+    reduce_noise(ramp, 10.0);
+    EXPECT_EQ(ramp.samples[0], 24.5);
+    EXPECT_EQ(ramp.samples[500], 499.5);  // 450..549
+    EXPECT_EQ(ramp.samples[999], 974.0);  // 949..999
+}
+
+TEST(ReduceNoise, NothingToSmoothStillMarksModified) {
+    struct Case {
+        std::size_t n;
+        double percent;
+    };
+    const Case cases[] = {{1000, 0.0}, {1000, -5.0}, {1000, kNaN}, {1000, kInf}, {1000, 0.1}, {1, 50.0}, {0, 50.0},
+                          {3, 10.0}};
+    for (const Case& c : cases) {
+        Trace t = ramp_trace(c.n, 1.0, 1.0);
+        const Samples before = t.samples;
+        reduce_noise(t, c.percent);
+        EXPECT_TRUE(t.samples.shares_buffer_with(before) || c.n == 0) << c.n << " " << c.percent;
+        EXPECT_TRUE(t.modified);
+    }
+}
+
+TEST(DoubleResolution, InsertsMidpointsAndDoublesIndices) {
+    struct Case {
+        std::vector<double> in, out;
+    };
+    const Case cases[] = {
+        {{7.0}, {7.0}},
+        {{0.0, 2.0}, {0.0, 1.0, 2.0}},
+        {{0.0, 2.0, 4.0}, {0.0, 1.0, 2.0, 3.0, 4.0}},
+        {{1.0, -1.0, 3.0, 3.0}, {1.0, 0.0, -1.0, 1.0, 3.0, 3.0, 3.0}},
+    };
+    for (const Case& c : cases) {
+        Trace t(TraceHeader{}, Samples(c.in), {});
+        t.header.acquisition_range_m = 99.0;
+        ASSERT_TRUE(double_resolution(t));
+        EXPECT_EQ(t.samples.vec(), c.out);
+        EXPECT_EQ(t.header.number_of_data_pts, c.out.size());
+        EXPECT_EQ(t.header.sample_spacing_m, 0.32);
+        EXPECT_EQ(t.header.acquisition_range_m, 99.0);
+        EXPECT_TRUE(t.modified);
+    }
+    Trace t = ramp_trace(3, 2.0, 1.0,
+                         {event(2, EventKind::End), event(0, EventKind::Start), event(1, EventKind::Splice),
+                          event(UINT64_MAX, EventKind::Other), event(3, EventKind::Other)});
+    ASSERT_TRUE(double_resolution(t));
+    EXPECT_EQ(indices_of(t), (std::vector<std::uint64_t>{4, 0, 2, 4, 4}));
+}
+
+TEST(ChangeParameters, ReplacesTheHeaderAndFillsTheCount) {
+    Trace t = ramp_trace(12, 1.0, 1.0, {event(3, EventKind::End)});
+    const Trace before = t;
+    TraceHeader h;
+    h.fiber_id = "F-9";
+    h.sample_spacing_m = 5.0;
+    h.number_of_data_pts = 0;
+    change_parameters(t, h);
+    EXPECT_EQ(t.header.fiber_id, "F-9");
+    EXPECT_EQ(t.header.number_of_data_pts, 12u);
+    EXPECT_EQ(t.header.sample_spacing_m, 5.0);
+    EXPECT_EQ(t.samples, before.samples);
+    EXPECT_EQ(t.events, before.events);
+    EXPECT_TRUE(t.modified);
+    h.number_of_data_pts = 7;
+    change_parameters(t, h);
+    EXPECT_EQ(t.header.number_of_data_pts, 7u);
+}
+
+TEST(TraceName, TrimsAndRefusesSeparators) {
+    struct Case {
+        const char* name;
+        const char* want;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"  Span A  ", "Span A"}, {"Trace_001_1550.sor", "Trace_001_1550.sor"}, {"\tx\n", "x"},
+        {"", nullptr},            {"   ", nullptr},                             {"a/b", nullptr},
+        {"a\\b", nullptr},        {" / ", nullptr},                             {"..", ".."},
+    };
+    for (const Case& c : cases) {
+        const Result<std::string> r = checked_trace_name(c.name);
+        if (c.want) {
+            ASSERT_TRUE(r) << c.name;
+            EXPECT_EQ(*r, c.want);
+        } else {
+            ASSERT_FALSE(r) << c.name;
+            EXPECT_EQ(r.error(), "Trace name cannot be empty or contain path separators.");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace rv
