@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <system_error>
 
@@ -23,6 +24,15 @@ bool is_valid_utf8(std::string_view s) {
     std::size_t i = 0;
     const std::size_t n = s.size();
     while (i < n) {
+        // Runs of ASCII, eight bytes at a time.
+        if (n - i >= 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, s.data() + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
         const auto c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             ++i;
@@ -50,6 +60,10 @@ bool is_valid_utf8(std::string_view s) {
         i += len;
     }
     return true;
+}
+
+std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 // ---------------------------------------------------------------- reading
@@ -443,16 +457,15 @@ void write_devices(std::string& out, const std::vector<OtdrDevice>& devices) {
     out += "  ]";
 }
 
-std::optional<std::string> read_text_file(const fs::path& path) {
-    // Only a regular file is read: a folder, a device or a pipe would fail,
-    // never end, or block the start-up.
+// The bytes of the file when it is a regular file that can be read and holds
+// UTF-8. Only a regular file is read: a folder, a device or a pipe would fail,
+// never end, or block the start-up.
+std::optional<std::vector<std::uint8_t>> read_text_file(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return std::nullopt;
     auto bytes = read_file(path.string());
-    if (!bytes) return std::nullopt;
-    std::string text(bytes->begin(), bytes->end());
-    if (!is_valid_utf8(text)) return std::nullopt;
-    return text;
+    if (!bytes || !is_valid_utf8(as_text(*bytes))) return std::nullopt;
+    return std::move(*bytes);
 }
 
 bool is_blank(std::string_view s) {
@@ -554,12 +567,12 @@ std::optional<Settings> parse_settings(std::string_view text) {
 }
 
 Settings load_settings(const SystemEnv& env) {
-    std::optional<std::string> text = read_text_file(settings_path(env));
-    if (!text && !first_env_var(as_names(SETTINGS_OVERRIDE_VARIABLES), env) && !is_portable(env)) {
-        text = read_text_file(default_settings_path("Brimlock", env));
+    auto bytes = read_text_file(settings_path(env));
+    if (!bytes && !first_env_var(as_names(SETTINGS_OVERRIDE_VARIABLES), env) && !is_portable(env)) {
+        bytes = read_text_file(default_settings_path("Brimlock", env));
     }
-    if (!text || is_blank(*text)) return Settings{};
-    return parse_settings(*text).value_or(Settings{});
+    if (!bytes || is_blank(as_text(*bytes))) return Settings{};
+    return StrictReader(as_text(*bytes)).read_document().value_or(Settings{});
 }
 
 std::string settings_to_json(const Settings& s) {

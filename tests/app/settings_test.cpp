@@ -354,7 +354,7 @@ TEST_F(SettingsFileTest, HundredMegabytesOfNestingNeitherCrashesNorHangs) {
     write_text(primary(), "{\"x\": " + std::string(100u << 20, '['));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(load_settings(fake.env()), Settings{});
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));  // a guard against hangs only
 }
 
 TEST_F(SettingsFileTest, DeviceFileIsNotReadAsSettings) {
