@@ -36,6 +36,17 @@ bool shown_recently(ImGuiWindow* window) {
     return window != nullptr && window->LastFrameActive >= ImGui::GetFrameCount() - 1;
 }
 
+// ImGui's keyboard navigation closes an open list on Escape before the frame's
+// widgets run, so "no pop-up is open" must also look at the previous frame:
+// that Escape belonged to the list.
+bool popup_open_or_just_closed() {
+    if (any_popup_open()) return true;
+    for (ImGuiWindow* window : GImGui->Windows) {
+        if ((window->Flags & ImGuiWindowFlags_Popup) != 0 && shown_recently(window)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 const DialogInfo& dialog_info(DialogKind kind) { return kDialogs[static_cast<std::size_t>(kind)]; }
@@ -112,7 +123,7 @@ bool is_top_most_modal(std::string_view modal_id) {
 }
 
 bool modal_escape(std::string_view modal_id) {
-    if (!is_top_most_modal(modal_id) || any_popup_open() || !key_pressed(ImGuiKey_Escape)) return false;
+    if (!is_top_most_modal(modal_id) || popup_open_or_just_closed() || !key_pressed(ImGuiKey_Escape)) return false;
     // Consumed: IsKeyPressed tests for a duration of exactly 0.
     const int index = ImGui::GetKeyIndex(ImGuiKey_Escape);
     ImGui::GetIO().KeysDownDuration[index] = FLT_MIN;

@@ -143,11 +143,11 @@ Response field_row(const Palette& palette, std::string_view id, double& value, f
         const double min = settings.range ? settings.range->min : -std::numeric_limits<double>::max();
         const double max = settings.range ? settings.range->max : std::numeric_limits<double>::max();
         const std::string format = drag_format(settings, value);
-        const ImGuiSliderFlags flags = settings.range ? ImGuiSliderFlags_AlwaysClamp : ImGuiSliderFlags_None;
+        // Typed text is clamped here rather than by ImGui, which would turn a
+        // typed "1e999" (infinite) into the range maximum instead of refusing it.
         const bool changed = ImGui::DragScalar(label, ImGuiDataType_Double, &v, static_cast<float>(settings.speed),
                                                settings.range ? &min : nullptr, settings.range ? &max : nullptr,
-                                               format.c_str(), flags);
-        // Typed "nan" or "inf" reads as a number to the field: refuse it here.
+                                               format.c_str(), ImGuiSliderFlags_None);
         if (!changed || !std::isfinite(v)) return false;
         v = std::clamp(v, min, max);
         if (settings.decimals.kind == Decimals::Kind::Integer) v = std::round(v);

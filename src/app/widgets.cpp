@@ -42,11 +42,17 @@ struct Recorder {
     bool on = false;
     std::map<std::string, RecordedWidget, std::less<>> by_label;
     std::map<ImGuiID, RecordedWidget> by_id;
+    std::vector<std::string> texts;
 };
 
 Recorder& recorder() {
     static Recorder r;
     return r;
+}
+
+void record_text(std::string_view text) {
+    Recorder& rec = recorder();
+    if (rec.on) rec.texts.emplace_back(text);
 }
 
 void record(std::string_view label, const Response& r, bool enabled) {
@@ -154,6 +160,7 @@ void draw_text(ImDrawList* painter, TextStyle style, ImVec2 pos, Rgba colour, st
 }
 
 void text_line(TextStyle style, Rgba colour, std::string_view text) {
+    record_text(text);
     const ImVec2 size = text_size(style, text);
     const ImVec2 pos = ImGui::GetCursorScreenPos();
     ImGui::ItemSize(size);
@@ -162,6 +169,7 @@ void text_line(TextStyle style, Rgba colour, std::string_view text) {
 }
 
 void wrapped_text(TextStyle style, Rgba colour, std::string_view text, float wrap_width) {
+    record_text(text);
     ImFont* font = font_for(style.family, style.size);
     const char* b = text.data();
     const char* e = b + text.size();
@@ -520,7 +528,10 @@ void set_widget_recording(bool on) {
     rec.on = on;
     rec.by_label.clear();
     rec.by_id.clear();
+    rec.texts.clear();
 }
+
+const std::vector<std::string>& recorded_texts() { return recorder().texts; }
 
 std::optional<RecordedWidget> recorded_widget(std::string_view label) {
     const Recorder& rec = recorder();

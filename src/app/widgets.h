@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include <imgui.h>
 
@@ -196,5 +197,8 @@ struct RecordedWidget {
 void set_widget_recording(bool on);
 std::optional<RecordedWidget> recorded_widget(std::string_view label);
 std::optional<RecordedWidget> recorded_widget_by_id(ImGuiID id);
+// The texts text_line and wrapped_text laid out since recording was switched
+// on, in order.
+const std::vector<std::string>& recorded_texts();
 
 }  // namespace rv

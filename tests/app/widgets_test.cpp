@@ -10,41 +10,12 @@
 #include <imgui_internal.h>
 
 #include "src/platform/keys.h"
-#include "tests/app/ui_fixture.h"
+#include "tests/app/widget_host.h"
 
 namespace rv {
 namespace {
 
-class WidgetTest : public ::testing::Test {
-protected:
-    void SetUp() override { set_widget_recording(true); }
-    void TearDown() override { set_widget_recording(false); }
-
-    // Runs `body` every frame inside a plain window covering the display.
-    void host(std::function<void()> body) {
-        ui.attach([body = std::move(body)] {
-            ImGui::SetNextWindowPos(ImVec2(0, 0));
-            ImGui::SetNextWindowSize(ImVec2(1200, 660));
-            ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
-            ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-            ImGui::PopStyleVar();
-            suppress_default_nav_focus();  // as the dialogs do
-            ImGui::SetCursorScreenPos(ImVec2(40, 40));
-            body();
-            ImGui::End();
-        });
-        ui.frame();
-    }
-
-    ImVec2 centre_of(std::string_view label) {
-        const auto w = recorded_widget(label);
-        EXPECT_TRUE(w.has_value()) << label;
-        return w ? w->centre() : ImVec2(-100, -100);
-    }
-
-    test::UiFixture ui;
-    Palette palette = Palette::for_mode(true);
-};
+using WidgetTest = test::WidgetHost;
 
 TEST_F(WidgetTest, CheckboxTogglesOncePerClickAndReportsItInTheSameFrame) {
     bool value = false;
