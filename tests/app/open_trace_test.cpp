@@ -19,37 +19,32 @@ namespace {
 namespace fs = std::filesystem;
 using app_test::TestApp;
 
-// The bytes of the first real instrument file that opens; empty when none is there.
-const Bytes& real_sor_bytes() {
-    static const Bytes bytes = [] {
-        for (const fs::path& p : test::sor_testdata_files()) {
-            if (open_trace(p.string())) {
-                if (auto b = read_file(p.string())) return *b;
-            }
-        }
-        return Bytes{};
-    }();
+// A trace file as our writer makes it; it carries our marker.
+const Bytes& own_sor_bytes() {
+    static const Bytes bytes = write_sor(app_test::sample_trace());
     return bytes;
+}
+
+// The same file with the marker spoilt, as a file of another program would be.
+Bytes without_marker(Bytes b) {
+    const std::string marker = "rorevivi-meta-v1";
+    auto at = std::search(b.begin(), b.end(), marker.begin(), marker.end());
+    while (at != b.end()) {
+        *(at + 15) = '0';
+        at = std::search(at, b.end(), marker.begin(), marker.end());
+    }
+    return b;
 }
 
 void write_bytes(const fs::path& p, const Bytes& b) { ASSERT_TRUE(write_file_atomic(p.string(), b)); }
 
-Bytes with_marker(Bytes b) {
-    const std::string marker = "rorevivi-meta-v1";
-    b.insert(b.end(), marker.begin(), marker.end());
-    return b;
-}
-
 class OpenTraceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (real_sor_bytes().empty()) GTEST_SKIP() << "no real SOR files here";
-        dir = test::temp_dir("open");
-    }
-    // A readable trace file in the test folder.
+    void SetUp() override { dir = test::temp_dir("open"); }
+    // A readable trace file in the test folder, with or without our marker.
     std::string make_file(const std::string& name, bool marker = false) {
         const fs::path p = dir / name;
-        write_bytes(p, marker ? with_marker(real_sor_bytes()) : real_sor_bytes());
+        write_bytes(p, marker ? own_sor_bytes() : without_marker(own_sor_bytes()));
         return p.string();
     }
 
@@ -247,6 +242,22 @@ TEST_F(OpenTraceTest, StartupPathsOpenInOrderBeforeTheFirstFrame) {
         EXPECT_EQ(app->selected, std::optional<std::size_t>(0));
         EXPECT_EQ(app->status, fmt::format("missing.sor: {}", open_trace(missing).error()));
     }
+}
+
+TEST_F(OpenTraceTest, InstrumentFilesOpenAsForeign) {
+    const auto files = test::sor_testdata_files();
+    if (files.empty()) GTEST_SKIP() << "no instrument files here";
+    std::size_t opened = 0;
+    for (const fs::path& p : files) {
+        if (!open_trace(p.string())) continue;
+        TestApp fresh;
+        fresh.app.open_trace_path(p.string());
+        ASSERT_EQ(fresh.app.traces.size(), 1u) << p;
+        EXPECT_EQ(fresh.app.documents[0].origin, DocumentOrigin::Foreign) << p;
+        EXPECT_EQ(fresh.app.suggest_sor_file_name(0), fs::path(p).stem().string() + "-edited.sor");
+        ++opened;
+    }
+    EXPECT_GT(opened, 0u);
 }
 
 TEST(OpenSavedTraceTest, SavedUnderNewNameTheOldFileOpensAgain) {
