@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -166,6 +167,7 @@ TEST_F(OpenTraceTest, BadPathsReportAndChangeNothingElse) {
     fs::create_directory(dir / "folder.sor");
     std::ofstream(dir / "empty.sor").close();
     std::ofstream(dir / "text.txt") << "hello";
+    ASSERT_EQ(::mkfifo((dir / "pipe.sor").c_str(), 0600), 0);  // must not block the open
     const fs::path cwd = fs::current_path();
     fs::current_path(dir);
     const std::string names[] = {
@@ -173,6 +175,7 @@ TEST_F(OpenTraceTest, BadPathsReportAndChangeNothingElse) {
         (dir / "folder.sor").string(),
         (dir / "empty.sor").string(),
         (dir / "text.txt").string(),
+        (dir / "pipe.sor").string(),
         "/nonexistent/dir/x.sor",
         "with space ; & 'quote' \"dq\" $(touch PWNED) `touch PWNED`.sor",
         std::string("bad-\xff\xfe-utf8.sor"),

@@ -54,7 +54,7 @@ TEST(FileDialogsTest, ZenityGetsArgumentVectorAndPathComesBackVerbatim) {
     const fs::path bin = test::temp_dir("zenity-bin");
     const fs::path args = bin / "args.txt";
     // A name that a shell would expand or split; it must reach the caller unchanged.
-    const std::string tricky = "/tmp/a b;c&d $(touch PWNED) \"q\".sor";
+    const std::string tricky = "/tmp/a b;c&d $(touch PWNED) \"q\" \xff\xfe.sor";
     write_helper(bin / "zenity", args, "/tmp/x", 0);
     write_helper(bin / "kdialog", bin / "kdialog-args.txt", "/tmp/never", 0);
     auto dialogs = make_native_file_dialogs(bin.string());
