@@ -8,6 +8,23 @@
 namespace rv {
 namespace {
 
+TEST(TrimWhiteSpace, RemovesAsciiAndUnicodeSpacesAtBothEnds) {
+    struct Case {
+        std::string text, want;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {" \t\r\n", ""},
+        {"  a b  ", "a b"},
+        {"\xC2\xA0x\xC2\xA0", "x"},                // no-break space
+        {"\xE3\x80\x80x\xE2\x80\xA8", "x"},      // ideographic space, line separator
+        {"caf\xC3\xA9", "caf\xC3\xA9"},            // a letter that ends in a continuation byte
+        {"\xC2\xA0", ""},
+        {"x\xA0", "x\xA0"},                        // a lone continuation byte is no space
+    };
+    for (const Case& c : cases) EXPECT_EQ(trim_white_space(c.text), c.want) << c.text;
+}
+
 struct DateCase {
     std::string text;
     std::optional<CivilDate> want;
