@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "core/traces/traces.h"
 #include "src/app/viewer_app.h"
 #include "src/platform/viewport.h"
 
@@ -9,7 +10,7 @@ void ViewerApp::close_trace(std::size_t i) {
     const std::size_t n = traces.size();
     if (i >= n) return;
     traces.erase(traces.begin() + static_cast<std::ptrdiff_t>(i));
-    for (std::size_t k = 0; k < traces.size(); ++k) traces[k].list_index = k;
+    renumber_traces(traces);
     if (n == 1) {
         selected.reset();
     } else if (!selected) {
