@@ -1,0 +1,59 @@
+#pragma once
+// The keyboard of the main window as plain data: the shortcut keys pressed in this
+// frame with the modifiers held now, and the event-table keys. Pure matchers work
+// on these; adapters read them from ImGuiIO. The per-frame update decides when the
+// keys count (no dialog open; for the table keys also no widget focused).
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "src/app/commands.h"
+
+struct ImGuiIO;
+
+namespace rv {
+
+// The logical keys the shortcuts look at.
+enum class ShortcutKey : std::uint8_t { Z, A, Y, O, N, S, P, W, Q, Digit0, Equal, Plus, Minus };
+inline constexpr std::size_t SHORTCUT_KEY_COUNT = 13;
+
+// Keys with a key-down event in this frame, and the modifiers held in this frame.
+struct ShortcutInput {
+    bool ctrl = false;
+    bool shift = false;
+    std::array<bool, SHORTCUT_KEY_COUNT> pressed{};
+
+    bool has(ShortcutKey k) const { return pressed[static_cast<std::size_t>(k)]; }
+    ShortcutInput& press(ShortcutKey k) {
+        pressed[static_cast<std::size_t>(k)] = true;
+        return *this;
+    }
+};
+
+// At most one command per frame; the first rule that matches wins. With Ctrl: Z
+// (Shift: Redo, else Undo), A, Y, O, N, Shift+S, S, P, Shift+W, W, Q, 0. Then, with
+// or without Ctrl: "=", "+", "-" zoom. Nothing else; Alt is not looked at.
+std::optional<Command> match_shortcut(const ShortcutInput& input);
+
+// This frame's shortcut keys from ImGui's key state (the runner's GLFW key codes,
+// src/platform/keys.h): "+" is the keypad plus or a typed "+", "-" the minus or
+// keypad minus key.
+ShortcutInput shortcut_input_from(const ImGuiIO& io);
+
+// The event-table keys pressed in this frame.
+struct EventTableKeys {
+    bool up = false;
+    bool down = false;
+    bool enter = false;
+    bool del = false;
+};
+
+EventTableKeys event_table_keys_from(const ImGuiIO& io);
+
+// Moves the selected event by the arrows (up wins over down; none selected: down
+// picks the first, up the last; held to the list), then Enter opens the event
+// dialog in Properties mode when an event is selected, else Delete deletes it.
+void apply_event_table_keys(ViewerApp& app, const EventTableKeys& keys);
+
+}  // namespace rv
