@@ -102,12 +102,12 @@ Response int_row(const Palette& palette, std::string_view id, Int& value, float 
     });
 }
 
-Response labelled(const Palette& palette, std::string_view label, float width, float gap,
-                  auto&& draw_row) {
+Response labelled(const Palette& palette, std::string_view label, float gap, auto&& draw_row) {
     ImGui::PushID(label.data(), label.data() + label.size());
     ImGui::BeginGroup();
     field_label(palette.text_faint, label);
-    ImGui::Dummy(ImVec2(width, gap));
+    // Label, gap and box: the region's item spacing applies once, plus the gap.
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + gap);
     Response r = draw_row();
     ImGui::EndGroup();
     ImGui::PopID();
@@ -169,19 +169,19 @@ Response field_row(const Palette& palette, std::string_view id, std::int32_t& va
 
 Response labelled_field_row(const Palette& palette, std::string_view label, double& value, float width,
                             const FieldSettings& settings, float gap, bool enabled) {
-    return labelled(palette, label, width, gap,
+    return labelled(palette, label, gap,
                     [&] { return field_row(palette, label, value, width, settings, enabled); });
 }
 
 Response labelled_field_row(const Palette& palette, std::string_view label, std::uint32_t& value,
                             float width, const FieldSettings& settings, float gap, bool enabled) {
-    return labelled(palette, label, width, gap,
+    return labelled(palette, label, gap,
                     [&] { return field_row(palette, label, value, width, settings, enabled); });
 }
 
 Response labelled_field_row(const Palette& palette, std::string_view label, std::int32_t& value,
                             float width, const FieldSettings& settings, float gap, bool enabled) {
-    return labelled(palette, label, width, gap,
+    return labelled(palette, label, gap,
                     [&] { return field_row(palette, label, value, width, settings, enabled); });
 }
 

@@ -185,11 +185,12 @@ void wrapped_text(TextStyle style, Rgba colour, std::string_view text, float wra
 // The contents go to channel 1 while the fill waits for their size on channel 0.
 // The region is one ImGui group, so it lays out like any single item.
 FramedRegion::FramedRegion(std::optional<Rgba> fill, std::optional<Rgba> stroke, float radius,
-                           Margins margins, float width)
+                           Margins margins, float width, ImDrawFlags corners)
     : painter_(ImGui::GetWindowDrawList()),
       fill_(fill),
       stroke_(stroke),
       radius_(radius),
+      corners_(corners),
       margins_(margins),
       width_(width) {
     splitter_.Split(painter_, 2);
@@ -199,6 +200,9 @@ FramedRegion::FramedRegion(std::optional<Rgba> fill, std::optional<Rgba> stroke,
     const float s = stroke_ ? 1.0f : 0.0f;
     const float outer = width_ > 0 ? width_ : ImGui::GetContentRegionAvail().x;
     inner_width_ = std::max(outer - margins_.left - margins_.right - 2 * s, 0.0f);
+    // The indent makes every new line inside start at the left margin, not
+    // only the first.
+    ImGui::Indent(s + margins_.left);
     ImGui::SetCursorScreenPos(ImVec2(origin_.x + s + margins_.left, origin_.y + s + margins_.top));
 }
 
@@ -209,10 +213,11 @@ FramedRegion::~FramedRegion() {
     const ImVec2 max(width_ > 0 ? origin_.x + width_ : content.x + margins_.right + s,
                      content.y + margins_.bottom + s);
     window->DC.CursorMaxPos = ImMax(window->DC.CursorMaxPos, max);
+    ImGui::Unindent(s + margins_.left);
     ImGui::EndGroup();
     splitter_.SetCurrentChannel(painter_, 0);
-    if (fill_) painter_->AddRectFilled(origin_, max, col(*fill_), radius_);
-    if (stroke_) painter_->AddRect(origin_, max, col(*stroke_), radius_, ImDrawFlags_None, 1.0f);
+    if (fill_) painter_->AddRectFilled(origin_, max, col(*fill_), radius_, corners_);
+    if (stroke_) painter_->AddRect(origin_, max, col(*stroke_), radius_, corners_, 1.0f);
     splitter_.Merge(painter_);
 }
 
@@ -330,7 +335,7 @@ Response labelled_text_field(const Palette& palette, std::string_view label, std
     ImGui::PushID(label.data(), label.data() + label.size());
     ImGui::BeginGroup();
     field_label(palette.text_faint, label);
-    ImGui::Dummy(ImVec2(width, 5));
+    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 5);
     Response r = framed_text_edit(palette, text, width, unit, hint);
     ImGui::EndGroup();
     ImGui::PopID();
@@ -443,8 +448,11 @@ bool dialog_header(const Palette& palette, std::string_view title, std::string_v
     bool closed = false;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
     {
-        FramedRegion frame(palette.surface_raised, std::nullopt, 0.0f, {16, 16, 10, 10},
-                           ImGui::GetContentRegionAvail().x);
+        // At the top of a rounded dialog window the band follows its corners.
+        ImGuiWindow* host = ImGui::GetCurrentWindow();
+        const bool at_top = ImGui::GetCursorScreenPos().y <= host->Pos.y + 0.5f;
+        FramedRegion frame(palette.surface_raised, std::nullopt, at_top ? host->WindowRounding : 0.0f,
+                           {16, 16, 10, 10}, ImGui::GetContentRegionAvail().x, ImDrawFlags_RoundCornersTop);
         ImDrawList* painter = ImGui::GetWindowDrawList();
         const ImVec2 o = ImGui::GetCursorScreenPos();
         const TextStyle title_style{FontFamily::Display, 19.0f};

@@ -162,7 +162,7 @@ public:
         float left = 0, right = 0, top = 0, bottom = 0;
     };
     FramedRegion(std::optional<Rgba> fill, std::optional<Rgba> stroke, float radius, Margins margins,
-                 float width);
+                 float width, ImDrawFlags corners = ImDrawFlags_RoundCornersAll);
     ~FramedRegion();
     FramedRegion(const FramedRegion&) = delete;
     FramedRegion& operator=(const FramedRegion&) = delete;
@@ -177,6 +177,7 @@ private:
     std::optional<Rgba> fill_;
     std::optional<Rgba> stroke_;
     float radius_ = 0;
+    ImDrawFlags corners_ = ImDrawFlags_RoundCornersAll;
     Margins margins_;
     float width_ = 0;
     float inner_width_ = 0;
