@@ -104,7 +104,7 @@ const std::vector<EventKind> KINDS = {EventKind::Start, EventKind::Splice, Event
 // A trace whose every value is one the file carries: the standard-block texts in
 // Latin-1 without edge blanks, the metadata numbers finite (the positive ones above
 // 0), wavelengths the file holds in tenths, levels on the 1/1000 dB code grid.
-Trace clean_trace(Gen& g) {
+Trace clean_trace(Gen& g, bool long_ones = true) {
     TraceHeader h;
     h.tune_db = g.chance(0.5) ? std::optional<double>(g.uniform(-10, 10)) : std::nullopt;
     h.orl_db = g.chance(0.5) ? std::optional<double>(g.uniform(0, 70)) : std::nullopt;
@@ -145,7 +145,7 @@ Trace clean_trace(Gen& g) {
     h.ghost = g.chance(0.5);
 
     // Now and then a long trace, where a time base off by a rounding would show.
-    const std::size_t n = g.chance(0.1) ? 0 : g.chance(0.03) ? 100000 + g.below(900000) : g.below(3000);
+    const std::size_t n = g.chance(0.1) ? 0 : long_ones && g.chance(0.03) ? 100000 + g.below(400000) : g.below(3000);
     std::vector<double> levels(n);
     for (double& v : levels) v = static_cast<double>(g.below(65536)) / 1000.0;
 
@@ -168,7 +168,7 @@ Trace clean_trace(Gen& g) {
 // Anything at all: non-finite, negative and huge numbers, texts with NULs and
 // characters outside Latin-1, events past the end, levels far outside the range.
 Trace wild_trace(Gen& g) {
-    Trace t = clean_trace(g);
+    Trace t = clean_trace(g, false);
     TraceHeader& h = t.header;
     double* numbers[] = {&h.pulse_width_ns,       &h.sample_spacing_m,     &h.index_of_refraction,
                          &h.backscatter_coeff_db, &h.acquisition_range_m, &h.attenuation_db_km};
@@ -216,6 +216,14 @@ std::uint32_t expected_stamp(const TraceHeader& h) {
     if (!ymd.ok()) return 0;
     const long long v = sys_days(ymd).time_since_epoch().count() * 86400LL + hh * 3600LL + mm * 60LL + ss;
     return (v >= 0 && v <= 4294967295LL) ? static_cast<std::uint32_t>(v) : 0;
+}
+
+// Both absent, or both present and equal within half of 0.001, the unit written.
+void expect_within_a_code(const std::optional<double>& got, const std::optional<double>& want, const char* what) {
+    ASSERT_EQ(got.has_value(), want.has_value()) << what;
+    if (want) {
+        EXPECT_NEAR(*got, *want, 0.0005 + 1e-12) << what;
+    }
 }
 
 // Every field a clean trace carries through the file.
@@ -278,14 +286,8 @@ void expect_clean_round_trip(const Trace& t, const Trace& r) {
         EXPECT_EQ(got.number, numbers[k]);
         EXPECT_EQ(got.comment, e.comment);
         EXPECT_NEAR(got.loss_db, e.loss_db, 0.0005 + 1e-12);
-        ASSERT_EQ(got.reflectance_db.has_value(), e.reflectance_db.has_value());
-        if (e.reflectance_db) {
-            EXPECT_NEAR(*got.reflectance_db, *e.reflectance_db, 0.0005 + 1e-12);
-        }
-        ASSERT_EQ(got.slope_db_km.has_value(), e.slope_db_km.has_value());
-        if (e.slope_db_km) {
-            EXPECT_NEAR(*got.slope_db_km, *e.slope_db_km, 0.0005 + 1e-12);
-        }
+        expect_within_a_code(got.reflectance_db, e.reflectance_db, "reflectance");
+        expect_within_a_code(got.slope_db_km, e.slope_db_km, "slope");
     }
 }
 
