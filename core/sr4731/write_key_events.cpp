@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 
+#include "core/edit/trace_ops.h"
 #include "core/sr4731/write_fields.h"
 
 namespace rv {
@@ -71,8 +72,7 @@ std::vector<TraceEvent> written_events(const Trace& trace) {
         return {default_event(EventKind::Start, 0, "begin"), default_event(EventKind::End, n == 0 ? 0 : n - 1, "end")};
     }
     std::vector<TraceEvent> events = trace.events;
-    std::stable_sort(events.begin(), events.end(),
-                     [](const TraceEvent& a, const TraceEvent& b) { return a.sample_index < b.sample_index; });
+    sort_events_by_index(events);
     return events;
 }
 
