@@ -32,6 +32,9 @@ std::string_view strip_root_prefix(std::string_view path) {
     return path;
 }
 
+// Three decimals fixed-point, with "NaN" (not fmt's "nan") as in format_number.
+std::string fixed3(double v) { return std::isnan(v) ? std::string("NaN") : fmt::format("{:.3f}", v); }
+
 }  // namespace
 
 EndToEndMeasurement measure_end_to_end(const Trace& trace) {
@@ -65,9 +68,9 @@ Result<double> cursor_slope(const Trace& trace, std::int64_t a, std::int64_t b) 
 }
 
 std::string format_distance(double metres, std::string_view unit) {
-    if (unit == "m") return fmt::format("{:.3f} m", metres);
-    if (unit == "kft") return fmt::format("{:.3f} kft", metres * 3.28084 / 1000.0);
-    return fmt::format("{:.3f} km", metres / 1000.0);
+    if (unit == "m") return fixed3(metres) + " m";
+    if (unit == "kft") return fixed3(metres * 3.28084 / 1000.0) + " kft";
+    return fixed3(metres / 1000.0) + " km";
 }
 
 std::string format_number(double x) {

@@ -104,6 +104,10 @@ TEST(FormatDistance, ThreeDecimalsInTheDisplayUnit) {
         {1234.5678, "km", "1.235 km"}, {1234.5678, "m", "1234.568 m"}, {1234.5678, "kft", "4.050 kft"},
         {1234.5678, "M", "1.235 km"},  {1234.5678, "", "1.235 km"},    {-640.0, "m", "-640.000 m"},
         {-640.0, "km", "-0.640 km"},   {0.0, "kft", "0.000 kft"},      {1000.0, "ft", "1.000 km"},
+        {0.0005, "m", "0.001 m"},      {1e12, "km", "1000000000.000 km"},
+        {std::numeric_limits<double>::quiet_NaN(), "m", "NaN m"},
+        {std::numeric_limits<double>::infinity(), "kft", "inf kft"},
+        {-std::numeric_limits<double>::infinity(), "km", "-inf km"},
     };
     for (const Case& c : cases) EXPECT_EQ(format_distance(c.metres, c.unit), c.want) << c.metres << c.unit;
 }
