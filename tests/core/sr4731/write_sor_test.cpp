@@ -91,6 +91,17 @@ TEST(WriteSor, GenParamsCarriesIdsJobEntriesAndComment) {
     EXPECT_EQ(gen_of(t), Bytes(expected.begin(), expected.end()));
 }
 
+TEST(WriteSor, JobEntryOutsideLatin1IsQuestionMarkInGenParamsOnly) {
+    Trace t = make_trace();
+    t.header.job_info = {{"Operator", "\xE2\x82\xAC \"Q\""}};
+    const Bytes file = write_sor(t);
+    const auto gen = block_named(file, "GenParams").body;
+    EXPECT_EQ(text_at(gen, gen.size() - 7, 7), std::string("? \"Q\"\0\0", 7));  // operator, then the empty comment
+    const auto meta = block_named(file, "RoreVIVI").body;
+    EXPECT_NE(std::string(meta.begin(), meta.end()).find("\"job_info\":{\"Operator\":\"\xE2\x82\xAC \\\"Q\\\"\"}"),
+              std::string::npos);
+}
+
 TEST(WriteSor, FiberTypeCode) {
     struct Case {
         const char* type;
