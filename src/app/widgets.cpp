@@ -63,16 +63,21 @@ void record(std::string_view label, const Response& r, bool enabled) {
     rec.by_id.insert_or_assign(r.id, w);
 }
 
-// Enter or Space on the control holding the keyboard focus presses it. ImGui's
-// own navigation only maps Space, and only while its keyboard navigation is on;
-// the dialogs' default buttons must answer Enter in every setup.
-bool keyboard_activated(ImGuiID id) {
+// Space, and for push buttons Enter, on the control holding the keyboard focus
+// presses it. ImGui's own navigation only maps Space, and only while its
+// keyboard navigation is on; the dialogs' default buttons must answer Enter in
+// every setup. A focused checkbox, radio or tab ignores Enter, which belongs to
+// the dialog: ticking a box and pressing Enter must not untick it again.
+enum class Keys : std::uint8_t { SpaceAndEnter, SpaceOnly };
+
+bool keyboard_activated(ImGuiID id, Keys keys) {
     if (id == 0 || ImGui::GetFocusID() != id || any_popup_open()) return false;
-    return key_pressed(ImGuiKey_Enter) || key_pressed(ImGuiKey_Space);
+    return key_pressed(ImGuiKey_Space) || (keys == Keys::SpaceAndEnter && key_pressed(ImGuiKey_Enter));
 }
 
 // Allocates `size` at the cursor with click sense under `id_label`.
-Response interact(std::string_view id_label, ImVec2 size, bool enabled = true) {
+Response interact(std::string_view id_label, ImVec2 size, bool enabled = true,
+                  Keys keys = Keys::SpaceAndEnter) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     Response r;
     r.id = window->GetID(id_label.data(), id_label.data() + id_label.size());
@@ -85,7 +90,7 @@ Response interact(std::string_view id_label, ImVec2 size, bool enabled = true) {
     if (ImGui::ItemAdd(bb, r.id)) {
         bool held = false;
         r.clicked = ImGui::ButtonBehavior(bb, r.id, &r.hovered, &held);
-        if (enabled && keyboard_activated(r.id)) r.clicked = true;
+        if (enabled && keyboard_activated(r.id, keys)) r.clicked = true;
     }
     if (!enabled) {
         ImGui::EndDisabled();
@@ -244,7 +249,7 @@ Response cancel_button(Rgba text, std::string_view id) {
 Response painted_checkbox(const Palette& palette, bool& value, std::string_view label) {
     const std::string_view visible = shown(label);
     const ImVec2 ts = text_size(kButtonText, visible);
-    Response r = interact(label, ImVec2(ts.x + 21, 22));
+    Response r = interact(label, ImVec2(ts.x + 21, 22), true, Keys::SpaceOnly);
     if (r.clicked) {
         value = !value;
         r.changed = true;
@@ -270,7 +275,7 @@ Response painted_checkbox(const Palette& palette, bool& value, std::string_view 
 Response painted_radio(const Palette& palette, bool selected, std::string_view label) {
     const std::string_view visible = shown(label);
     const ImVec2 ts = text_size(kButtonText, visible);
-    const Response r = interact(label, ImVec2(ts.x + 22, 22));
+    const Response r = interact(label, ImVec2(ts.x + 22, 22), true, Keys::SpaceOnly);
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const float cy = (r.min.y + r.max.y) / 2;
     const ImVec2 c(r.min.x + 8, cy);
@@ -383,7 +388,7 @@ void tab_strip(const Palette& palette, std::span<const std::string_view> labels,
             ImGui::SetCursorScreenPos(ImVec2(x, y));
             ImGui::PushID(static_cast<int>(i));
             const std::string id = std::string(label) + "##tab";
-            Response r = interact(id, ImVec2(w, 36));
+            Response r = interact(id, ImVec2(w, 36), true, Keys::SpaceOnly);
             ImGui::PopID();
             record(label, r, true);
             const bool is_selected = selected >= 0 && static_cast<std::size_t>(selected) == i;

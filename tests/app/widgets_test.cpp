@@ -57,6 +57,18 @@ TEST_F(WidgetTest, CheckboxClickOnItsLabelCountsAndOutsideDoesNot) {
     EXPECT_TRUE(value);
 }
 
+TEST_F(WidgetTest, FocusedCheckboxTogglesOnSpaceButLeavesEnterToTheDialog) {
+    bool value = false;
+    host([&] { painted_checkbox(palette, value, "Reflective"); });
+    ui.click(centre_of("Reflective"));
+    ASSERT_TRUE(value);
+    ASSERT_EQ(ImGui::GetFocusID(), recorded_widget("Reflective")->id);
+    ui.press(key::Enter);
+    EXPECT_TRUE(value);
+    ui.press(key::Space);
+    EXPECT_FALSE(value);
+}
+
 TEST_F(WidgetTest, RadioReportsTheClickAndLeavesTheChoiceToTheCaller) {
     int choice = 0;
     int clicks_seen = 0;
