@@ -1,0 +1,391 @@
+// handle_command: one road per command. Every report is built whole in memory and
+// written in one piece; outcomes go to the status line only.
+#include <algorithm>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "core/edit/trace_ops.h"
+#include "core/formats/open_trace.h"
+#include "core/measure/measure.h"
+#include "core/fileio/fileio.h"
+#include "core/report/detail_report.h"
+#include "core/report/pdf.h"
+#include "core/report/summary_report.h"
+#include "core/report/xlsx.h"
+#include "src/app/commands.h"
+#include "src/app/event_dialog.h"
+#include "src/app/text_util.h"
+#include "src/app/trace_edits.h"
+#include "src/app/viewer_app.h"
+
+namespace rv {
+
+namespace {
+
+constexpr const char* OPEN_FIRST = "Open a trace first.";
+constexpr const char* NOTHING_TO_SAVE = "Nothing to save. Open a trace first.";
+constexpr const char* NO_TRACES_OPEN = "No traces open.";
+
+const FileFilter TRACE_FILTER{"OTDR traces", {"sor", "trc", "msor", "csor", "tst"}};
+const FileFilter PDF_FILTER{"PDF document", {"pdf"}};
+const FileFilter XLSX_FILTER{"Excel workbook", {"xlsx"}};
+
+// The file-name stem of the trace's path, or "report" when there is none.
+std::string report_stem(const Trace& t) {
+    std::string stem = name_stem(file_name_of(t.path));
+    return stem.empty() ? std::string("report") : stem;
+}
+
+// A dialog's answer: the chosen path, or none when cancelled. A dialog that could
+// not be shown at all says so in the status line.
+std::optional<std::string> chosen_path(ViewerApp& app, const DialogResult& answer) {
+    if (!answer) {
+        app.status = answer.error();
+        return std::nullopt;
+    }
+    return *answer;
+}
+
+std::optional<std::string> ask_save_path(ViewerApp& app, const std::string& title, const std::string& suggested,
+                                         const FileFilter& filter) {
+    if (!app.services.file_dialogs) {
+        app.status = NO_FILE_DIALOG_MESSAGE;
+        return std::nullopt;
+    }
+    return chosen_path(app, app.services.file_dialogs->save_file(title, suggested, filter, ""));
+}
+
+// The status texts of an export and the opening of the written file.
+void finish_export(ViewerApp& app, const std::string& path, const Status& written) {
+    if (!written) {
+        app.status = fmt::format("Export failed: {}", written.error());
+        return;
+    }
+    app.status = fmt::format("Exported {}", path);
+    open_with_shell(app, path);
+}
+
+// Adds a trace made from another (clone, reverse) and shows it from the start.
+void add_derived_trace(ViewerApp& app, Trace trace) {
+    app.add_trace(std::move(trace));
+    app.view.reset();
+    app.selected_event.reset();
+}
+
+void clone_or_reverse(ViewerApp& app, bool reverse) {
+    const Trace* t = app.current_trace();
+    if (t == nullptr) {
+        app.status = OPEN_FIRST;
+        return;
+    }
+    Trace made = reverse ? reverse_trace(*t) : t->detached_copy();
+    const std::string name = file_name_of(made.path);
+    add_derived_trace(app, std::move(made));
+    app.status = (reverse ? "Reverse trace created: " : "Cloned trace: ") + name;
+}
+
+void open_reverse_trace(ViewerApp& app) {
+    if (!app.services.file_dialogs) {
+        app.status = NO_FILE_DIALOG_MESSAGE;
+        return;
+    }
+    auto path = chosen_path(app, app.services.file_dialogs->open_file("Open reverse trace", {TRACE_FILTER}));
+    if (!path) return;
+    // A new document made from the file: no already-open check, no recent entry.
+    auto read = open_trace(*path);
+    if (!read) {
+        app.status = fmt::format("Open reverse failed: {}", read.error());
+        return;
+    }
+    add_derived_trace(app, reverse_trace(*read));
+    app.status = fmt::format("Reversed trace opened: {}", file_name_of(*path));
+}
+
+void open_reversed_folder(ViewerApp& app) {
+    if (!app.services.file_dialogs) {
+        app.status = NO_FILE_DIALOG_MESSAGE;
+        return;
+    }
+    auto folder = chosen_path(app, app.services.file_dialogs->pick_folder("Open reverse traces from folder", ""));
+    if (!folder) return;
+    std::vector<std::string> files = scan_trace_folder(*folder);
+    // std::filesystem::path compares component by component.
+    std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+        return std::filesystem::path(a) < std::filesystem::path(b);
+    });
+    std::size_t added = 0;
+    for (const std::string& f : files) {
+        auto read = open_trace(f);
+        if (!read) continue;
+        app.add_trace(reverse_trace(*read));
+        ++added;
+    }
+    app.view.reset();
+    app.selected_event.reset();
+    app.status = fmt::format("Opened {} reversed trace(s) from folder", added);
+}
+
+void print_trace(ViewerApp& app) {
+    const Trace* t = app.current_trace();
+    if (t == nullptr) {
+        app.status = OPEN_FIRST;
+        return;
+    }
+    Result<std::string> folder =
+        app.services.temp_folder ? app.services.temp_folder() : Result<std::string>(fail("no temporary folder"));
+    if (!folder) {
+        app.status = fmt::format("Print failed: {}", folder.error());
+        return;
+    }
+    const std::string path =
+        (std::filesystem::path(*folder) / fmt::format("rorevivi-print-{}.pdf", t->list_index)).string();
+    if (auto written = detail_report_pdf(*t, path); !written) {
+        app.status = fmt::format("Print failed: {}", written.error());
+        return;
+    }
+    app.status = fmt::format("Print report: {}", path);
+    open_with_shell(app, path);
+}
+
+void report_excel(ViewerApp& app) {
+    const Trace* t = app.current_trace();
+    if (t == nullptr) {
+        app.status = OPEN_FIRST;
+        return;
+    }
+    auto path = ask_save_path(app, "Report in Excel format", report_stem(*t) + ".xlsx", XLSX_FILTER);
+    if (!path) return;
+    finish_export(app, *path, write_trace_workbook(*path, *app.current_trace()));
+}
+
+void export_pdf(ViewerApp& app) {
+    const Trace* t = app.current_trace();
+    if (t == nullptr) {
+        app.status = OPEN_FIRST;
+        return;
+    }
+    auto path = ask_save_path(app, "Export PDF", report_stem(*t) + ".pdf", PDF_FILTER);
+    if (!path) return;
+    const std::string pdf = assemble_pdf({summary_report_page(*app.current_trace())});
+    finish_export(app, *path, write_file_atomic(*path, pdf));
+}
+
+void report_all_xlsx(ViewerApp& app) {
+    if (app.traces.empty()) {
+        app.status = NO_TRACES_OPEN;
+        return;
+    }
+    auto path = ask_save_path(app, "Report on all traces in xlsx", "traces.xlsx", XLSX_FILTER);
+    if (!path) return;
+    finish_export(app, *path, write_all_traces_workbook(*path, app.traces));
+}
+
+void report_all_pdf(ViewerApp& app) {
+    if (app.traces.empty()) {
+        app.status = NO_TRACES_OPEN;
+        return;
+    }
+    auto path = ask_save_path(app, "Report on all traces in PDF", "OTDR_report.pdf", PDF_FILTER);
+    if (!path) return;
+    std::vector<std::string> pages;
+    pages.reserve(app.traces.size());
+    for (const Trace& t : app.traces) pages.push_back(summary_report_page(t));
+    finish_export(app, *path, write_file_atomic(*path, assemble_pdf(pages)));
+}
+
+void detail_report(ViewerApp& app) {
+    const Trace* t = app.current_trace();
+    if (t == nullptr) {
+        app.status = OPEN_FIRST;
+        return;
+    }
+    auto path = ask_save_path(app, "Detail report", report_stem(*t) + "-detail.pdf", PDF_FILTER);
+    if (!path) return;
+    finish_export(app, *path, detail_report_pdf(*app.current_trace(), *path));
+}
+
+// Opens one of the Tools dialogs on the current trace after `prefill`.
+template <class Prefill>
+void open_trace_dialog_with(ViewerApp& app, bool ViewerApp::*open_flag, Prefill&& prefill) {
+    const Trace* t = app.current_trace();
+    if (t == nullptr) {
+        app.status = OPEN_FIRST;
+        return;
+    }
+    prefill(*t);
+    app.*open_flag = true;
+}
+
+}  // namespace
+
+void open_with_shell(ViewerApp& app, const std::string& path) {
+    // Through the platform's opener (argument vector): no shell parses the path,
+    // so a file name holding "&" or ";" cannot run a command.
+    if (app.services.open_with) app.services.open_with->open(path);
+}
+
+void open_create_dialog(ViewerApp& app) {
+    std::optional<OtdrIdentity> device;
+    if (!app.settings.otdr_devices.empty()) {
+        const OtdrDevice& d = app.settings.otdr_devices.front();
+        device = OtdrIdentity{d.name, d.serial, d.module, d.module_serial, d.software};
+    }
+    const std::int64_t now = app.services.clock ? app.services.clock() : system_clock_seconds();
+    app.create_form = create_trace_defaults(device, app.current_trace(), now);
+    app.create_form.open = true;
+    app.create_tab = CreateTraceTab::Main;
+}
+
+void handle_command(ViewerApp& app, const CommandRequest& request) {
+    switch (request.command) {
+        case Command::CreateTrace:
+            open_create_dialog(app);
+            break;
+        case Command::Undo:
+            app.undo();
+            break;
+        case Command::Redo:
+            app.redo();
+            break;
+        case Command::SelectAllTraces:
+            if (app.traces.empty()) {
+                app.status = "No traces to select.";
+                break;
+            }
+            app.multi_selection.clear();
+            for (const Trace& t : app.traces) app.multi_selection.push_back(t.list_index);
+            app.status = fmt::format("Selected {} traces.", app.multi_selection.size());
+            break;
+        case Command::OpenTrace:
+            app.open_trace_dialog();
+            break;
+        case Command::OpenPath:
+            app.open_trace_path(request.path);
+            break;
+        case Command::CloneTrace:
+            clone_or_reverse(app, false);
+            break;
+        case Command::CreateReverseTrace:
+            clone_or_reverse(app, true);
+            break;
+        case Command::OpenReverseTrace:
+            open_reverse_trace(app);
+            break;
+        case Command::OpenReversedTracesFromFolder:
+            open_reversed_folder(app);
+            break;
+        case Command::Save:
+            if (app.current_trace() == nullptr) {
+                app.status = NOTHING_TO_SAVE;
+            } else {
+                app.save_trace(*app.selected);
+            }
+            break;
+        case Command::SaveAs:
+            if (app.current_trace() == nullptr) {
+                app.status = NOTHING_TO_SAVE;
+            } else {
+                app.save_trace_as(*app.selected);
+            }
+            break;
+        case Command::SaveAllToFolder:
+            app.save_all(std::nullopt, 0);
+            break;
+        case Command::Print:
+            print_trace(app);
+            break;
+        case Command::CloseTrace:
+            if (app.current_trace() == nullptr) {
+                app.status = "Nothing to close. Open a trace first.";
+            } else {
+                app.request_close_trace(*app.selected);
+            }
+            break;
+        case Command::CloseAll:
+            if (app.traces.empty()) {
+                app.status = "Nothing to close.";
+            } else {
+                app.request_close_all();
+            }
+            break;
+        case Command::Exit:
+            app.request_exit();
+            break;
+        case Command::ZoomIn:
+            app.view.zoom_about(0.5, 1.5, min_view_width(app.current_trace()));
+            break;
+        case Command::ZoomOut:
+            app.view.zoom_about(0.5, 0.6666666666666666, min_view_width(app.current_trace()));
+            break;
+        case Command::Zoom1To1:
+            app.view.x0 = 0.0;
+            app.view.x1 = 1.0;
+            break;
+        case Command::AddEvent:
+            open_event_dialog(app, EventDialogMode::Add);
+            break;
+        case Command::DeleteEvent:
+            delete_selected_event(app);
+            break;
+        case Command::EventProperties:
+            open_event_dialog(app, EventDialogMode::Properties);
+            break;
+        case Command::CorrectSplice:
+            open_event_dialog(app, EventDialogMode::CorrectSplice);
+            break;
+        case Command::CorrectReflection:
+            open_event_dialog(app, EventDialogMode::CorrectReflection);
+            break;
+        case Command::ChangeAttenuation:
+            open_trace_dialog_with(app, &ViewerApp::attenuation_open,
+                                   [&](const Trace& t) { app.attenuation_input = t.header.attenuation_db_km; });
+            break;
+        case Command::SetBeginOfFiber:
+            set_fiber_edge(app, true);
+            break;
+        case Command::SetEndOfFiber:
+            set_fiber_edge(app, false);
+            break;
+        case Command::ReportExcel:
+            report_excel(app);
+            break;
+        case Command::ExportPdf:
+            export_pdf(app);
+            break;
+        case Command::ReportAllXlsx:
+            report_all_xlsx(app);
+            break;
+        case Command::ReportAllPdf:
+            report_all_pdf(app);
+            break;
+        case Command::DetailReport:
+            detail_report(app);
+            break;
+        case Command::NoiseReduction:
+            open_trace_dialog_with(app, &ViewerApp::noise_open, [&](const Trace&) { app.noise_window_percent = 10.0; });
+            break;
+        case Command::ChangeParams:
+            open_trace_dialog_with(app, &ViewerApp::params_open, [&](const Trace& t) { app.params_edit = t.header; });
+            break;
+        case Command::TrimTrace:
+            open_trace_dialog_with(app, &ViewerApp::trim_open, [&](const Trace& t) {
+                const std::size_t n = t.samples.size();
+                app.trim_start_m = 0.0;
+                app.trim_end_m = n > 0 ? static_cast<double>(n - 1) * t.header.sample_spacing_m : 0.0;
+            });
+            break;
+        case Command::DoubleResolution:
+            apply_double_resolution(app);
+            break;
+        case Command::OpenSettings:
+            app.settings_edit = app.settings;
+            app.settings_open = true;
+            break;
+        case Command::About:
+            app.about_open = true;
+            break;
+    }
+}
+
+}  // namespace rv
