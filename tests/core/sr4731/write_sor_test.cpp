@@ -102,6 +102,19 @@ TEST(WriteSor, JobEntryOutsideLatin1IsQuestionMarkInGenParamsOnly) {
               std::string::npos);
 }
 
+TEST(WriteSor, NominalWavelengthClamped) {
+    struct Case {
+        std::int32_t nm;
+        std::uint16_t code;
+    };
+    for (const Case c : {Case{1550, 1550}, Case{70000, 65535}, Case{-1, 0}, Case{2147483647, 65535}}) {
+        SCOPED_TRACE(c.nm);
+        Trace t = make_trace();
+        t.header.wavelength_nm = c.nm;
+        EXPECT_EQ(le_u16(gen_of(t), 6), c.code);
+    }
+}
+
 TEST(WriteSor, FiberTypeCode) {
     struct Case {
         const char* type;
@@ -179,6 +192,8 @@ TEST(WriteSor, FxdParamsFieldsRoundedAndClamped) {
         {"wavelength 1310", [](TraceHeader& h) { h.wavelength_nm = 1310; }, 6, 2, 13100},
         {"wavelength 7000 clamped", [](TraceHeader& h) { h.wavelength_nm = 7000; }, 6, 2, 65535},
         {"wavelength negative", [](TraceHeader& h) { h.wavelength_nm = -5; }, 6, 2, 0},
+        {"wavelength largest", [](TraceHeader& h) { h.wavelength_nm = 2147483647; }, 6, 2, 65535},
+        {"wavelength smallest", [](TraceHeader& h) { h.wavelength_nm = -2147483647 - 1; }, 6, 2, 0},
         {"index 0 written as 1.4682", [](TraceHeader& h) { h.index_of_refraction = 0.0; }, 28, -4, 146820},
         {"index NaN written as 1.4682", [](TraceHeader& h) { h.index_of_refraction = NaN; }, 28, -4, 146820},
         {"index tiny raised to 1", [](TraceHeader& h) { h.index_of_refraction = 1e-9; }, 28, -4, 1},
