@@ -116,6 +116,28 @@ TEST_F(WidgetTest, TabStripClickSelectsTheTabAndSizesTabsByTheirLabels) {
     EXPECT_EQ(selected, 0);
 }
 
+// Vertices of the last frame painted in `colour`.
+int vertices_in(Rgba colour) {
+    int n = 0;
+    const ImDrawData* data = ImGui::GetDrawData();
+    for (int i = 0; data != nullptr && i < data->CmdListsCount; ++i) {
+        for (const ImDrawVert& v : data->CmdLists[i]->VtxBuffer) n += v.col == colour.packed() ? 1 : 0;
+    }
+    return n;
+}
+
+TEST_F(WidgetTest, TabStripWithAnIndexPastTheEndMarksNoTab) {
+    static constexpr std::array<std::string_view, 2> tabs{"Main", "Parameters"};
+    int selected = 1;
+    host([&] { tab_strip(palette, tabs, selected); });
+    ui.frame();
+    EXPECT_GT(vertices_in(palette.accent), 0);  // the selected tab's bar
+    selected = 2;
+    ui.frame();
+    EXPECT_EQ(vertices_in(palette.accent), 0);
+    EXPECT_EQ(selected, 2);
+}
+
 TEST_F(WidgetTest, EnterPressedNeedsFocusAndNoOpenPopup) {
     bool enter_seen = false;
     bool open_popup = false;
