@@ -153,7 +153,7 @@ bool DialogFrame::header(std::string_view title, std::string_view subtitle) {
 
 void DialogFrame::tabs(std::span<const std::string_view> labels, int& tab) { tab_strip(palette_, labels, tab); }
 
-FramedRegion DialogFrame::body(Margins margins) const {
+FramedRegion DialogFrame::body(BodyMargins margins) const {
     return FramedRegion(std::nullopt, std::nullopt, 0.0f, margins, width_);
 }
 

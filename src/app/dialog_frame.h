@@ -30,7 +30,7 @@ enum class DialogKind : std::uint8_t {
     Notice,
 };
 
-using Margins = FramedRegion::Margins;
+using BodyMargins = FramedRegion::Margins;
 
 struct DialogInfo {
     DialogKind kind;
@@ -38,7 +38,7 @@ struct DialogInfo {
     std::string_view title;     // the event dialog's title depends on its mode: empty here
     std::string_view subtitle;  // empty: none
     float width;                // 0 where it depends on the window (Create) or the form (Unsaved)
-    Margins body;               // left, right, top, bottom
+    BodyMargins body;             // left, right, top, bottom
 };
 
 // The row of `kind`; `dialogs_in_stacking_order` all twelve.
@@ -129,7 +129,7 @@ public:
     void tabs(std::span<const std::string_view> labels, int& tab);
     // The transparent body frame with `margins`; the body is laid out while
     // the returned region lives.
-    FramedRegion body(Margins margins) const;
+    FramedRegion body(BodyMargins margins) const;
     // The standard footer: sets `cancelled` and `applied` (also for Enter).
     void footer(const FooterSpec& spec, DialogFlags& flags);
     // The prompt footer: buttons right to left, 6 apart; the index clicked.
