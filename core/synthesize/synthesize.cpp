@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "core/edit/trace_ops.h"
 #include "core/synthesize/model_profile.h"
 #include "core/synthesize/synth_naming.h"
 #include "core/synthesize/synth_random.h"
@@ -67,36 +68,45 @@ struct WavelengthSetup {
     std::string file_template;
 };
 
-Trace synthesize_one(const SynthParams& p, const WavelengthSetup& ws, std::uint32_t trace_no,
-                     const DateTimeText& when) {
-    const std::uint64_t pn = trace_no;
-    const ModelProfile profile = model_profile(p.otdr_model);
-    const Launch launch = launch_connector(p);
-    const FarEnd far_end = far_end_connector(p);
+// Where trace p of a wavelength ends and how it is sampled.
+struct Geometry {
+    double planned_m;  // L1: the planned length, at least 0.1 m
+    double fibre_m;    // Lj: the length after the per-trace jitter
+    double far_m;      // S: buffer plus fibre
+    double range_m;    // R
+    double spacing_m;  // V
+    std::uint64_t count;      // n
+    std::uint64_t end_index;  // E, the end event's sample
+    double pulse_m;           // the pulse length in the fibre
+};
 
-    // Fibre length, jittered per trace number (not per wavelength) in a batch.
-    const double l1 = std::max(p.length_m, 0.1);
-    double lj = p.length_m;
+Geometry trace_geometry(const SynthParams& p, const WavelengthSetup& ws, std::uint64_t pn) {
+    Geometry g{};
+    // The jitter depends on p and the seed only: trace p has one length at every wavelength.
+    g.planned_m = std::max(p.length_m, 0.1);
+    g.fibre_m = p.length_m;
     if (p.number >= 2) {
         const std::uint64_t h = splitmix64((pn * GOLDEN_GAMMA) ^ p.seed ^ SYNTH_SEED_SALT);
         const double u = static_cast<double>(h >> 11) * 0x1p-53;
-        lj = clamp(l1 * (1.0 + (2.0 * u - 1.0) * 0.0025), 0.1, std::max(p.range_m, 0.1));
+        g.fibre_m = clamp(g.planned_m * (1.0 + (2.0 * u - 1.0) * 0.0025), 0.1, std::max(p.range_m, 0.1));
     }
-    const double far_m = p.buffer_m + lj;
-    const double range = p.range_m > far_m ? p.range_m : far_m + 0.262 * p.pulse_ns;
-    const double v = sample_spacing(p.pulse_ns, p.otdr_model, range);
-    std::uint64_t n = to_index(std::nearbyint(range / v));
-    if (n < 3) n = 2;
-    const std::uint64_t e = to_index(std::nearbyint(far_m / v));
-    const std::uint64_t e_end = e == 0 ? 1 : std::min(e, n - 1);
-    const std::uint64_t end_index = e_end - 1;
-
-    std::uint64_t state = (p.seed + (pn + 1) * GOLDEN_GAMMA) | 1;
-
+    g.far_m = p.buffer_m + g.fibre_m;
+    g.range_m = p.range_m > g.far_m ? p.range_m : g.far_m + 0.262 * p.pulse_ns;
+    g.spacing_m = sample_spacing(p.pulse_ns, p.otdr_model, g.range_m);
+    g.count = to_index(std::nearbyint(g.range_m / g.spacing_m));
+    if (g.count < 3) g.count = 2;
+    const std::uint64_t e = to_index(std::nearbyint(g.far_m / g.spacing_m));
+    const std::uint64_t e_end = e == 0 ? 1 : std::min(e, g.count - 1);
+    g.end_index = e_end - 1;
     const double d = ws.ior > 1.0 ? 2.0 * ws.ior : 2.9364;
-    const double pulse_m = std::max(std::max(p.pulse_ns, 0.1) * LIGHT_M_PER_NS / d, 0.001);
+    g.pulse_m = std::max(std::max(p.pulse_ns, 0.1) * LIGHT_M_PER_NS / d, 0.001);
+    return g;
+}
 
-    // Events: begin, the planned ones that land on the trace, end.
+// The begin event, the planned events that land on the trace (with their shapes,
+// in index order) and the end event, sorted by index and numbered from 1.
+std::vector<TraceEvent> trace_events(const SynthParams& p, const Geometry& g, const Launch& launch,
+                                     const FarEnd& far_end, double peak_width, std::vector<EventShape>& shapes) {
     std::vector<SynthEvent> planned = p.events;
     std::stable_sort(planned.begin(), planned.end(), [](const SynthEvent& a, const SynthEvent& b) {
         if (a.position_m != b.position_m) return a.position_m < b.position_m;
@@ -110,10 +120,9 @@ Trace synthesize_one(const SynthParams& p, const WavelengthSetup& ws, std::uint3
     begin.reflectance_db = launch.reflectance_db;
     begin.comment = "begin";
     events.push_back(begin);
-    const double wr = std::max(std::max(profile.reflection_width_factor * pulse_m, 0.05) / v, 0.35);
-    std::vector<EventShape> shapes;
     for (const SynthEvent& se : planned) {
-        const std::uint64_t index = std::min(to_index(std::nearbyint(se.position_m * lj / l1 / v)), end_index);
+        const double scaled = std::nearbyint(se.position_m * g.fibre_m / g.planned_m / g.spacing_m);
+        const std::uint64_t index = std::min(to_index(scaled), g.end_index);
         if (index == 0) continue;
         TraceEvent te;
         te.kind = se.reflection_db ? EventKind::Reflective : EventKind::Splice;
@@ -122,24 +131,33 @@ Trace synthesize_one(const SynthParams& p, const WavelengthSetup& ws, std::uint3
         te.reflectance_db = se.reflection_db;
         events.push_back(te);
         const double peak = se.reflection_db ? clamp((*se.reflection_db + 60.0) * 0.6, 0.5, 18.0) : 0.0;
-        shapes.push_back({index, se.loss_db, peak, wr});
+        shapes.push_back({index, se.loss_db, peak, peak_width});
     }
     TraceEvent end;
     end.kind = EventKind::End;
-    end.sample_index = end_index;
+    end.sample_index = g.end_index;
     end.loss_db = 0.0;
     end.reflectance_db = far_end.reflectance_db;
     end.comment = "end";
     events.push_back(end);
-    std::stable_sort(events.begin(), events.end(), [](const TraceEvent& x, const TraceEvent& y) {
-        return x.sample_index < y.sample_index;
-    });  // TEMP until trace_ops lands
+    sort_events_by_index(events);
     for (std::size_t i = 0; i < events.size(); ++i) events[i].number = static_cast<std::uint32_t>(i + 1);
+    return events;
+}
+
+// The curve: backscatter slope with launch decay, event steps and peaks, the rise to
+// the end peak, the fall to the noise floor and the optional ghost, one draw per sample.
+std::vector<double> trace_samples(const SynthParams& p, const WavelengthSetup& ws, std::uint64_t pn,
+                                  const Geometry& g, const ModelProfile& profile, const Launch& launch,
+                                  const FarEnd& far_end, double peak_width, std::vector<EventShape> shapes) {
+    const double v = g.spacing_m;
+    const std::uint64_t n = g.count;
+    const std::uint64_t end_index = g.end_index;
+    std::uint64_t state = (p.seed + (pn + 1) * GOLDEN_GAMMA) | 1;
 
     // Widths of the launch decay and of the fall at the far end.
-    const double ld = clamp(profile.launch_decay_factor * pulse_m, 0.2, 500.0);
-    const double f_real = std::round(std::max(std::max(profile.end_fall_factor * pulse_m, 0.05) / v, 0.35));
-    std::uint64_t fall = to_index(f_real);
+    const double ld = clamp(profile.launch_decay_factor * g.pulse_m, 0.2, 500.0);
+    std::uint64_t fall = to_index(std::round(std::max(std::max(profile.end_fall_factor * g.pulse_m, 0.05) / v, 0.35)));
     if (fall < 3) fall = 2;
     if (fall > 6) fall = 6;
     const std::uint64_t fs = std::min(end_index + 3, n - 1);
@@ -153,9 +171,9 @@ Trace synthesize_one(const SynthParams& p, const WavelengthSetup& ws, std::uint3
     const double a = clamp(0.003 * ck * q, 0.0003, 0.04);
     const double af = clamp(profile.floor_noise_factor * ck * q, 0.03, 2.0);
 
-    const std::uint64_t ghost_index = p.ghost ? to_index(std::nearbyint(2.0 * far_m / v)) : 0;
+    const std::uint64_t ghost_index = p.ghost ? to_index(std::nearbyint(2.0 * g.far_m / v)) : 0;
     const double ghost_height = clamp(0.4 * launch.peak_db, 1.5, 6.0);
-    const double ghost_width = 0.6 * wr;
+    const double ghost_width = 0.6 * peak_width;
 
     // A decay term stays exactly 0 once its exp() has underflowed (the exponent only
     // falls with i), and adding 0 changes nothing: skip it from then on.
@@ -207,7 +225,11 @@ Trace synthesize_one(const SynthParams& p, const WavelengthSetup& ws, std::uint3
         }
         samples[static_cast<std::size_t>(i)] = std::nearbyint(value * 1000.0) / 1000.0;
     }
+    return samples;
+}
 
+TraceHeader trace_header(const SynthParams& p, const WavelengthSetup& ws, std::uint32_t trace_no,
+                         const Geometry& g, const DateTimeText& when) {
     TraceHeader h;
     h.tune_db = p.tune_db;
     h.orl_db = p.orl_db;
@@ -228,18 +250,32 @@ Trace synthesize_one(const SynthParams& p, const WavelengthSetup& ws, std::uint3
     h.connector_end = p.connector_end;
     h.repetitions = p.repetitions;
     h.pulse_width_ns = p.pulse_ns;
-    h.sample_spacing_m = v;
-    h.number_of_data_pts = n;
+    h.sample_spacing_m = g.spacing_m;
+    h.number_of_data_pts = g.count;
     h.index_of_refraction = ws.ior;
     h.backscatter_coeff_db = p.backscatter_db;
-    h.acquisition_range_m = range;
+    h.acquisition_range_m = g.range_m;
     h.attenuation_db_km = ws.attenuation_db_km;
     h.job_info = p.job_info;
     h.wavelength_nm = ws.w;
     h.number_of_traces = p.number;
     h.ghost = p.ghost;
+    return h;
+}
 
-    Trace trace(std::move(h), Samples(std::move(samples)), std::move(events));
+Trace synthesize_one(const SynthParams& p, const WavelengthSetup& ws, std::uint32_t trace_no,
+                     const DateTimeText& when) {
+    const Geometry g = trace_geometry(p, ws, trace_no);
+    const ModelProfile profile = model_profile(p.otdr_model);
+    const Launch launch = launch_connector(p);
+    const FarEnd far_end = far_end_connector(p);
+    const double peak_width =
+        std::max(std::max(profile.reflection_width_factor * g.pulse_m, 0.05) / g.spacing_m, 0.35);
+    std::vector<EventShape> shapes;
+    std::vector<TraceEvent> events = trace_events(p, g, launch, far_end, peak_width, shapes);
+    std::vector<double> samples =
+        trace_samples(p, ws, trace_no, g, profile, launch, far_end, peak_width, std::move(shapes));
+    Trace trace(trace_header(p, ws, trace_no, g, when), Samples(std::move(samples)), std::move(events));
     trace.format = "sor";
     trace.path = trace_path(ws.file_template, p.number, p.renumber_from, trace_no);
     return trace;
