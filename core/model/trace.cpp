@@ -26,6 +26,17 @@ bool operator==(const Trace& a, const Trace& b) {
            a.list_index == b.list_index && a.modified == b.modified;
 }
 
+std::string_view event_kind_key(EventKind kind) {
+    switch (kind) {
+        case EventKind::Start: return "start";
+        case EventKind::Splice: return "splice";
+        case EventKind::Reflective: return "reflective";
+        case EventKind::End: return "end";
+        case EventKind::Other: return "other";
+    }
+    return "other";
+}
+
 std::optional<double> sample_at(const Samples& samples, std::int64_t index) {
     if (index < 0 || static_cast<std::uint64_t>(index) >= samples.size()) return std::nullopt;
     return samples[static_cast<std::size_t>(index)];

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/model/samples.h"
@@ -100,6 +101,10 @@ struct Trace {
 
     friend bool operator==(const Trace&, const Trace&);
 };
+
+// The key text of a kind: "start", "splice", "reflective", "end", "other"
+// (a value outside the enum is "other"). Shown in the event table and dialog.
+std::string_view event_kind_key(EventKind kind);
 
 // Sample i when 0 <= i < size, else nothing.
 std::optional<double> sample_at(const Samples& samples, std::int64_t index);

@@ -33,17 +33,6 @@ std::string upper(std::string s) {
     return s;
 }
 
-std::string kind_key(EventKind kind) {
-    switch (kind) {
-    case EventKind::Start: return "start";
-    case EventKind::Splice: return "splice";
-    case EventKind::Reflective: return "reflective";
-    case EventKind::End: return "end";
-    case EventKind::Other: return "other";
-    }
-    return "other";
-}
-
 struct Pages {
     std::vector<std::string> done;
     std::string current;
@@ -194,7 +183,7 @@ std::string detail_report_bytes(const Trace& t) {
         ++row;
         std::string& c = p.current;
         pdf_text(c, 40.0, y, 8.5, false, BODY, fmt::format("{}", row));
-        pdf_text(c, 66.0, y, 8.5, false, BODY, kind_key(e.kind));
+        pdf_text(c, 66.0, y, 8.5, false, BODY, std::string(event_kind_key(e.kind)));
         pdf_text(c, 140.0, y, 8.5, false, BODY,
                  fmt::format("{:.3f}", static_cast<double>(e.sample_index) * h.sample_spacing_m));
         pdf_text(c, 250.0, y, 8.5, false, BODY, fmt::format("{:.3f}", e.loss_db));

@@ -53,15 +53,4 @@ std::string truncate_with_ellipsis(std::string_view text, std::size_t limit) {
     return std::string(text.substr(0, cut)) + "\u2026";
 }
 
-std::string_view event_kind_key(EventKind kind) {
-    switch (kind) {
-        case EventKind::Start: return "start";
-        case EventKind::Splice: return "splice";
-        case EventKind::Reflective: return "reflective";
-        case EventKind::End: return "end";
-        case EventKind::Other: return "other";
-    }
-    return "other";
-}
-
 }  // namespace rv

@@ -35,8 +35,6 @@ std::string otdr_device_label(const OtdrDevice& device);
 // its first limit - 1 characters followed by "…". A limit of 0 gives "…".
 std::string truncate_with_ellipsis(std::string_view text, std::size_t limit);
 
-// "start", "splice", "reflective", "end", "other"; a value outside the enum is
-// shown as "other".
-std::string_view event_kind_key(EventKind kind);
+// event_kind_key (the kind's key text) lives with the trace model.
 
 }  // namespace rv

@@ -13,17 +13,6 @@ using J = nlohmann::ordered_json;
 J num(double v) { return std::isfinite(v) ? J(v) : J(nullptr); }
 J opt(const std::optional<double>& v) { return v ? num(*v) : J(nullptr); }
 
-const char* kind_name(EventKind k) {
-    switch (k) {
-        case EventKind::Start: return "start";
-        case EventKind::Splice: return "splice";
-        case EventKind::Reflective: return "reflective";
-        case EventKind::End: return "end";
-        case EventKind::Other: return "other";
-    }
-    return "other";
-}
-
 J sample_list(const Samples& s, std::size_t from, std::size_t to) {
     J out = J::array();
     for (std::size_t i = from; i < to; ++i) out.push_back(num(s[i]));
@@ -101,7 +90,7 @@ nlohmann::ordered_json dump_trace(const Trace& trace, bool with_samples) {
     for (const TraceEvent& e : trace.events) {
         J ev = J::object();
         ev["sample_index"] = e.sample_index;
-        ev["kind"] = kind_name(e.kind);
+        ev["kind"] = std::string(event_kind_key(e.kind));
         ev["loss_db"] = num(e.loss_db);
         ev["reflectance_db"] = opt(e.reflectance_db);
         ev["slope_db_km"] = opt(e.slope_db_km);
