@@ -190,6 +190,17 @@ bool apply_metadata(ByteView body, TraceHeader& h) {
     if (auto v = json_integer(doc, "repetitions")) h.repetitions = static_cast<std::uint32_t>(*v);
     if (auto v = json_number(doc, "orl_db")) h.orl_db = *v;
     if (auto v = json_number(doc, "scan_time_s")) h.scan_time_s = *v;
+    // The block writes null for an absent optional value. FxdParams cannot say
+    // "absent" for the number of averages (it holds 1 then), so without this a
+    // trace saved without repetitions would come back with 1.
+    const std::pair<const char*, void (*)(TraceHeader&)> optionals[] = {
+        {"tune_db", [](TraceHeader& x) { x.tune_db.reset(); }},
+        {"repetitions", [](TraceHeader& x) { x.repetitions.reset(); }},
+        {"orl_db", [](TraceHeader& x) { x.orl_db.reset(); }},
+        {"scan_time_s", [](TraceHeader& x) { x.scan_time_s.reset(); }}};
+    for (const auto& [key, clear] : optionals) {
+        if (const auto it = doc.find(key); it != doc.end() && it->is_null()) clear(h);
+    }
     if (const auto it = doc.find("ghost"); it != doc.end() && it->is_boolean()) h.ghost = it->get<bool>();
     if (auto v = json_integer(doc, "number_of_traces")) h.number_of_traces = static_cast<std::uint32_t>(*v);
     const std::pair<const char*, std::string*> more_texts[] = {
