@@ -9,12 +9,16 @@
 #include "src/app/event_dialog.h"
 #include "src/app/viewer_app.h"
 #include "tests/app/app_doubles.h"
+#include "tests/app/edit_state.h"
 
 namespace rv {
 namespace {
 
 using app_test::sample_trace;
 using app_test::TestApp;
+using app_test::add_clean;
+using app_test::edit_state;
+using app_test::EditState;
 
 // 101 samples at 0.5 m; events: Start at 0, a reflective one at 40 (number 7,
 // slope 0.35), a splice at 60 without reflectance, End at 100.
@@ -37,30 +41,10 @@ Trace four_events() {
     return tr;
 }
 
-// Everything a failed edit must leave alone.
-struct Observed {
-    Trace trace;
-    std::size_t undo = 0;
-    std::size_t redo = 0;
-    std::uint64_t revision = 0;
-    bool modified = false;
-    friend bool operator==(const Observed&, const Observed&) = default;
-};
-
-Observed observe(const ViewerApp& app, std::size_t i) {
-    return Observed{app.traces[i], app.documents[i].undo.size(), app.documents[i].redo.size(),
-                    app.documents[i].revision, app.is_modified(i)};
-}
-
 class EventDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        app().add_trace(four_events());
-        // Opened from a file and unmodified, with a redo entry waiting, so that a
-        // failure that touched either would show.
-        app().documents[0].origin = DocumentOrigin::Own;
-        app().documents[0].redo.push_back(UndoEntry{app().traces[0], "later", 1});
-        app().sync_modified_flag(0);
+        add_clean(app(), four_events());
     }
     ViewerApp& app() { return t.app; }
     const Trace& trace() { return t.app.traces[0]; }
@@ -301,9 +285,9 @@ TEST_F(EventDialogTest, PropertiesWithoutTargetDoesNothingAtAll) {
     open_event_dialog(app(), EventDialogMode::Properties);
     app().event_dialog.target.reset();
     app().status = "kept";
-    const Observed before = observe(app(), 0);
+    const EditState before = edit_state(app(), 0);
     apply_event_dialog(app());
-    EXPECT_EQ(observe(app(), 0), before);
+    EXPECT_EQ(edit_state(app(), 0), before);
     EXPECT_EQ(app().status, "kept");
     EXPECT_TRUE(app().event_dialog.open);
 }
@@ -335,7 +319,7 @@ TEST_F(EventDialogTest, FailedApplyChangesNothing) {
     };
     for (const Case& c : cases) {
         if (c.empty_trace) app().traces[0].samples = Samples();
-        const Observed before = observe(app(), 0);
+        const EditState before = edit_state(app(), 0);
         app().selected_event = 1;
         app().event_dialog = EventDialog{};
         app().event_dialog.mode = c.mode;
@@ -348,7 +332,7 @@ TEST_F(EventDialogTest, FailedApplyChangesNothing) {
         EXPECT_EQ(app().status, c.status) << c.what;
         EXPECT_EQ(app().event_dialog.open, c.stays_open) << c.what;
         EXPECT_EQ(app().event_dialog.comment, "must not stick") << c.what;
-        EXPECT_TRUE(observe(app(), 0) == before) << c.what;
+        EXPECT_TRUE(edit_state(app(), 0) == before) << c.what;
         EXPECT_EQ(app().selected_event, std::optional<std::size_t>(1)) << c.what;
     }
 }
@@ -375,10 +359,10 @@ TEST_F(EventDialogTest, DeleteRefusals) {
     EXPECT_EQ(app().status, "Select an event in the table first.");
 
     app().selected_event = 9;
-    const Observed before = observe(app(), 0);
+    const EditState before = edit_state(app(), 0);
     delete_selected_event(app());
     EXPECT_EQ(app().status, "Delete failed: event index 9 is outside the event list (4 events)");
-    EXPECT_TRUE(observe(app(), 0) == before);
+    EXPECT_TRUE(edit_state(app(), 0) == before);
     EXPECT_EQ(app().selected_event, std::optional<std::size_t>(9));
 
     app().selected.reset();
@@ -421,10 +405,10 @@ TEST_F(EventDialogTest, FiberEdgesFollowCursorA) {
 
 TEST_F(EventDialogTest, FiberEdgeOnATraceWithoutSamples) {
     app().traces[0].samples = Samples();
-    const Observed before = observe(app(), 0);
+    const EditState before = edit_state(app(), 0);
     set_fiber_edge(app(), false);
     EXPECT_EQ(app().status, "Failed: sample index 0 is outside the trace (0 samples)");
-    EXPECT_TRUE(observe(app(), 0) == before);
+    EXPECT_TRUE(edit_state(app(), 0) == before);
 }
 
 }  // namespace

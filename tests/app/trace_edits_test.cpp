@@ -10,12 +10,16 @@
 #include "src/app/trace_edits.h"
 #include "src/app/viewer_app.h"
 #include "tests/app/app_doubles.h"
+#include "tests/app/edit_state.h"
 
 namespace rv {
 namespace {
 
 using app_test::sample_trace;
 using app_test::TestApp;
+using app_test::add_clean;
+using app_test::edit_state;
+using app_test::EditState;
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double Inf = std::numeric_limits<double>::infinity();
@@ -26,28 +30,6 @@ Trace with_levels(std::vector<double> levels, double spacing_m) {
     tr.header.number_of_data_pts = levels.size();
     tr.samples = Samples(std::move(levels));
     return tr;
-}
-
-struct Observed {
-    Trace trace;
-    std::size_t undo = 0;
-    std::size_t redo = 0;
-    std::uint64_t revision = 0;
-    bool modified = false;
-    friend bool operator==(const Observed&, const Observed&) = default;
-};
-
-// Opens tr as an unmodified file with a redo entry waiting, so that a failure
-// touching the stacks or the modified state shows.
-std::size_t open_clean(ViewerApp& app, Trace tr) {
-    const std::size_t i = app_test::add_opened(app, std::move(tr), DocumentOrigin::Own);
-    app.documents[i].redo.push_back(UndoEntry{app.traces[i], "later", 1});
-    return i;
-}
-
-Observed observe(const ViewerApp& app, std::size_t i) {
-    return Observed{app.traces[i], app.documents[i].undo.size(), app.documents[i].redo.size(),
-                    app.documents[i].revision, app.is_modified(i)};
 }
 
 // A successful edit: one undo entry with the label, redo emptied, modified.
@@ -88,16 +70,16 @@ TEST(TraceEdits, FailingEditsLeaveEverythingAsItWas) {
         Trace tr = sample_trace(50, 1.0);
         tr.header.attenuation_db_km = 0.2;
         if (c.empty_trace) tr.samples = Samples();
-        const std::size_t i = open_clean(t.app, tr);
+        const std::size_t i = add_clean(t.app, tr);
         t.app.selected_event = 1;
         t.app.view.zoom_about(0.5, 2.0, 0.01);
         const ViewWindow view = t.app.view;
         if (c.open_flag) t.app.*c.open_flag = true;
         c.prepare(t.app);
-        const Observed before = observe(t.app, i);
+        const EditState before = edit_state(t.app, i);
         EXPECT_FALSE(c.edit(t.app)) << c.what;
         EXPECT_EQ(t.app.status, c.status) << c.what;
-        EXPECT_TRUE(observe(t.app, i) == before) << c.what;
+        EXPECT_TRUE(edit_state(t.app, i) == before) << c.what;
         EXPECT_FALSE(t.app.is_modified(i)) << c.what;
         if (c.open_flag) {
             EXPECT_TRUE(t.app.*c.open_flag) << c.what;  // stays open for a correction
@@ -123,7 +105,7 @@ TEST(TraceEdits, NothingHappensWithoutAValidSelectedTrace) {
 TEST(TraceEdits, AttenuationLimitsAreAccepted) {
     for (double v : {0.0, 10.0}) {
         TestApp t;
-        open_clean(t.app, sample_trace(50, 1.0));
+        add_clean(t.app, sample_trace(50, 1.0));
         t.app.attenuation_open = true;
         t.app.attenuation_input = v;
         EXPECT_TRUE(apply_change_attenuation(t.app)) << v;
@@ -143,7 +125,7 @@ TEST(TraceEdits, AttenuationTurnsTheCurveAboutSampleZeroUpToTheEnd) {
     tr.events.back().kind = EventKind::End;
     tr.events.back().sample_index = 1500;
     TestApp t;
-    open_clean(t.app, tr);
+    add_clean(t.app, tr);
     t.app.attenuation_input = 0.30;
     ASSERT_TRUE(apply_change_attenuation(t.app));
     EXPECT_EQ(t.app.status, "Attenuation changed to 0.300 dB/km.");
@@ -167,7 +149,7 @@ TEST(TraceEdits, AttenuationEstimatesTheOldSlopeWhenTheHeaderHasNone) {
     std::vector<double> levels(1000);
     for (std::size_t k = 0; k < levels.size(); ++k) levels[k] = -3.0 - 0.25 * 2.0 * static_cast<double>(k) / 1000.0;
     TestApp t;
-    open_clean(t.app, with_levels(levels, 2.0));
+    add_clean(t.app, with_levels(levels, 2.0));
     t.app.attenuation_input = 0.35;
     ASSERT_TRUE(apply_change_attenuation(t.app));
     const Samples& s = t.app.traces[0].samples;
@@ -177,7 +159,7 @@ TEST(TraceEdits, AttenuationEstimatesTheOldSlopeWhenTheHeaderHasNone) {
 
     // Fewer than 4 samples: the old value counts as 0.
     TestApp small;
-    open_clean(small.app, with_levels({1.0, 1.0, 1.0}, 1000.0));
+    add_clean(small.app, with_levels({1.0, 1.0, 1.0}, 1000.0));
     small.app.attenuation_input = 1.0;
     ASSERT_TRUE(apply_change_attenuation(small.app));
     EXPECT_EQ(small.app.traces[0].samples.vec(), (std::vector<double>{1.0, 0.0, -1.0}));
@@ -208,7 +190,7 @@ TEST(TraceEdits, TrimKeepsTheRangeInEitherOrder) {
         at_start.sample_index = c.first;
         at_start.comment = "at start";
         tr.events.insert(tr.events.begin() + 1, at_start);
-        open_clean(t.app, tr);
+        add_clean(t.app, tr);
         t.app.trim_open = true;
         t.app.selected_event = 1;
         t.app.view.zoom_about(0.5, 2.0, 0.01);
@@ -276,7 +258,7 @@ TEST(TraceEdits, NoiseReductionIsTheCutMovingWindow) {
         std::vector<double> levels(c.n);
         for (std::size_t k = 0; k < c.n; ++k) levels[k] = std::sin(0.37 * static_cast<double>(k)) - 0.01 * k;
         TestApp t;
-        open_clean(t.app, with_levels(levels, 1.0));
+        add_clean(t.app, with_levels(levels, 1.0));
         t.app.noise_open = true;
         t.app.noise_window_percent = c.percent;
         ASSERT_TRUE(apply_noise_reduction(t.app)) << c.status;
@@ -294,7 +276,7 @@ TEST(TraceEdits, NoiseWindowOfTenPercentOnAThousandSamples) {
     std::vector<double> levels(1000);
     for (std::size_t k = 0; k < levels.size(); ++k) levels[k] = static_cast<double>(k);
     TestApp t;
-    open_clean(t.app, with_levels(levels, 1.0));
+    add_clean(t.app, with_levels(levels, 1.0));
     t.app.noise_window_percent = 10.0;
     ASSERT_TRUE(apply_noise_reduction(t.app));
     const Samples& s = t.app.traces[0].samples;
@@ -311,7 +293,7 @@ TEST(TraceEdits, DoubleResolution) {
         tr.events.back().sample_index = k;
     }
     TestApp t;
-    open_clean(t.app, tr);
+    add_clean(t.app, tr);
     t.app.selected_event = 1;
     t.app.view.zoom_about(0.5, 2.0, 0.01);
     const ViewWindow view = t.app.view;
@@ -332,14 +314,14 @@ TEST(TraceEdits, DoubleResolution) {
 
     // One sample stays one sample.
     TestApp one;
-    open_clean(one.app, with_levels({7.0}, 1.0));
+    add_clean(one.app, with_levels({7.0}, 1.0));
     ASSERT_TRUE(apply_double_resolution(one.app));
     EXPECT_EQ(one.app.traces[0].samples.vec(), std::vector<double>{7.0});
 }
 
 TEST(TraceEdits, ChangeParametersReplacesTheWholeHeader) {
     TestApp t;
-    open_clean(t.app, sample_trace(80, 1.0));
+    add_clean(t.app, sample_trace(80, 1.0));
     const Trace before = t.app.traces[0];
     handle_command(t.app, Command::ChangeParams);
     t.app.params_edit.sample_spacing_m = 4.0;
@@ -381,13 +363,13 @@ TEST(TraceEdits, Rename) {
         TestApp t;
         Trace tr = sample_trace();
         tr.path = "/data/file.sor";
-        open_clean(t.app, tr);
-        const Observed before = observe(t.app, 0);
+        add_clean(t.app, tr);
+        const EditState before = edit_state(t.app, 0);
         t.app.status = "kept";
         t.app.rename_dialog = RenameDialog{c.name, 0};
         EXPECT_EQ(apply_rename(t.app), c.shown != nullptr) << c.name;
         EXPECT_FALSE(t.app.rename_dialog.has_value());
-        EXPECT_TRUE(observe(t.app, 0) == before) << c.name;  // not an edit of the trace
+        EXPECT_TRUE(edit_state(t.app, 0) == before) << c.name;  // not an edit of the trace
         if (c.shown) {
             EXPECT_EQ(t.app.display_name(0), c.shown);
             EXPECT_EQ(t.app.status, std::string("Trace renamed to ") + c.shown + ".");
