@@ -4,7 +4,6 @@
 
 #include "core/edit/event_edits.h"
 #include "core/edit/trace_ops.h"
-#include "src/app/text_format.h"
 #include "src/app/undo_step.h"
 #include "src/app/view_window.h"
 #include "src/app/viewer_app.h"

@@ -416,6 +416,30 @@ TEST_F(DispatcherTest, CloseAskOnlyWhenModified) {
     EXPECT_EQ(t.closes(), 0u);
 }
 
+TEST_F(DispatcherTest, CloseAllAndExitWithoutChangesAskNothing) {
+    add_opened(app(), sample_trace(), DocumentOrigin::Own);
+    add_opened(app(), sample_trace(), DocumentOrigin::Own);
+    handle_command(app(), Command::Exit);
+    EXPECT_EQ(t.closes(), 1u);
+    EXPECT_FALSE(app().close_prompt.has_value());
+    handle_command(app(), Command::CloseAll);
+    EXPECT_TRUE(app().traces.empty());
+    EXPECT_FALSE(app().close_prompt.has_value());
+    EXPECT_EQ(app().status, "All traces closed.");
+}
+
+TEST_F(DispatcherTest, OpenTraceGoesThroughTheOpenDialog) {
+    const fs::path file = dir / "o.sor";
+    write_trace_file(file, sample_trace(40, 1.0));
+    t.dialogs->choose(file.string());
+    handle_command(app(), Command::OpenTrace);
+    ASSERT_EQ(t.dialogs->calls.size(), 1u);
+    EXPECT_EQ(t.dialogs->calls[0].kind, DialogCall::Open);
+    ASSERT_EQ(app().traces.size(), 1u);
+    EXPECT_EQ(app().traces[0].path, file.string());
+    EXPECT_FALSE(app().is_modified(0));
+}
+
 TEST_F(DispatcherTest, ZoomCommands) {
     app().add_trace(sample_trace(5000, 1.0));
     handle_command(app(), Command::ZoomIn);
