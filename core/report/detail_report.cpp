@@ -48,22 +48,25 @@ void chart(std::string& c, const Trace& t) {
     c += "0.75 0.75 0.76 RG 0.6 w 40.00 594.00 515.00 160.00 re S\n";
     const std::size_t n = t.samples.size();
     if (n == 0) return;
+    // The level range comes from the finite samples only: one infinite sample
+    // would make the height infinite, every point NaN and every label "nan".
     double lo = std::numeric_limits<double>::infinity();
     double hi = -std::numeric_limits<double>::infinity();
     for (const double v : t.samples) {
-        if (std::isnan(v)) continue;
+        if (!std::isfinite(v)) continue;
         lo = std::min(lo, v);
         hi = std::max(hi, v);
     }
-    if (lo > hi) lo = hi = 0.0;  // every sample is NaN
+    if (lo > hi) lo = hi = 0.0;  // no sample is finite
     double h = hi - lo;
     if (std::fabs(hi - lo) < 2.220446049250313e-16) h = 1.0;
     c += "0.15 0.15 0.16 RG 0.5 w\n";
     const double denom = static_cast<double>(std::max<std::size_t>(n - 1, 1));
     auto y_of = [&](double v) {
-        // A NaN sample sits on the bottom edge of the frame.
+        // A NaN sample sits on the bottom edge of the frame; infinities on the
+        // top or bottom edge (finite samples lie inside the frame anyway).
         const double f = std::isnan(v) ? 0.0 : (v - lo) / h;
-        return (1.0 - f) * 160.0 + 88.0;
+        return std::clamp((1.0 - f) * 160.0 + 88.0, 88.0, 248.0);
     };
     if (n == 1) {
         // A single point still gives a (zero-length) stroked path.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,29 @@ TEST(DetailReport, EmptyAndFlatTraces) {
 
     const std::string one = test::pdf_page_contents(detail_report_bytes(test::trace_with_samples({-7.0}))).at(0);
     EXPECT_NE(one.find("40.00 594.00 m\n555.00 594.00 l S\n"), std::string::npos);
+}
+
+TEST(DetailReport, NonFiniteSamplesStayOnTheFrame) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::string c =
+        test::pdf_page_contents(detail_report_bytes(test::trace_with_samples({1.0, inf, -inf, nan, 3.0}))).at(0);
+    // The levels span the finite samples 1 .. 3; +inf sits on the top edge, -inf and NaN on the bottom edge.
+    EXPECT_NE(c.find("0.15 0.15 0.16 RG 0.5 w\n40.00 594.00 m\n168.75 754.00 l\n297.50 594.00 l\n426.25 594.00 l\n"
+                     "555.00 754.00 l\n555.00 754.00 l S\n"),
+              std::string::npos);
+    for (const char* label : {"(1.0) Tj", "(1.5) Tj", "(2.0) Tj", "(2.5) Tj", "(3.0) Tj"}) {
+        EXPECT_NE(c.find(label), std::string::npos) << label;
+    }
+    const std::string chart = c.substr(0, c.find("(Parameters)"));
+    EXPECT_EQ(chart.find("nan"), std::string::npos);
+    EXPECT_EQ(chart.find("inf"), std::string::npos);
+
+    // Nothing finite at all: the levels 0 .. 1 and every point on the frame.
+    const std::string none = test::pdf_page_contents(detail_report_bytes(test::trace_with_samples({nan, inf}))).at(0);
+    EXPECT_NE(none.find("40.00 594.00 m\n555.00 754.00 l\n555.00 754.00 l S\n"), std::string::npos);
+    EXPECT_NE(none.find("10.00 752.00 Td (1.0) Tj"), std::string::npos);
+    EXPECT_EQ(none.substr(0, none.find("(Parameters)")).find("nan"), std::string::npos);
 }
 
 TEST(DetailReport, LongTextsAreShortenedWithAnEllipsis) {
