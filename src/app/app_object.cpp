@@ -13,6 +13,16 @@ AppServices AppServices::native() {
     return s;
 }
 
+CreateTraceForm fresh_create_form(const ViewerApp& app, const Trace* selected) {
+    std::optional<OtdrIdentity> device;
+    if (!app.settings.otdr_devices.empty()) {
+        const OtdrDevice& d = app.settings.otdr_devices.front();
+        device = OtdrIdentity{d.name, d.serial, d.module, d.module_serial, d.software};
+    }
+    const std::int64_t now = app.services.clock ? app.services.clock() : system_clock_seconds();
+    return create_trace_defaults(device, selected, now);
+}
+
 std::unique_ptr<ViewerApp> make_app(Settings settings, std::vector<std::string> startup_paths, AppServices services,
                                     Viewport* viewport) {
     auto app = std::make_unique<ViewerApp>();
@@ -22,13 +32,7 @@ std::unique_ptr<ViewerApp> make_app(Settings settings, std::vector<std::string> 
     app->applied_dark = app->settings.dark;
     app->settings_edit = app->settings;
     app->status = EMPTY_STATUS_TEXT;
-    std::optional<OtdrIdentity> device;
-    if (!app->settings.otdr_devices.empty()) {
-        const OtdrDevice& d = app->settings.otdr_devices.front();
-        device = OtdrIdentity{d.name, d.serial, d.module, d.module_serial, d.software};
-    }
-    const std::int64_t now = app->services.clock ? app->services.clock() : system_clock_seconds();
-    app->create_form = create_trace_defaults(device, nullptr, now);
+    app->create_form = fresh_create_form(*app, nullptr);
     app->params_edit = TraceHeader{};
     app->startup_paths = std::move(startup_paths);
     app->open_startup_paths();

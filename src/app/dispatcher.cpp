@@ -226,13 +226,7 @@ void open_with_shell(ViewerApp& app, const std::string& path) {
 }
 
 void open_create_dialog(ViewerApp& app) {
-    std::optional<OtdrIdentity> device;
-    if (!app.settings.otdr_devices.empty()) {
-        const OtdrDevice& d = app.settings.otdr_devices.front();
-        device = OtdrIdentity{d.name, d.serial, d.module, d.module_serial, d.software};
-    }
-    const std::int64_t now = app.services.clock ? app.services.clock() : system_clock_seconds();
-    app.create_form = create_trace_defaults(device, app.current_trace(), now);
+    app.create_form = fresh_create_form(app, app.current_trace());
     app.create_form.open = true;
     app.create_tab = CreateTraceTab::Main;
 }

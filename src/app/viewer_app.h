@@ -171,6 +171,10 @@ std::unique_ptr<ViewerApp> create_app(const CreationContext& ctx, std::vector<st
 // Lays out one frame; call between ImGui::NewFrame and ImGui::Render.
 void app_update(ViewerApp& app);
 
+// A fresh Create-trace form: identity from the first configured device, else
+// from `selected` (may be null), date and time from the application's clock.
+CreateTraceForm fresh_create_form(const ViewerApp& app, const Trace* selected);
+
 // A deep copy of an optional trace; none stays none.
 std::optional<Trace> clone_optional_trace(const Trace* trace);
 
