@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "core/datetime/datetime.h"
 #include "core/measure/measure.h"
 #include "core/report/chart_png.h"
 #include "core/report/report_text.h"
@@ -302,19 +303,15 @@ std::string content_types_xml(std::size_t n) {
 
 std::string sanitize_sheet_name(std::string_view name, std::size_t n) {
     std::string out;
-    std::size_t count = 0;
-    bool blank = true;
     for (const char32_t c : decode_utf8(name)) {
         // Characters XML cannot carry would vanish from the workbook; they become "_" too.
         const bool bad = c < 0x20 || c == '*' || c == '/' || c == ':' || c == '?' || c == '[' || c == '\\' || c == ']' ||
                          !xml_char_allowed(c);
-        const char32_t k = bad ? U'_' : c;
-        if (k != ' ') blank = false;
-        if (count < 31) append_utf8(out, k);
-        ++count;
+        append_utf8(out, bad ? U'_' : c);
     }
-    if (blank) return fmt::format("Trace {}", n);
-    return out;
+    // Blank by any white space (no-break and wide spaces too), then cut to 31.
+    if (trim_white_space(out).empty()) return fmt::format("Trace {}", n);
+    return first_chars(out, 31);
 }
 
 std::vector<ZipEntry> trace_workbook_entries(const Trace& trace) {

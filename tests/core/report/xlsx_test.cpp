@@ -72,6 +72,7 @@ TEST(Xlsx, SheetNames) {
         {"a/b:c", 1, "a_b_c"},
         {"*?[\\]x\x01", 1, "_____x_"},
         {"   ", 3, "Trace 3"},
+        {" \xC2\xA0\xE3\x80\x80 ", 4, "Trace 4"},  // no-break and ideographic spaces are blank too
         {"", 2, "Trace 2"},
         {std::string(40, 'n'), 1, std::string(31, 'n')},
         {std::string(35, 'e') + "\xC3\xA9", 1, std::string(31, 'e')},
