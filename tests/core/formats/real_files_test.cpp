@@ -65,6 +65,47 @@ const RealFile FILES[] = {
     {"otdrs/example3-anritsu-accessmastermt9085.sor", 20001, 1310, 0.5112124503798923, -13.536, "ANRITSU", "MT9090A",
      "MU909014B-056", "Unit_M", "MO183", 250173, {49459, 340160, 390745},
      {K::Start, K::Reflective, K::Reflective, K::End}},
+    // FxdParams 13129 tenths: 1312 nm. Codes "2E9999" (End by its second character)
+    // in the middle, the last declared event End by position.
+    {"otdrs/example2-exfo-maxtester730c.sor", 31343, 1312, 0.31915630961708796, -0.107, "", "", "MAX-730C-SM8-EA", "",
+     "Fiber8", 156250, {0, 7359, 183062, 191547, 358734, 367266},
+     {K::Start, K::Reflective, K::Reflective, K::End, K::Reflective, K::Reflective, K::End}},
+    {"otdrs/example4-exfo-ftb4ftbx730c-mfdgainer-1310nm.sor", 25903, 1308, 0.15957815480854398, -2.793, "", "",
+     "FTBx-730C-SM8-OPM-EA (iOLM)", "", "Fiber1", 78125, {0, 23383, 28281, 38117, 42742, 56555, 61141, 70875, 177648},
+     {K::Start, K::Reflective, K::Splice, K::Splice, K::Splice, K::Splice, K::Splice, K::Splice, K::Reflective,
+      K::End}},
+    // Group index 146833 instead of 146770.
+    {"otdrs/example4-exfo-ftb4ftbx730c-mfdgainer-1550nm.sor", 12952, 1548, 0.31901937277383147, -2.118, "", "",
+     "FTBx-730C-SM8-OPM-EA (iOLM)", "", "Fiber1", 156250, {0, 23391, 28297, 38141, 42766, 56578, 61172, 70906, 177719},
+     {K::Start, K::Reflective, K::Splice, K::Splice, K::Splice, K::Splice, K::Splice, K::Splice, K::Reflective,
+      K::End}},
+    // A single declared event, numbered 2, with code "0E9999".
+    {"otdrparser/1310_0002.sor", 25001, 1310, 1.0220069305066974, -13.536, "Anritsu", "MT1000A", "MU100022A-022", "",
+     "", 500346, {42479}, {K::Start, K::End}},
+    {"otdrparser/1310_0045.sor", 25001, 1310, 1.0220069305066974, -13.536, "Anritsu", "MT1000A", "MU100022A-022", "",
+     "", 500346, {178573, 203891, 230509, 287799, 389319, 421491, 431498},
+     {K::Start, K::Splice, K::Splice, K::Splice, K::Splice, K::Splice, K::Splice, K::End}},
+    {"otdrparser/1310_0046.sor", 25001, 1310, 1.0220069305066974, -13.536, "Anritsu", "MT1000A", "MU100022A-022", "",
+     "", 500346, {179024, 271037, 287299, 389319}, {K::Start, K::Splice, K::Splice, K::Splice, K::End}},
+    // The first event has number 1 and code "0M9999": a splice, so a begin marker goes in front.
+    {"otdrparser/otdr2.sor", 16384, 1310, 0.5105579921985559, 12.235, "FIBERCLOUD", "FC3200", "3537", "0", "0", 250006,
+     {0, 210205}, {K::Start, K::Splice, K::End}},
+    {"otdrparser/otdr3.sor", 16384, 1310, 0.12764051914111715, 16.597, "FIBERCLOUD", "FC3200", "3537", "0", "0", 62502,
+     {0, 3025}, {K::Start, K::Splice, K::End}},
+    {"otdrparser/otdr4.sor", 16384, 1310, 0.12764051914111715, 16.625, "FIBERCLOUD", "FC3200", "3537", "0", "0", 62502,
+     {0, 3013}, {K::Start, K::Splice, K::End}},
+    {"otdrparser/otdr5.sor", 16384, 1310, 0.25527899609927795, 16.645, "FIBERCLOUD", "FC3200", "3537", "0", "0", 125003,
+     {0, 3013}, {K::Start, K::Splice, K::End}},
+    {"otdrparser/otdr6.sor", 16384, 1310, 0.25527899609927795, 16.666, "FIBERCLOUD", "FC3200", "3537", "0", "0", 125003,
+     {0, 3013}, {K::Start, K::Splice, K::End}},
+};
+
+// Files of the older layout (no Map signature, a 2-byte revision 100 first) with
+// the ".sor" extension go to the block-sequence reader: it skips a block named "d"
+// and then meets a "length" that runs past the end of the file.
+const std::pair<const char*, const char*> OLDER_LAYOUT[] = {
+    {"pyOTDR/M200_Sample_005_S13.sor", "truncated block '_DEMO_D'"},
+    {"pyOTDR/demo_ab.sor", "truncated block 'B'"},
 };
 
 TEST(RealFiles, FactsReadByHand) {
@@ -107,6 +148,19 @@ TEST(RealFiles, FactsReadByHand) {
             for (const TraceEvent& e : t->events) kinds.push_back(e.kind);
             EXPECT_EQ(kinds, f.kinds);
         }
+    }
+}
+
+TEST(RealFiles, OlderLayoutIsRefusedWithTheBlockMessage) {
+    const fs::path dir = test::sor_testdata_dir();
+    if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    for (const auto& [name, message] : OLDER_LAYOUT) {
+        const fs::path path = dir / name;
+        if (!fs::exists(path)) continue;
+        SCOPED_TRACE(name);
+        auto t = open_trace(path.string());
+        ASSERT_FALSE(t);
+        EXPECT_EQ(t.error(), message);
     }
 }
 
