@@ -182,9 +182,15 @@ TEST(BlockSequence, ValueConversions) {
     EXPECT_FALSE(gen(param_text("ghost", "1")).ghost);
     EXPECT_FALSE(gen(param_i32("repetitions", -1)).repetitions);
     EXPECT_EQ(gen(param_i32("cableID", 42)).cable_id, "42");  // any value reads as text
-    for (const char* bad : {"not json", R"({"a":1})", R"({"a":"b"} x)", "[]", ""}) {
+    // 10,000 levels of nesting, unbalanced and balanced: refused without a stack overflow.
+    std::string deep_object;
+    for (int i = 0; i < 10000; ++i) deep_object += R"({"a":)";
+    deep_object += "\"v\"" + std::string(10000, '}');
+    const std::string bads[] = {"not json", R"({"a":1})", R"({"a":"b"} x)", "[]", "", std::string(10000, '['),
+                                deep_object};
+    for (const std::string& bad : bads) {
         TraceHeader h = gen(concat({param_text("jobInfo", R"({"k":"v"})"), param_text("jobInfo", bad)}));
-        EXPECT_TRUE(h.job_info.empty()) << bad;  // the second entry replaced the first, then was ignored
+        EXPECT_TRUE(h.job_info.empty()) << bad.substr(0, 40);  // the second entry replaced the first, then was ignored
     }
     const TraceHeader h = read_ok(concat({seq_block("GenParams", param_text("jobInfo", R"({"k":"v"})")),
                                           seq_block("GenParams", param_text("jobInfo", "oops"))}))
