@@ -1,36 +1,99 @@
 #include "src/app/dialogs/create_trace_dialog.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
+#include <fmt/format.h>
 #include <imgui.h>
 
+#include "core/synthesize/create_trace_validation.h"
+#include "core/synthesize/model_profile.h"
+#include "src/app/dialogs/create_trace_parts.h"
+#include "src/app/dialogs/dialog_parts.h"
+#include "src/app/text_format.h"
 #include "src/app/viewer_app.h"
 
 namespace rv {
 
-std::string create_trace_summary(const CreateTraceForm&) { return {}; }
+namespace {
 
-void create_trace_body(const Palette&, float, float, CreateTraceForm&, CreateTraceTab,
-                       const std::vector<OtdrDevice>&, DialogFlags&) {}
+constexpr std::array<std::string_view, 3> kTabs{"Main", "Parameters", "Additional"};
+
+// max(x, floor) that also takes a value that is not a number to the floor.
+double at_least(double x, double floor) { return x >= floor ? x : floor; }
+
+std::string joined(const std::vector<std::string>& messages, std::string_view separator) {
+    std::string out;
+    for (const std::string& m : messages) {
+        if (!out.empty()) out += separator;
+        out += m;
+    }
+    return out;
+}
+
+void create_trace_tabs(const Palette& palette, float c, CreateTraceForm& form, CreateTraceTab tab,
+                       const std::vector<OtdrDevice>& devices, DialogFlags& flags) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 8));
+    switch (tab) {
+        case CreateTraceTab::Main: create_trace_main_tab(palette, c, form); break;
+        case CreateTraceTab::Parameters: create_trace_parameters_tab(palette, c, form); break;
+        case CreateTraceTab::Additional: create_trace_additional_tab(palette, c, form, devices, flags); break;
+    }
+    if (!form.error.empty()) danger_label(palette, form.error, 12.0f);
+    ImGui::PopStyleVar();
+}
+
+}  // namespace
+
+std::string create_trace_summary(const CreateTraceForm& form) {
+    const double p = at_least(form.pulse_ns, 1.0);
+    double s = at_least(form.length_m, 0.1);
+    if (form.buffer_enabled) s += at_least(form.buffer_m, 0.0);
+    const double r = at_least(form.range_m, 10.0);
+    const double range = r > s ? r : s + 0.262 * p;
+    const double v = sample_spacing(p, form.otdr_model, range);
+    // The count is shown, never used: clamp it before the integer conversion.
+    const double points = std::clamp(std::nearbyint(range / v), 2.0, 1e15);
+    return fmt::format("Pulse {} ns \u00b7 {} m \u00b7 {} m fibre \u00b7 {:.4f} m/pt \u00b7 {} pts",
+                       format_trimmed(form.pulse_ns, 1), format_trimmed(form.range_m, 0),
+                       format_trimmed(form.length_m, 2), v, static_cast<long long>(points));
+}
+
+void create_trace_body(const Palette& palette, float content_width, float body_height, CreateTraceForm& form,
+                       CreateTraceTab tab, const std::vector<OtdrDevice>& devices, DialogFlags& flags) {
+    scroll_area("create_body", content_width, body_height, [&](float inner) {
+        create_trace_tabs(palette, inner, form, tab, devices, flags);
+    });
+    const std::vector<std::string> messages = validate_create_trace(form);
+    if (!messages.empty()) {
+        vertical_gap(6);
+        wrapped_text({FontFamily::Proportional, 11.5f}, palette.danger, joined(messages, " \u00b7 "), content_width);
+    }
+}
 
 void create_trace_dialog(const Palette& palette, float width, float body_height, CreateTraceForm& form,
                          CreateTraceTab& tab, const std::vector<OtdrDevice>& devices, DialogFlags& flags) {
     const DialogInfo& info = dialog_info(DialogKind::Create);
-    static constexpr std::array<std::string_view, 3> kTabs{"Main", "Parameters", "Additional"};
     int index = static_cast<int>(tab);
+    std::string note;
     standard_dialog(
         palette, width, info, info.title, flags,
         [&] {
-            create_trace_body(palette, content_width(info, width), body_height, form, static_cast<CreateTraceTab>(index),
-                              devices, flags);
+            const int shown = std::clamp(index, 0, 2);
+            create_trace_body(palette, content_width(info, width), body_height, form,
+                              static_cast<CreateTraceTab>(shown), devices, flags);
         },
         [&] {
+            note = create_trace_summary(form);
             FooterSpec footer;
+            footer.note = note;
             footer.primary = "Start";
+            footer.primary_enabled = validate_create_trace(form).empty();
             return footer;
         },
         kTabs, &index);
-    tab = static_cast<CreateTraceTab>(index);
+    tab = static_cast<CreateTraceTab>(std::clamp(index, 0, 2));
 }
 
 DialogFlags show_create_modal(ViewerApp& app, const Palette& palette) {
@@ -43,7 +106,7 @@ DialogFlags show_create_modal(ViewerApp& app, const Palette& palette) {
         create_trace_dialog(palette, width, body_height, app.create_form, app.create_tab, app.settings.otdr_devices,
                             flags);
     });
-    if (!flags.cancelled && modal_escape(info.modal_id)) flags.cancelled = true;
+    if (!flags.cancelled && !flags.open_settings && modal_escape(info.modal_id)) flags.cancelled = true;
     return flags;
 }
 

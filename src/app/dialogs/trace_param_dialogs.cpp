@@ -1,16 +1,84 @@
 #include "src/app/dialogs/trace_param_dialogs.h"
 
+#include <algorithm>
+
+#include <imgui.h>
+
+#include "core/datetime/datetime.h"
+#include "src/app/dialogs/dialog_parts.h"
+#include "src/app/field_rows.h"
 #include "src/app/viewer_app.h"
 
 namespace rv {
 
-bool rename_name_valid(std::string_view) { return true; }
+namespace {
 
-void change_parameters_body(const Palette&, float, TraceHeader&) {}
-bool rename_body(const Palette&, float, std::string& name) { return rename_name_valid(name); }
-void change_attenuation_body(const Palette&, float, double&) {}
-void noise_reduction_body(const Palette&, float, double&) {}
-void trim_body(const Palette&, float, double&, double&) {}
+constexpr std::string_view kRenameMessage = "Name cannot be empty or contain / or \\.";
+
+}  // namespace
+
+bool rename_name_valid(std::string_view name) {
+    const std::string_view trimmed = trim_white_space(name);
+    return !trimmed.empty() && trimmed.find_first_of("/\\") == std::string_view::npos;
+}
+
+void change_parameters_body(const Palette& palette, float content_width, TraceHeader& header) {
+    scroll_area("params_fields", content_width, 520, [&](float inner) {
+        const float c = std::max(inner, 40.0f);
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 10));
+        labelled_field_row(palette, "Wavelength, nm", header.wavelength_nm, c, fields::wavelength_nm);
+        labelled_field_row(palette, "Pulse width, ns", header.pulse_width_ns, c, fields::pulse_width_ns);
+        labelled_field_row(palette, "Sample spacing, m", header.sample_spacing_m, c, fields::sample_spacing_m);
+        labelled_field_row(palette, "Refractive index", header.index_of_refraction, c, fields::index_of_refraction);
+        labelled_field_row(palette, "Backscatter, dB", header.backscatter_coeff_db, c, fields::backscatter_coeff_db);
+        labelled_field_row(palette, "Acquisition range, m", header.acquisition_range_m, c,
+                           fields::acquisition_range_m);
+        labelled_field_row(palette, "Attenuation, dB/km", header.attenuation_db_km, c, fields::attenuation_db_km);
+        labelled_text_field(palette, "Fiber ID", header.fiber_id, c, std::nullopt, "");
+        labelled_text_field(palette, "Cable ID", header.cable_id, c, std::nullopt, "");
+        labelled_text_field(palette, "OTDR model", header.otdr_model, c, std::nullopt, "");
+        labelled_text_field(palette, "OTDR serial", header.otdr_serial, c, std::nullopt, "");
+        labelled_text_field(palette, "Module", header.module, c, std::nullopt, "");
+        labelled_text_field(palette, "Software", header.software, c, std::nullopt, "");
+        ImGui::PopStyleVar();
+    });
+}
+
+bool rename_body(const Palette& palette, float content_width, std::string& name) {
+    reserve_width(content_width);
+    field_label(palette.text_faint, "Trace name");
+    vertical_gap(5);
+    framed_text_edit(palette, name, content_width, std::nullopt, "Trace_001_1550.sor", "##rename_name");
+    const bool valid = rename_name_valid(name);
+    if (!valid) {
+        vertical_gap(4);
+        danger_label(palette, kRenameMessage);
+    }
+    return valid;
+}
+
+void change_attenuation_body(const Palette& palette, float content_width, double& attenuation_db_km) {
+    reserve_width(content_width);
+    labelled_field_row(palette, "Attenuation, dB/km", attenuation_db_km, content_width, fields::attenuation_input);
+    vertical_gap(8);
+    wrapped_text({FontFamily::Proportional, 11.5f}, palette.text_muted,
+                 "Rotates the backscatter slope before the fibre end; event steps and spikes stay unchanged.",
+                 content_width);
+}
+
+void noise_reduction_body(const Palette& palette, float content_width, double& window_percent) {
+    reserve_width(content_width);
+    labelled_field_row(palette, "Window, %", window_percent, content_width, fields::noise_window_percent);
+}
+
+void trim_body(const Palette& palette, float content_width, double& start_m, double& end_m) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(12, 12));
+    reserve_width(content_width);
+    labelled_field_row(palette, "Start, m", start_m, 180, fields::trim_m);
+    ImGui::SameLine(0, 12);
+    labelled_field_row(palette, "End, m", end_m, 180, fields::trim_m);
+    ImGui::PopStyleVar();
+}
 
 namespace {
 
