@@ -1,0 +1,128 @@
+// Whole-file reading and the atomic writer: contents byte for byte, the operating
+// system's messages, and an earlier file left as it was when a write fails.
+#include "core/fileio/fileio.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/support/testdata.h"
+
+namespace rv {
+namespace {
+
+namespace fs = std::filesystem;
+using ByteList = std::vector<std::uint8_t>;
+
+ByteList pattern(std::size_t n) {
+    ByteList b(n);
+    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>((i * 7 + i / 251) & 0xFF);
+    return b;
+}
+
+void put_raw(const fs::path& p, const ByteList& b) {
+    std::ofstream out(p, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+// Every name in the folder, so that a left-over temporary file shows.
+std::vector<std::string> names_in(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+mode_t mode_of(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0);
+    return st.st_mode & 07777;
+}
+
+TEST(ReadFile, WholeContentsAtAnySize) {
+    const fs::path dir = test::temp_dir("read");
+    // Empty, one byte, around the 64 KiB chunk the reader uses, and several chunks.
+    for (const std::size_t n : {std::size_t{0}, std::size_t{1}, std::size_t{65535}, std::size_t{65536},
+                                std::size_t{65537}, std::size_t{300000}}) {
+        const fs::path p = dir / std::to_string(n);
+        const ByteList b = pattern(n);
+        put_raw(p, b);
+        auto got = read_file(p.string());
+        ASSERT_TRUE(got) << n << ": " << got.error();
+        EXPECT_EQ(*got, b) << n;
+    }
+}
+
+TEST(ReadFile, FailuresGiveTheSystemText) {
+    const fs::path dir = test::temp_dir("read-fail");
+    EXPECT_EQ(read_file((dir / "missing").string()).error(), "No such file or directory");
+    EXPECT_EQ(read_file(dir.string()).error(), "Is a directory");
+    EXPECT_EQ(read_file((dir / "missing" / "x").string()).error(), "No such file or directory");
+    if (::geteuid() != 0) {
+        const fs::path locked = dir / "locked";
+        put_raw(locked, pattern(10));
+        ::chmod(locked.c_str(), 0);
+        EXPECT_EQ(read_file(locked.string()).error(), "Permission denied");
+    }
+}
+
+TEST(WriteFileAtomic, CreatesAndReplacesWithoutLeavingATemporaryFile) {
+    const fs::path dir = test::temp_dir("write");
+    const fs::path p = dir / "out.sor";
+    const ByteList first = pattern(100000);
+    ASSERT_TRUE(write_file_atomic(p.string(), first));
+    EXPECT_EQ(*read_file(p.string()), first);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    EXPECT_EQ(mode_of(p), 0666 & ~mask);
+
+    // A replaced file keeps its own mode.
+    ::chmod(p.c_str(), 0640);
+    ASSERT_TRUE(write_file_atomic(p.string(), std::string("short")));
+    EXPECT_EQ(*read_file(p.string()), (ByteList{'s', 'h', 'o', 'r', 't'}));
+    EXPECT_EQ(mode_of(p), 0640u);
+
+    ASSERT_TRUE(write_file_atomic(p.string(), ByteList{}));
+    EXPECT_TRUE(read_file(p.string())->empty());
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"out.sor"});
+
+    // A bare file name lands in the current folder.
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    EXPECT_TRUE(write_file_atomic("here.txt", std::string("x")));
+    fs::current_path(old);
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"here.txt", "out.sor"}));
+}
+
+TEST(WriteFileAtomic, FailureLeavesTheEarlierFileAndNoTemporaryFile) {
+    const fs::path dir = test::temp_dir("write-fail");
+    EXPECT_EQ(write_file_atomic((dir / "no" / "such" / "x.sor").string(), std::string("x")).error(),
+              "No such file or directory");
+
+    // A folder in the target's place is not replaced.
+    const fs::path folder = dir / "folder.sor";
+    fs::create_directory(folder);
+    put_raw(folder / "inside", pattern(3));
+    EXPECT_EQ(write_file_atomic(folder.string(), std::string("x")).error(), "Is a directory");
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{"inside"});
+    EXPECT_EQ(names_in(dir), std::vector<std::string>{"folder.sor"});
+
+    if (::geteuid() != 0) {
+        // A folder that cannot be written to: the earlier file stays whole.
+        const fs::path ro = dir / "ro";
+        fs::create_directory(ro);
+        const ByteList earlier = pattern(5000);
+        put_raw(ro / "keep.sor", earlier);
+        ::chmod(ro.c_str(), 0555);
+        EXPECT_EQ(write_file_atomic((ro / "keep.sor").string(), pattern(10)).error(), "Permission denied");
+        ::chmod(ro.c_str(), 0755);
+        EXPECT_EQ(*read_file((ro / "keep.sor").string()), earlier);
+        EXPECT_EQ(names_in(ro), std::vector<std::string>{"keep.sor"});
+    }
+}
+
+}  // namespace
+}  // namespace rv
