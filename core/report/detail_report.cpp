@@ -12,6 +12,7 @@
 #include "core/report/chart_common.h"
 #include "core/report/pdf.h"
 #include "core/report/report_text.h"
+#include "core/report/text_codec.h"
 
 namespace rv {
 
@@ -25,13 +26,6 @@ const std::string DOC_TITLE = "RoreVIVI \xE2\x80\x94 detail report";  // the das
 
 // Rounded half away from zero to 4 decimals, written with four.
 std::string four_decimals(double v) { return fmt::format("{:.4f}", std::round(v * 10000.0) / 10000.0); }
-
-std::string upper(std::string s) {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return s;
-}
 
 struct Pages {
     std::vector<std::string> done;
@@ -94,7 +88,7 @@ std::vector<std::pair<std::string, std::string>> parameter_rows(const Trace& t, 
     const double extent_km = static_cast<double>(t.samples.size()) * h.sample_spacing_m / 1000.0;
     std::vector<std::pair<std::string, std::string>> rows = {
         {"Source", text_or_dash(t.path)},
-        {"Format", upper(t.format)},
+        {"Format", ascii_upper(t.format)},
         {"Supplier", text_or_dash(h.supplier)},
         {"OTDR", text_or_dash(h.otdr_model)},
         {"OTDR S/N", text_or_dash(h.otdr_serial)},

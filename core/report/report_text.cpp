@@ -84,10 +84,7 @@ std::string report_date_time(const Trace& trace) {
 }
 
 std::string fiber_type_label(std::string_view fiber_type) {
-    std::string lower(fiber_type);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
+    const std::string lower = ascii_lower(fiber_type);
     if (lower.find("multi") != std::string::npos || lower == "651") return "Multimode";
     return "Singlemode";
 }

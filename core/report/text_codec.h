@@ -1,6 +1,7 @@
 #pragma once
-// UTF-8 decoding shared by the report writers: texts are counted, measured,
-// cut and re-encoded per Unicode character.
+// Text helpers shared by the report writers: UTF-8 decoding (texts are counted,
+// measured, cut and re-encoded per Unicode character), WinAnsi and XML character
+// tests, and ASCII case mapping.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,5 +21,10 @@ char winansi_byte(char32_t c);
 
 // True for the characters XML 1.0 allows in a document.
 bool xml_char_allowed(char32_t c);
+
+// The text with A-Z turned into a-z (ascii_lower) or a-z into A-Z (ascii_upper);
+// every other byte stays.
+std::string ascii_lower(std::string_view text);
+std::string ascii_upper(std::string_view text);
 
 }  // namespace rv

@@ -141,26 +141,19 @@ std::string first_chars(std::string_view text, std::size_t n) {
     return out;
 }
 
-// Spreadsheet programs treat sheet names that differ only in letter case as the same.
-std::string fold_case(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
-}
-
 std::vector<std::string> unique_sheet_names(std::span<const Trace> traces) {
     std::vector<std::string> names;
+    // Spreadsheet programs treat sheet names that differ only in letter case as
+    // the same, so names are compared case-folded.
     std::set<std::string> taken;
     for (std::size_t i = 0; i < traces.size(); ++i) {
         std::string candidate = sanitize_sheet_name(report_name(traces[i]), i + 1);
-        for (std::size_t counter = 2; taken.contains(fold_case(candidate)); ++counter) {
+        for (std::size_t counter = 2; taken.contains(ascii_lower(candidate)); ++counter) {
             const std::string suffix = fmt::format(" ({})", counter);
             // Keep the name within the 31 characters a sheet name may have.
             candidate = first_chars(candidate, std::min<std::size_t>(27, 31 - suffix.size())) + suffix;
         }
-        taken.insert(fold_case(candidate));
+        taken.insert(ascii_lower(candidate));
         names.push_back(candidate);
     }
     return names;
