@@ -110,15 +110,35 @@ ParamList first_list(const ParamMap& m, const char* a, const char* b) {
     return {};
 }
 
-Result<std::vector<double>> read_samples(const ParamMap& m) {
-    const ParamList list = first_list(m, "dataPts", "dataPoints");
-    if (list.size() > MAX_DATA_POINTS) {
-        return fail(fmt::format("DataPts claims {} samples, above the {} limit", list.size(), MAX_DATA_POINTS));
+// The samples of a DataPts body: the "dataPts" list when it has elements, else the
+// "dataPoints" one. List lengths are known from the entry headers, so a list over the
+// limit is refused before anything is built, and the samples are taken from the
+// body one element at a time rather than through a list of values.
+Result<std::vector<double>> read_samples(ByteView body) {
+    std::optional<ParamEntry> pts;
+    std::optional<ParamEntry> points;
+    const Status walked = walk_param_list(body, [&](const ParamEntry& e) {
+        const std::string_view name(reinterpret_cast<const char*>(e.name.data()), e.name.size());
+        if (name == "dataPts") pts = e;
+        if (name == "dataPoints") points = e;  // the last of a name wins, as in the map
+    });
+    if (!walked) return fail(walked.error());
+    const ParamEntry* chosen = nullptr;
+    for (const std::optional<ParamEntry>* e : {&pts, &points}) {
+        if (*e && param_list_length(**e) > 0) {
+            chosen = &**e;
+            break;
+        }
+    }
+    if (!chosen) return std::vector<double>{};
+    const std::size_t n = param_list_length(*chosen);
+    if (n > MAX_DATA_POINTS) {
+        return fail(fmt::format("DataPts claims {} samples, above the {} limit", n, MAX_DATA_POINTS));
     }
     std::vector<double> levels;
-    levels.reserve(list.size());
-    for (const ParamValue& v : list) {
-        if (auto f = v.as_float()) levels.push_back(*f * 0.001);
+    levels.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (auto f = param_list_item(*chosen, i).as_float()) levels.push_back(*f * 0.001);
     }
     return levels;
 }
@@ -210,16 +230,14 @@ Result<Trace> decode(ByteView bytes) {
         if (name == "FxdParams") apply = apply_fxd_params;
         else if (name == "GenParams") apply = apply_gen_params;
         else if (name == "SupParams") apply = apply_sup_params;
-        if (apply || name == "DataPts") {
+        if (apply) {
             auto params = parse_param_list(body);
             if (!params) return fail(params.error());
-            if (apply) {
-                apply(*params, h);
-            } else {
-                auto levels = read_samples(*params);
-                if (!levels) return fail(levels.error());
-                samples = std::move(*levels);
-            }
+            apply(*params, h);
+        } else if (name == "DataPts") {
+            auto levels = read_samples(body);
+            if (!levels) return fail(levels.error());
+            samples = std::move(*levels);
         } else if (name == "KeyEvents") {
             key_events = body;  // the last one counts; read after all header blocks
         }

@@ -1,5 +1,6 @@
 #include "core/sr4731/param_list.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -62,82 +63,95 @@ std::span<const ParamValue> ParamValue::list_view() const {
 
 namespace {
 
-// One number or `count` of them (counts below 2 read one), each `width` bytes.
-template <class Make>
-Result<ParamValue> read_numbers(ByteView body, std::size_t at, std::uint32_t count, std::size_t width,
-                                std::size_t& next, Make make) {
-    const std::size_t remaining = body.size() - at;
-    if (count < 2) {
-        if (remaining < width) return fail(TRUNCATED_BLOCK);
-        next = at + width;
-        return make(body.data() + at);
+// Bytes of one number of a numeric type code; 0 for the other codes.
+std::size_t number_width(std::uint16_t type) {
+    switch (type) {
+        case 2:
+        case 6: return 2;
+        case 3:
+        case 4:
+        case 7: return 4;
+        default: return 0;
     }
-    // The count is tested against what remains before anything is reserved.
-    if (count > remaining / width) return fail(TRUNCATED_BLOCK);
-    ParamValue::List list;
-    list.items.reserve(count);
-    for (std::uint32_t i = 0; i < count; ++i) list.items.push_back(make(body.data() + at + i * width));
-    next = at + static_cast<std::size_t>(count) * width;
-    return ParamValue{std::move(list)};
+}
+
+ParamValue number_at(std::uint16_t type, const std::uint8_t* p) {
+    switch (type) {
+        case 2:
+        case 6: return ParamValue{ParamValue::Int{load_u16_le(p)}};
+        case 3: return ParamValue{ParamValue::Int{load_i32_le(p)}};
+        case 4: return ParamValue{ParamValue::Float{static_cast<double>(std::bit_cast<float>(load_u32_le(p)))}};
+        default: return ParamValue{ParamValue::UInt{load_u32_le(p)}};
+    }
 }
 
 }  // namespace
 
-Result<ParamMap> parse_param_list(ByteView body) {
-    ParamMap map;
+Status walk_param_list(ByteView body, const std::function<void(const ParamEntry&)>& on_entry) {
     const std::size_t size = body.size();
     std::size_t at = 0;
     while (at < size) {
         if (size - at >= 4 && load_u32_le(body.data() + at) == 0) break;
         const auto nul = find_nul(body, at);
         if (!nul) break;
-        std::string name = from_latin1(body.subspan(at, *nul - at));
         if (size - *nul < 7) return fail(TRUNCATED_BLOCK);
-        const std::uint16_t type = load_u16_le(body.data() + *nul + 1);
-        const std::uint32_t count = load_u32_le(body.data() + *nul + 3);
+        ParamEntry e;
+        e.name = body.subspan(at, *nul - at);
+        e.type = load_u16_le(body.data() + *nul + 1);
+        e.count = load_u32_le(body.data() + *nul + 3);
         const std::size_t v = *nul + 7;
+        std::size_t len = 0;
         std::size_t next = v;
-        Result<ParamValue> value = ParamValue{};
-        switch (type) {
-            case 1: {
-                const std::size_t len = std::min<std::size_t>(count, size - v);
-                value = ParamValue{ParamValue::Bytes{{body.begin() + static_cast<std::ptrdiff_t>(v),
-                                                      body.begin() + static_cast<std::ptrdiff_t>(v + len)}}};
-                next = v + len;
-                break;
-            }
-            case 2:
-            case 6:
-                value = read_numbers(body, v, count, 2, next,
-                                     [](const std::uint8_t* p) { return ParamValue{ParamValue::Int{load_u16_le(p)}}; });
-                break;
-            case 3:
-                value = read_numbers(body, v, count, 4, next,
-                                     [](const std::uint8_t* p) { return ParamValue{ParamValue::Int{load_i32_le(p)}}; });
-                break;
-            case 4:
-                value = read_numbers(body, v, count, 4, next, [](const std::uint8_t* p) {
-                    return ParamValue{ParamValue::Float{static_cast<double>(std::bit_cast<float>(load_u32_le(p)))}};
-                });
-                break;
-            case 5: {
-                const auto end = find_nul(body, v);
-                const std::size_t stop = end.value_or(size);
-                value = ParamValue{ParamValue::Text{from_latin1(body.subspan(v, stop - v))}};
-                next = end ? *end + 1 : size;
-                break;
-            }
-            case 7:
-                value = read_numbers(body, v, count, 4, next,
-                                     [](const std::uint8_t* p) { return ParamValue{ParamValue::UInt{load_u32_le(p)}}; });
-                break;
-            default:
-                break;  // unknown type: no value bytes
+        if (const std::size_t width = number_width(e.type); width != 0) {
+            // Counts below 2 hold one number. The count is tested against what
+            // remains before anything is read or reserved.
+            const std::size_t n = e.count < 2 ? 1 : e.count;
+            if (n > (size - v) / width) return fail(TRUNCATED_BLOCK);
+            len = n * width;
+            next = v + len;
+        } else if (e.type == 1) {
+            len = std::min<std::size_t>(e.count, size - v);  // cut at the end of the body
+            next = v + len;
+        } else if (e.type == 5) {
+            const auto end = find_nul(body, v);  // the count is not looked at
+            len = end.value_or(size) - v;
+            next = end ? *end + 1 : size;
         }
-        if (!value) return fail(value.error());
-        map.insert_or_assign(std::move(name), std::move(*value));
+        e.value = body.subspan(v, len);
+        on_entry(e);
         at = next;
     }
+    return {};
+}
+
+ParamValue param_value(const ParamEntry& e) {
+    if (const std::size_t width = number_width(e.type); width != 0) {
+        if (e.count < 2) return number_at(e.type, e.value.data());
+        ParamValue::List list;
+        list.items.reserve(e.count);
+        for (std::size_t i = 0; i < e.count; ++i) list.items.push_back(number_at(e.type, e.value.data() + i * width));
+        return ParamValue{std::move(list)};
+    }
+    if (e.type == 1) return ParamValue{ParamValue::Bytes{{e.value.begin(), e.value.end()}}};
+    if (e.type == 5) return ParamValue{ParamValue::Text{from_latin1(e.value)}};
+    return ParamValue{};
+}
+
+std::size_t param_list_length(const ParamEntry& e) {
+    if (number_width(e.type) != 0) return e.count < 2 ? 1 : e.count;
+    return (e.type == 1 || e.type == 5) ? 1 : 0;
+}
+
+ParamValue param_list_item(const ParamEntry& e, std::size_t i) {
+    if (const std::size_t width = number_width(e.type); width != 0) return number_at(e.type, e.value.data() + i * width);
+    return param_value(e);
+}
+
+Result<ParamMap> parse_param_list(ByteView body) {
+    ParamMap map;
+    const Status walked =
+        walk_param_list(body, [&map](const ParamEntry& e) { map.insert_or_assign(from_latin1(e.name), param_value(e)); });
+    if (!walked) return fail(walked.error());
     return map;
 }
 

@@ -2,6 +2,7 @@
 // Typed parameter lists: the bodies of the blocks of the block-sequence SOR layout,
 // each a run of entries (name, NUL, u16 type code, u32 count, value).
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -66,6 +67,28 @@ struct ParamValue {
 };
 
 using ParamMap = std::map<std::string, ParamValue>;
+
+// One entry as it lies in a body: views into the body, nothing decoded.
+struct ParamEntry {
+    ByteView name;        // the bytes before the NUL (Latin-1)
+    std::uint16_t type = 0;
+    std::uint32_t count = 0;
+    ByteView value;       // the value's bytes, already bounds-checked
+};
+
+// Calls `on_entry` for each entry in body order, checking the body exactly as
+// parse_param_list does; fails with the same message and then calls nothing more
+// for the failing entry.
+Status walk_param_list(ByteView body, const std::function<void(const ParamEntry&)>& on_entry);
+
+// The value of one walked entry.
+ParamValue param_value(const ParamEntry& entry);
+
+// How many elements param_value(entry).to_list() holds, without building them.
+std::size_t param_list_length(const ParamEntry& entry);
+
+// Element i (below param_list_length) of param_value(entry).to_list(), built alone.
+ParamValue param_list_item(const ParamEntry& entry, std::size_t i);
 
 // The entries of a body by name (the last of same-named entries wins), or
 // "truncated block: unexpected end of data" when a header or numeric value runs past it.

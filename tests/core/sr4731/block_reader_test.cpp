@@ -208,9 +208,37 @@ TEST(BlockSequence, SampleLists) {
     const Trace t = read_ok(concat({seq_block("DataPts", param_i32_list("dataPts", {1, 2})), seq_block("DataPts", {})}));
     EXPECT_TRUE(t.samples.empty());
 
+    // Which list, and which elements: the last entry of a name counts; a list that is
+    // empty (an unknown type) gives way to "dataPoints"; single values are lists of one.
+    const struct {
+        const char* what;
+        ByteVec params;
+        std::vector<double> samples;
+    } cases[] = {
+        {"last dataPts wins", concat({param_i32_list("dataPts", {1000, 2000}), param_i32_list("dataPts", {7000})}),
+         {7.0}},
+        {"none-typed dataPts", concat({param("dataPts", 12, 2, {}), param_i32_list("dataPoints", {3000})}), {3.0}},
+        {"single value", param_i32("dataPts", -500), {-0.5}},
+        {"u16 list", param("dataPoints", 2, 2, {0x10, 0x27, 0xFF, 0xFF}), {10.0, 65.535}},
+        {"bytes as f32", param("dataPts", 1, 4, {0x00, 0x00, 0x80, 0x3F}), {0.001}},
+        {"dataPts before dataPoints", concat({param_i32_list("dataPoints", {1000}), param_f32_list("dataPts", {2000.0f})}),
+         {2.0}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(samples(c.params), c.samples) << c.what;
+    // A broken entry after the list fails the block as before.
+    EXPECT_EQ(read_error(seq_block("DataPts", concat({param_i32_list("dataPts", {1}), param("x", 3, 1, {1, 2})}))),
+              "truncated block: unexpected end of data");
+
     ByteVec codes(2 * (MAX_DATA_POINTS + 1), 0);
     EXPECT_EQ(read_error(seq_block("DataPts", param("dataPts", 2, static_cast<std::uint32_t>(MAX_DATA_POINTS + 1), codes))),
               "DataPts claims 4000001 samples, above the 4000000 limit");
+    // Exactly the limit is read; a longer "dataPoints" behind a usable "dataPts" is not looked at.
+    codes.resize(2 * MAX_DATA_POINTS);
+    const Trace at_limit = read_ok(seq_block(
+        "DataPts", concat({param("dataPts", 2, static_cast<std::uint32_t>(MAX_DATA_POINTS), codes),
+                           param("dataPoints", 2, static_cast<std::uint32_t>(MAX_DATA_POINTS + 1),
+                                 ByteVec(2 * (MAX_DATA_POINTS + 1), 0))})));
+    EXPECT_EQ(at_limit.samples.size(), MAX_DATA_POINTS);
 }
 
 TEST(BlockSequence, ScanningAndItsMessages) {

@@ -52,6 +52,44 @@ TEST(ParamList, EveryTypeCode) {
     EXPECT_EQ(m.size(), 11u);
 }
 
+// Walking a body sees the entries the map is built from: the same values, the same
+// list lengths and elements, and the same failure.
+TEST(ParamList, WalkAgreesWithTheParsedMap) {
+    const ByteVec bodies[] = {
+        concat({param("b", 1, 3, le({1, 2, 3})), param("u16s", 2, 3, le({1, 0, 2, 0, 0xFF, 0xFF})),
+                param("u16b", 6, 0, le({2, 0})), param("i32s", 3, 2, le({1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF})),
+                param("fs", 4, 2, le({0, 0, 0x80, 0x3F, 0, 0, 0, 0xC0})), param("t", 5, 9, le({'h', 0})),
+                param("u32s", 7, 2, le({1, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF})), param("none", 9, 1000, {}),
+                param("b", 3, 1, le({9, 0, 0, 0}))}),
+        param("cut", 1, 50, le({1, 2})),       // bytes cut at the end of the body
+        param("t", 5, 0, le({'n', 'o', 'n'})),  // text without its NUL
+        concat({param("ok", 3, 1, le({1, 0, 0, 0})), param("short", 3, 2, le({1, 0, 0, 0, 2}))}),
+    };
+    for (const ByteVec& body : bodies) {
+        ParamMap walked;
+        std::map<std::string, std::size_t> lengths;
+        std::map<std::string, std::vector<PV>> items;
+        const Status st = walk_param_list(body, [&](const ParamEntry& e) {
+            const std::string name(e.name.begin(), e.name.end());
+            walked.insert_or_assign(name, param_value(e));
+            lengths[name] = param_list_length(e);
+            items[name].clear();
+            for (std::size_t i = 0; i < param_list_length(e); ++i) items[name].push_back(param_list_item(e, i));
+        });
+        const auto parsed = parse_param_list(body);
+        ASSERT_EQ(st.has_value(), parsed.has_value());
+        if (!parsed) {
+            EXPECT_EQ(st.error(), parsed.error());
+            continue;
+        }
+        EXPECT_EQ(walked, *parsed);
+        for (const auto& [name, value] : *parsed) {
+            EXPECT_EQ(lengths[name], value.to_list().size()) << name;
+            EXPECT_EQ(items[name], value.to_list()) << name;
+        }
+    }
+}
+
 TEST(ParamList, EndsAndTruncations) {
     const ByteVec one = param("x", 3, 1, le({7, 0, 0, 0}));
     EXPECT_TRUE(parse_ok({}).empty());
