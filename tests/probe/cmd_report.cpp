@@ -85,7 +85,7 @@ rv::Result<nlohmann::ordered_json> report(const std::vector<std::string>& args) 
     } else {
         return rv::fail("unknown report kind: " + kind);
     }
-    if (!written) return rv::fail(written.error());
+    if (!written) return rv::fail("cannot write " + out + ": " + written.error());
     auto bytes = rv::read_file(out);
     if (!bytes) return rv::fail(bytes.error());
     nlohmann::ordered_json j;

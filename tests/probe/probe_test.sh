@@ -147,6 +147,7 @@ assert d["error"].startswith("cannot write no/such/folder/x.sor: "), d["error"]'
 refused report_empty "empty.sor is empty" report summary never.pdf empty.sor
 [ ! -e never.pdf ] || fail "a refused report wrote its output"
 refused report_kind "unknown report kind: bogus" report bogus never.pdf "$sor"
+refused report_unwritable "cannot write no/such/r.pdf: No such file or directory" report summary no/such/r.pdf "$sor"
 refused unknown "unknown command: bogus" bogus
 printf '[1,2]' >form.json
 refused synth_form "form.json: not a JSON object" synth form.json out2
