@@ -1,11 +1,38 @@
 #pragma once
 // The parameter panel: two cards of label-value rows for the selected trace,
-// its measured values and its file and instrument data. Reads only.
+// its measured values and its file and instrument data. Reads only. The rows
+// and the card heights are pure functions so they can be checked without a
+// window.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "src/theme/palette.h"
 
 namespace rv {
 
 struct ViewerApp;
+
+struct ParamRow {
+    std::string label;
+    std::string value;
+    friend bool operator==(const ParamRow&, const ParamRow&) = default;
+};
+
+// The 16 measured rows and the 5 to 10 file and instrument rows of the selected
+// trace; both empty with no trace selected.
+struct ParamCards {
+    std::vector<ParamRow> measured;
+    std::vector<ParamRow> file;
+};
+ParamCards parameter_rows(const ViewerApp& app);
+
+// Heights of the two cards in a panel `height` high: clamp(height - 130, 150,
+// 430), and what is left after 8 of space, at least 90.
+std::pair<float, float> parameter_card_heights(float height);
+
+// A label as shown: more than 26 characters become the first 25 and "…".
+std::string parameter_label_text(const std::string& label);
 
 // Both cards in ImGui's current window; with no trace selected only their headers.
 void show_parameter_panel(const ViewerApp& app, const Palette& palette);

@@ -5,12 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "src/theme/palette.h"
 
 namespace rv {
 
 struct ViewerApp;
+struct Trace;
 
 // What the sidebar asks for in one frame. Every kind but SaveAll names a trace
 // by its list position in `index` (0 for SaveAll).
@@ -33,5 +35,17 @@ struct SidebarAction {
 // Header band and rows in ImGui's current window; a row click gives Select, the
 // row's context menu the other kinds. The last action set in the frame wins.
 std::optional<SidebarAction> show_trace_sidebar(const ViewerApp& app, const Palette& palette);
+
+// Characters of a name that fit a sidebar `width` wide: floor(max(width - 164,
+// 40) / 6.6), never below 8.
+std::size_t sidebar_name_limit(float width);
+
+// The name shown in row i: the display name, " *" when modified, cut to `limit`
+// characters with "…".
+std::string sidebar_row_name(const ViewerApp& app, std::size_t i, std::size_t limit);
+
+// "{} nm" and the fibre length (end of fibre x spacing) in the display unit.
+std::string sidebar_wavelength_text(const Trace& trace);
+std::string sidebar_length_text(const Trace& trace, const std::string& unit);
 
 }  // namespace rv

@@ -1,14 +1,422 @@
 #include "src/graph/trace_graph.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include <fmt/format.h>
+#include <imgui.h>
+
 #include "core/model/trace.h"
+#include "src/app/widgets.h"
+#include "src/theme/theme.h"
 
 namespace rv {
 
+namespace {
+
+// Scroll points per wheel notch, and the zoom factor of one Ctrl+wheel point.
+constexpr double SCROLL_POINTS_PER_NOTCH = 50.0;
+constexpr double CTRL_ZOOM_PER_POINT = 1.0 / 200.0;
+
+ImU32 col(Rgba c) { return to_imu32(c); }
+
+double clamp01(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); }
+
+// floor/ceil of f x (n - 1) as an index, held to 0..n - 1 before the cast.
+std::size_t index_of(double scaled, std::size_t n) {
+    const double last = static_cast<double>(n - 1);
+    if (!(scaled > 0.0)) return 0;
+    if (scaled >= last) return n - 1;
+    return static_cast<std::size_t>(scaled);
+}
+
+struct Plot {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    float width() const { return std::max(right - left, 1.0f); }
+    float height() const { return std::max(bottom - top, 1.0f); }
+    bool contains(ImVec2 p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
+};
+
+float sample_x(const Plot& plot, const VisibleSamples& vis, std::size_t k) {
+    return plot.left + static_cast<float>(static_cast<double>(k - vis.i0) / vis.span * plot.width());
+}
+
+// ---- input
+
+void handle_input(const Trace& trace, ViewWindow& view, const Plot& plot) {
+    const ImGuiIO& io = ImGui::GetIO();
+    const ImVec2 mouse = io.MousePos;
+    const double m = min_view_width(&trace);
+    const double width = plot.width();
+    const bool over_plot = ImGui::IsItemHovered() && plot.contains(mouse);
+    const double a = clamp01((mouse.x - plot.left) / width);
+
+    if (over_plot) {
+        double zoom = 1.0;
+        double dx = io.MouseWheelH * SCROLL_POINTS_PER_NOTCH;
+        double dy = io.MouseWheel * SCROLL_POINTS_PER_NOTCH;
+        if (io.KeyCtrl && (dy != 0.0 || dx != 0.0)) {
+            zoom = std::exp(dy * CTRL_ZOOM_PER_POINT);
+            dx = dy = 0.0;
+        }
+        apply_scroll(view, zoom, dx, dy, io.KeyShift, a, width, m);
+    }
+
+    if (ImGui::IsItemActivated() && plot.contains(mouse)) {
+        const int hit = view.hit_cursor(plot.left, plot.right, mouse.x);
+        view.drag_mode = hit == 1 ? DragMode::CursorA : hit == 2 ? DragMode::CursorB : DragMode::Pan;
+        view.drag_active = true;
+        view.drag_start_px = mouse.x;
+        view.drag_start_x0 = view.x0;
+        view.drag_start_x1 = view.x1;
+    }
+
+    if (ImGui::IsItemActive() && ImGui::IsMouseDown(ImGuiMouseButton_Left)) {
+        const double g = clamp01((mouse.x - plot.left) / width);
+        const double w = std::max(view.x1 - view.x0, 1e-9);
+        if (view.drag_mode == DragMode::CursorA) {
+            view.cursor_a = clamp01(view.x0 + w * g);
+        } else if (view.drag_mode == DragMode::CursorB) {
+            view.cursor_b = clamp01(view.x0 + w * g);
+        } else if (view.drag_mode == DragMode::Pan && view.drag_active) {
+            const double sw = view.drag_start_x1 - view.drag_start_x0;
+            const double moved = (static_cast<double>(mouse.x) - view.drag_start_px) / width * sw;
+            view.x0 = std::clamp(view.drag_start_x0 - moved, 0.0, std::max(1.0 - sw, 0.0));
+            view.x1 = view.x0 + sw;
+        }
+    }
+
+    const bool released = ImGui::IsItemDeactivated();
+    if (released || (view.drag_mode != DragMode::None && !ImGui::IsMouseDown(ImGuiMouseButton_Left))) {
+        view.drag_mode = DragMode::None;
+        view.drag_active = false;
+    }
+
+    if (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
+        view.x0 = 0.0;
+        view.x1 = 1.0;
+    } else if (released && ImGui::IsMouseReleased(ImGuiMouseButton_Left) && io.MouseClickedLastCount[0] < 2 &&
+               io.MouseDragMaxDistanceSqr[0] <= io.MouseDragThreshold * io.MouseDragThreshold &&
+               plot.contains(mouse)) {
+        click_cursor(view, pointer_to_fraction(view, mouse.x, plot.left, plot.width()));
+    }
+
+    if (ImGui::IsItemHovered() || ImGui::IsItemActive()) {
+        const bool near_cursor = view.hit_cursor(plot.left, plot.right, mouse.x) != 0;
+        if (view.drag_mode == DragMode::CursorA || view.drag_mode == DragMode::CursorB || near_cursor) {
+            ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+        } else if (view.drag_mode == DragMode::Pan && view.drag_active) {
+            ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeAll);  // ImGui has no closed hand
+        } else if (view.x1 - view.x0 < 0.999) {
+            ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
+        }
+    }
+}
+
+// ---- drawing
+
+void draw_grid_and_axes(ImDrawList* painter, const Trace& trace, const Settings& settings, const Palette& palette,
+                        const Plot& plot, ImVec2 wmin, ImVec2 wmax, const VisibleSamples& vis,
+                        const LevelRange& range) {
+    const TextStyle mono10{FontFamily::Monospace, 10.0f};
+    const ImU32 faint = col(palette.text_faint);
+    const ImU32 border = col(palette.border);
+    const float h = plot.height();
+    const float w = plot.width();
+    if (settings.show_grid) {
+        for (int i = 1; i <= 5; ++i) {
+            const float y = plot.top + h * static_cast<float>(i) / 5.0f;
+            painter->AddLine(ImVec2(plot.left, y), ImVec2(plot.left + w, y), border, 1.0f);
+        }
+        for (int i = 0; i <= 5; ++i) {
+            const std::string label = fmt::format("{:.2f}", range.top() - i * range.extent() / 5.0);
+            const float line_y = plot.top + h * static_cast<float>(i) / 5.0f;
+            const ImVec2 size = text_size(mono10, label);
+            draw_text(painter, mono10, ImVec2(wmin.x + 6.0f, line_y + 3.0f - size.y), palette.text_faint, label);
+        }
+    }
+    {
+        const ImVec2 size = text_size(mono10, "dB");
+        draw_text(painter, mono10, ImVec2(wmin.x + 6.0f, wmin.y + 10.0f - size.y / 2.0f), palette.text_faint, "dB");
+    }
+    if (settings.show_grid) {
+        const double s = trace.header.sample_spacing_m;
+        const double d0 = static_cast<double>(vis.i0) * s;
+        const double d1 = static_cast<double>(vis.i1) * s;
+        for (int i = 0; i <= 5; ++i) {
+            const float x = plot.left + w * static_cast<float>(i) / 5.0f;
+            painter->AddLine(ImVec2(x, plot.top), ImVec2(x, plot.top + h), border, 1.0f);
+            const std::string label = fmt::format("{:.2f}", d0 / 1000.0 + (d1 - d0) / 1000.0 * i / 5.0);
+            const ImVec2 size = text_size(mono10, label);
+            const float lx = i == 5 ? x - size.x : x - size.x / 2.0f;
+            draw_text(painter, mono10, ImVec2(lx, plot.bottom + 7.0f), palette.text_faint, label);
+        }
+    }
+    const ImVec2 km = text_size(mono10, "km");
+    painter->AddText(font_for(FontFamily::Monospace, 10.0f), 10.0f, ImVec2(wmax.x - 3.0f - km.x, plot.bottom + 7.0f),
+                     faint, "km");
+}
+
+void draw_break_highlight(ImDrawList* painter, const Trace& trace, const Palette& palette, const Plot& plot,
+                          const VisibleSamples& vis) {
+    const auto end = std::find_if(trace.events.begin(), trace.events.end(),
+                                  [](const TraceEvent& e) { return e.kind == EventKind::End; });
+    if (end == trace.events.end() || end->sample_index < vis.i0 || end->sample_index > vis.i1) return;
+    const bool dark = palette.background.r < 129;
+    Rgba tint = palette.danger;
+    tint.a = dark ? 20 : 24;
+    const float x = sample_x(plot, vis, static_cast<std::size_t>(end->sample_index));
+    painter->AddRectFilled(ImVec2(x, plot.top), ImVec2(plot.right, plot.top + plot.height()), col(tint));
+}
+
+void draw_curve(ImDrawList* painter, std::span<const double> levels, const Palette& palette, const Plot& plot,
+                const VisibleSamples& vis, const LevelRange& range) {
+    const auto columns = static_cast<std::size_t>(std::clamp(std::ceil(plot.width()), 1.0f, 4096.0f));
+    const std::vector<std::size_t> picks = curve_indices(levels, vis.i0, vis.i1, columns);
+    std::vector<ImVec2> run;
+    run.reserve(picks.size());
+    const auto flush = [&] {
+        if (run.size() >= 2) {
+            painter->AddPolyline(run.data(), static_cast<int>(run.size()), col(palette.text), ImDrawFlags_None, 1.0f);
+        }
+        run.clear();
+    };
+    for (const std::size_t k : picks) {
+        // A NaN level has no place on the curve: the line breaks there.
+        if (std::isnan(levels[k])) {
+            flush();
+            continue;
+        }
+        run.emplace_back(sample_x(plot, vis, k), level_to_y(levels[k], range, plot.top, plot.bottom));
+    }
+    flush();
+}
+
+void draw_event_points(ImDrawList* painter, const Trace& trace, std::span<const double> levels,
+                       const Palette& palette, const Plot& plot, const VisibleSamples& vis,
+                       const LevelRange& range) {
+    for (const TraceEvent& e : trace.events) {
+        if (e.sample_index < vis.i0 || e.sample_index > vis.i1) continue;
+        const auto k = static_cast<std::size_t>(e.sample_index);
+        painter->AddCircleFilled(
+            ImVec2(sample_x(plot, vis, k), level_to_y(levels[k], range, plot.top, plot.bottom)), 3.0f,
+            col(palette.accent));
+    }
+}
+
+// One hint line of the empty card: plain pieces and key caps.
+struct HintPiece {
+    std::string_view text;
+    bool key = false;
+};
+
+void draw_hint_line(ImDrawList* painter, const Palette& palette, ImVec2 card_min, float centre_y,
+                    std::initializer_list<HintPiece> pieces) {
+    const TextStyle plain{FontFamily::Proportional, 13.0f};
+    const TextStyle key{FontFamily::Monospace, 11.0f};
+    painter->AddCircleFilled(ImVec2(card_min.x + 23.0f, centre_y), 3.0f, col(palette.accent));
+    float x = card_min.x + 36.0f;
+    for (const HintPiece& p : pieces) {
+        if (p.key) {
+            const ImVec2 size = text_size(key, p.text);
+            const ImVec2 bmin(x - 2.0f, centre_y - 9.0f);
+            const ImVec2 bmax(x + size.x + 10.0f, centre_y + 9.0f);
+            painter->AddRectFilled(bmin, bmax, col(palette.surface), 3.0f);
+            painter->AddRect(bmin, bmax, col(palette.border), 3.0f, ImDrawFlags_None, 1.0f);
+            draw_text(painter, key, ImVec2(bmin.x + 4.0f, centre_y - size.y / 2.0f), palette.text, p.text);
+            x += size.x + 16.0f;
+        } else {
+            const ImVec2 size = text_size(plain, p.text);
+            draw_text(painter, plain, ImVec2(x, centre_y - size.y / 2.0f), palette.text_muted, p.text);
+            x += size.x;
+        }
+    }
+}
+
+void draw_empty_card(ImDrawList* painter, const Palette& palette, ImVec2 wmin, ImVec2 wmax) {
+    const float ww = wmax.x - wmin.x;
+    const float cw = std::clamp(ww - 40.0f, 260.0f, 360.0f);
+    const float ch = 152.0f;
+    const float cx = (wmin.x + wmax.x) / 2.0f;
+    const float cy = (wmin.y + wmax.y) / 2.0f - 6.0f;
+    const ImVec2 cmin(cx - cw / 2.0f, cy - ch / 2.0f);
+    const ImVec2 cmax(cx + cw / 2.0f, cy + ch / 2.0f);
+    painter->AddRectFilled(cmin, cmax, col(palette.surface_raised), 7.0f);
+    painter->AddRect(cmin, cmax, col(palette.border), 7.0f, ImDrawFlags_None, 1.0f);
+    const TextStyle title{FontFamily::Display, 19.0f};
+    const ImVec2 ts = text_size(title, "Load OTDR trace");
+    draw_text(painter, title, ImVec2(cmin.x + 20.0f, cmin.y + 26.0f - ts.y / 2.0f), palette.text, "Load OTDR trace");
+    draw_hint_line(painter, palette, cmin, cmin.y + 62.0f,
+                   {{"Select menu item "}, {"File", true}, {" › "}, {"Open", true}});
+    draw_hint_line(painter, palette, cmin, cmin.y + 88.0f,
+                   {{"Click the "}, {"Open", true}, {" button in the toolbar"}});
+    draw_hint_line(painter, palette, cmin, cmin.y + 114.0f, {{"Drag and drop files or folders onto this window"}});
+}
+
+}  // namespace
+
+VisibleSamples visible_samples(std::size_t n, double x0, double x1) {
+    VisibleSamples v;
+    if (n < 2) return v;
+    const double last = static_cast<double>(n - 1);
+    const double f0 = std::floor(clamp01(x0) * last);
+    const double c1 = std::ceil(clamp01(x1) * last);
+    v.i0 = std::min(index_of(f0, n), n - 1);
+    const std::size_t ceil1 = index_of(c1, n);
+    v.i1 = v.i0 < ceil1 ? ceil1 : v.i0 + 1;
+    v.i1 = std::min(v.i1, n - 1);
+    v.span = v.i1 > v.i0 ? static_cast<double>(v.i1 - v.i0) : 1.0;
+    return v;
+}
+
+LevelRange level_range(std::span<const double> levels, std::size_t i0, std::size_t i1) {
+    LevelRange r;
+    if (levels.empty() || i0 > i1 || i1 >= levels.size()) return r;
+    // Four running pairs keep the scan of millions of samples short; a level
+    // minus itself is 0 only for finite levels.
+    const double* p = levels.data();
+    double lo[4] = {p[i0], p[i0], p[i0], p[i0]};
+    double hi[4] = {p[i0], p[i0], p[i0], p[i0]};
+    double bad = 0.0;
+    std::size_t k = i0;
+    for (; k + 4 <= i1 + 1; k += 4) {
+        for (int j = 0; j < 4; ++j) {
+            const double v = p[k + j];
+            lo[j] = v < lo[j] ? v : lo[j];
+            hi[j] = v > hi[j] ? v : hi[j];
+            bad += v - v;
+        }
+    }
+    for (; k <= i1; ++k) {
+        lo[0] = p[k] < lo[0] ? p[k] : lo[0];
+        hi[0] = p[k] > hi[0] ? p[k] : hi[0];
+        bad += p[k] - p[k];
+    }
+    double ymin = std::min({lo[0], lo[1], lo[2], lo[3]});
+    double ymax = std::max({hi[0], hi[1], hi[2], hi[3]});
+    if (bad != 0.0 || std::isnan(bad) || !std::isfinite(ymin) || !std::isfinite(ymax)) {
+        ymin = 0.0;
+        ymax = 1.0;
+    }
+    r.ymin = ymin;
+    r.ymax = ymax;
+    // A difference of two finite doubles can still overflow to infinity.
+    const double diff = ymax - ymin;
+    r.pad = std::isfinite(diff) ? std::max(diff, 1e-6) * 0.06 : 0.0;
+    return r;
+}
+
+std::vector<std::size_t> curve_indices(std::span<const double> levels, std::size_t i0, std::size_t i1,
+                                       std::size_t columns) {
+    std::vector<std::size_t> out;
+    if (levels.empty() || i0 > i1 || i1 >= levels.size()) return out;
+    const std::size_t count = i1 - i0 + 1;
+    if (count <= MAX_CURVE_POINTS) {
+        out.reserve(count);
+        for (std::size_t k = i0; k <= i1; ++k) out.push_back(k);
+        return out;
+    }
+    columns = std::clamp<std::size_t>(columns, 1, MAX_CURVE_POINTS / 2);
+    out.reserve(2 * columns + 1);
+    const double* p = levels.data();
+    for (std::size_t c = 0; c < columns; ++c) {
+        const std::size_t b = i0 + count * c / columns;
+        const std::size_t e = i0 + count * (c + 1) / columns;
+        if (b >= e) continue;
+        std::size_t kmin = b;
+        std::size_t kmax = b;
+        for (std::size_t k = b + 1; k < e; ++k) {
+            if (p[k] < p[kmin]) kmin = k;
+            if (p[k] > p[kmax]) kmax = k;
+        }
+        out.push_back(std::min(kmin, kmax));
+        if (kmin != kmax) out.push_back(std::max(kmin, kmax));
+    }
+    if (out.back() != i1) out.push_back(i1);
+    return out;
+}
+
+float level_to_y(double level, const LevelRange& range, float plot_top, float plot_bottom) {
+    const double h = std::max(static_cast<double>(plot_bottom - plot_top), 1.0);
+    const double extent = range.extent() > 0.0 && std::isfinite(range.extent()) ? range.extent() : 1.0;
+    double y = plot_bottom - (level - range.bottom()) / extent * h;
+    if (std::isnan(y)) y = plot_top + h / 2.0;
+    y = std::clamp(y, plot_top - h, plot_bottom + h);
+    return static_cast<float>(y);
+}
+
+void pan_window(ViewWindow& view, double d, double plot_width) {
+    if (!std::isfinite(d)) return;
+    const double w = std::max(view.x1 - view.x0, 1e-9);
+    const double p = std::max(plot_width, 1.0);
+    view.x0 = std::clamp(view.x0 + d / p * w * 2.4, 0.0, std::max(1.0 - w, 0.0));
+    view.x1 = view.x0 + w;
+}
+
+double pointer_to_fraction(const ViewWindow& view, float px, float left, float plot_width) {
+    const double g = clamp01((static_cast<double>(px) - left) / std::max(static_cast<double>(plot_width), 1.0));
+    const double w = std::max(view.x1 - view.x0, 1e-9);
+    return clamp01(view.x0 + w * g);
+}
+
+void click_cursor(ViewWindow& view, double v) {
+    if (std::abs(view.cursor_b - v) >= std::abs(view.cursor_a - v)) {
+        view.cursor_a = v;
+    } else {
+        view.cursor_b = v;
+    }
+}
+
+void apply_scroll(ViewWindow& view, double zoom, double dx, double dy, bool shift, double a, double plot_width,
+                  double min_width) {
+    if (std::abs(zoom - 1.0) > 0.0005) {
+        view.zoom_about(a, zoom, min_width);
+        return;
+    }
+    if (std::abs(dx) <= 0.01 && std::abs(dy) <= 0.01) return;
+    if (shift) {
+        pan_window(view, std::abs(dx) > 0.01 ? dx : dy, plot_width);
+    } else if (std::abs(dx) > std::abs(dy)) {
+        pan_window(view, dx, plot_width);
+    } else {
+        view.zoom_about(a, std::exp(dy * 0.003), min_width);
+    }
+}
+
 void show_trace_graph(const Trace* trace, const Settings& settings, ViewWindow& view, const Palette& palette) {
-    (void)trace;
-    (void)settings;
-    (void)view;
-    (void)palette;
+    const ImVec2 avail = ImGui::GetContentRegionAvail();
+    const ImVec2 size(std::max(avail.x, 120.0f), std::max(avail.y, 120.0f));
+    const ImVec2 wmin = ImGui::GetCursorScreenPos();
+    const ImVec2 wmax(wmin.x + size.x, wmin.y + size.y);
+    ImGui::InvisibleButton("trace_graph", size);
+    ImDrawList* painter = ImGui::GetWindowDrawList();
+    painter->PushClipRect(wmin, wmax, true);
+    painter->AddRectFilled(wmin, wmax, col(palette.surface));
+    view.clamp();
+
+    if (trace == nullptr) {
+        draw_empty_card(painter, palette, wmin, wmax);
+    } else if (trace->samples.size() < 2) {
+        const TextStyle style{FontFamily::Proportional, 14.0f};
+        const ImVec2 ts = text_size(style, "Trace has no samples");
+        draw_text(painter, style,
+                  ImVec2((wmin.x + wmax.x - ts.x) / 2.0f, (wmin.y + wmax.y - ts.y) / 2.0f), palette.text_muted,
+                  "Trace has no samples");
+    } else {
+        const Plot plot{wmin.x + 56.0f, wmin.y + 26.0f, wmax.x - 18.0f, wmax.y - 30.0f};
+        handle_input(*trace, view, plot);
+        view.clamp();
+        const std::span<const double> levels(trace->samples.data(), trace->samples.size());
+        const VisibleSamples vis = visible_samples(levels.size(), view.x0, view.x1);
+        const LevelRange range = level_range(levels, vis.i0, vis.i1);
+        draw_grid_and_axes(painter, *trace, settings, palette, plot, wmin, wmax, vis, range);
+        if (settings.highlight_breaks) draw_break_highlight(painter, *trace, palette, plot, vis);
+        draw_curve(painter, levels, palette, plot, vis, range);
+        if (settings.events_as_points) draw_event_points(painter, *trace, levels, palette, plot, vis, range);
+    }
+    painter->PopClipRect();
 }
 
 }  // namespace rv
