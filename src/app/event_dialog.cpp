@@ -138,13 +138,15 @@ std::string event_dialog_info_line(const ViewerApp& app) {
 }
 
 void delete_selected_event(ViewerApp& app) {
-    if (!app.selected) return;
+    // A selection past the end of the list counts as none: nothing to ask about.
+    const auto trace = selected_trace_index(app);
+    if (!trace) return;
     if (!app.selected_event) {
         app.status = SELECT_EVENT_FIRST;
         return;
     }
     const std::size_t index = *app.selected_event;
-    auto result = run_undo_step(app, *app.selected, "Delete event",
+    auto result = run_undo_step(app, *trace, "Delete event",
                                 [&](Trace& trace) { return delete_event(trace, index); });
     if (!result) return;
     if (*result) {

@@ -365,10 +365,18 @@ TEST_F(EventDialogTest, DeleteRefusals) {
     EXPECT_TRUE(edit_state(app(), 0) == before);
     EXPECT_EQ(app().selected_event, std::optional<std::size_t>(9));
 
-    app().selected.reset();
-    app().status = "kept";
-    delete_selected_event(app());
-    EXPECT_EQ(app().status, "kept");
+    // No selected trace, or a selection past the end of the list: nothing at all,
+    // not even the request to select an event.
+    for (std::optional<std::size_t> selection : {std::optional<std::size_t>(), std::optional<std::size_t>(1)}) {
+        for (std::optional<std::size_t> event : {std::optional<std::size_t>(), std::optional<std::size_t>(0)}) {
+            app().selected = selection;
+            app().selected_event = event;
+            app().status = "kept";
+            delete_selected_event(app());
+            EXPECT_EQ(app().status, "kept");
+            EXPECT_TRUE(edit_state(app(), 0) == before);
+        }
+    }
 }
 
 TEST_F(EventDialogTest, FiberEdgesFollowCursorA) {
