@@ -1,9 +1,13 @@
 #include <filesystem>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "core/fileio/fileio.h"
 #include "core/sr4731/write_sor.h"
+#include "src/app/commands.h"
+#include "src/app/event_dialog.h"
+#include "src/app/trace_edits.h"
 #include "src/app/viewer_app.h"
 #include "tests/app/app_doubles.h"
 #include "tests/support/testdata.h"
@@ -63,6 +67,84 @@ TEST(SettingsWritesTest, OnlyOpeningAndANewSaveFolderWrite) {
     app.close_all();
     EXPECT_EQ(writes(), 3u);
     EXPECT_EQ(t.closes(), 1u);
+}
+
+// Every command and every edit, run on a new trace with whatever dialog answer it
+// needs: only the two open roads that open a file as itself write the settings,
+// once each. Reading a file reversed, exporting, printing and the prompts do not.
+TEST(SettingsWritesTest, NoOtherCommandOrEditWrites) {
+    const fs::path dir = test::temp_dir("writes-all");
+    const std::string file = (dir / "on disk.sor").string();
+    ASSERT_TRUE(write_file_atomic(file, write_sor(sample_trace())));
+
+    for (std::size_t value = 0; value < COMMAND_COUNT; ++value) {
+        const Command c = static_cast<Command>(value);
+        TestApp t;
+        const std::string tmp = dir.string();
+        t.app.services.temp_folder = [tmp] { return Result<std::string>(tmp); };
+        t.app.add_trace(sample_trace());
+        t.app.selected_event = 1;
+        switch (c) {
+            case Command::OpenTrace:
+            case Command::OpenReverseTrace:
+                t.dialogs->choose(file);
+                break;
+            case Command::OpenReversedTracesFromFolder:
+                t.dialogs->choose(dir.string());
+                break;
+            case Command::ReportExcel:
+            case Command::ExportPdf:
+            case Command::ReportAllXlsx:
+            case Command::ReportAllPdf:
+            case Command::DetailReport:
+                t.dialogs->choose((dir / fmt::format("report-{}.out", value)).string());
+                break;
+            default:
+                break;  // Save as and Save all are cancelled
+        }
+        handle_command(t.app, c == Command::OpenPath ? CommandRequest::open_path(file) : CommandRequest(c));
+        const bool opens = c == Command::OpenTrace || c == Command::OpenPath;
+        EXPECT_EQ(t.settings_writes.size(), opens ? 1u : 0u) << command_info(c).name << ": " << t.app.status;
+        if (opens) {
+            EXPECT_EQ(t.settings_writes[0].recent_files, std::vector<std::string>{file});
+        }
+    }
+
+    using Edit = void (*)(ViewerApp&);
+    const Edit edits[] = {
+        [](ViewerApp& a) {
+            open_event_dialog(a, EventDialogMode::Add);
+            apply_event_dialog(a);
+        },
+        [](ViewerApp& a) { delete_selected_event(a); },
+        [](ViewerApp& a) { set_fiber_edge(a, false); },
+        [](ViewerApp& a) { apply_change_attenuation(a); },
+        [](ViewerApp& a) {
+            a.trim_end_m = 10.0;
+            apply_trim(a);
+        },
+        [](ViewerApp& a) { apply_noise_reduction(a); },
+        [](ViewerApp& a) { apply_double_resolution(a); },
+        [](ViewerApp& a) {
+            a.params_edit = a.traces[0].header;
+            apply_change_params(a);
+        },
+        [](ViewerApp& a) {
+            a.rename_dialog = RenameDialog{"renamed", 0};
+            apply_rename(a);
+        },
+        [](ViewerApp& a) {
+            a.request_close_trace(0);
+            a.answer_close_prompt(UnsavedChoice::Discard);
+        },
+    };
+    for (Edit edit : edits) {
+        TestApp t;
+        t.app.add_trace(sample_trace());
+        t.app.selected_event = 1;
+        edit(t.app);
+        EXPECT_TRUE(t.settings_writes.empty()) << t.app.status;
+    }
 }
 
 }  // namespace
