@@ -1,7 +1,7 @@
 // ui_snapshot: opens the real window (under xvfb-run on a machine without a
 // display), runs the program's frames and writes the last one to a PNG file.
 //
-//   ui_snapshot [--open FILE]... [--light|--dark] [--size WxH] [--frames N] --out PNG
+//   ui_snapshot [--open FILE]... [--light|--dark] [--size WxH] [--frames N] [--command NAME]... --out PNG
 //
 // The settings are read from and written to a fresh temporary file, so a picture
 // never depends on, or changes, the user's settings.
@@ -17,6 +17,7 @@
 #include <GL/gl.h>
 #include <stb/stb_image_write.h>
 
+#include "src/app/commands.h"
 #include "src/app/entry.h"
 #include "src/app/settings.h"
 #include "src/app/viewer_app.h"
@@ -31,8 +32,7 @@ struct Options {
     int height = 660;
     int frames = 10;
     std::string out;
-    // Commands to run before the picture, in order (--command NAME). Reserved:
-    // run_command below names the ones it knows.
+    // Commands to run before the picture, in order (--command NAME).
     std::vector<std::string> commands;
 };
 
@@ -59,11 +59,16 @@ bool parse_size(const std::string& s, int& w, int& h) {
     return true;
 }
 
-// Carries out one named command on the app before the picture is taken.
-// No command is known yet; this is where they are added.
+// Carries out one command, named as in the command table ("About",
+// "CloseAll"), on the app before the picture is taken. OpenPath needs a path
+// and is not offered; --open opens files.
 bool run_command(rv::ViewerApp& app, const std::string& name) {
-    (void)app;
-    (void)name;
+    for (const rv::CommandInfo& info : rv::COMMANDS) {
+        if (info.name == name && info.command != rv::Command::OpenPath) {
+            rv::handle_command(app, info.command);
+            return true;
+        }
+    }
     return false;
 }
 
