@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -62,13 +63,24 @@ std::string create_trace_summary(const CreateTraceForm& form) {
 
 void create_trace_body(const Palette& palette, float content_width, float body_height, CreateTraceForm& form,
                        CreateTraceTab tab, const std::vector<OtdrDevice>& devices, DialogFlags& flags) {
-    scroll_area("create_body", content_width, body_height, [&](float inner) {
-        create_trace_tabs(palette, inner, form, tab, devices, flags);
-    });
-    const std::vector<std::string> messages = validate_create_trace(form);
+    // Messages that need more than one line take their room from the scroll
+    // area, so the dialog keeps within the smallest window. They are those of
+    // the previous frame's form here; the line under the area shows this frame's.
+    const TextStyle message_style{FontFamily::Proportional, 11.5f};
+    const std::string before = joined(validate_create_trace(form), " \u00b7 ");
+    const float one_line = text_size(message_style, "M").y;
+    const float extra = before.empty() ? 0.0f
+                                       : font_for(message_style.family, message_style.size)
+                                                 ->CalcTextSizeA(message_style.size, FLT_MAX, content_width,
+                                                                 before.data(), before.data() + before.size())
+                                                 .y -
+                                             one_line;
+    scroll_area("create_body", content_width, std::max(body_height - std::max(extra, 0.0f), 120.0f),
+                [&](float inner) { create_trace_tabs(palette, inner, form, tab, devices, flags); });
+    const std::string messages = joined(validate_create_trace(form), " \u00b7 ");
     if (!messages.empty()) {
         vertical_gap(6);
-        wrapped_text({FontFamily::Proportional, 11.5f}, palette.danger, joined(messages, " \u00b7 "), content_width);
+        wrapped_text(message_style, palette.danger, messages, content_width);
     }
 }
 

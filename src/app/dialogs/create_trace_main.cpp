@@ -46,6 +46,13 @@ void label_above(const Palette& palette, std::string_view label, float gap = 5) 
     vertical_gap(gap);
 }
 
+// A labelled numeric row laid out as a column: label, `gap`, box.
+template <class Value>
+void labelled_row(const Palette& palette, std::string_view label, Value& value, float width,
+                  const FieldSettings& settings, float gap = 5) {
+    column([&] { labelled_field_row(palette, label, value, width, settings, gap); });
+}
+
 void range_combo(const Palette& palette, CreateTraceForm& form, float width) {
     if (!begin_combo(palette, "create_range", format_range_label(form.range_m), width)) return;
     for (const RangeItem& item : kRanges) {
@@ -148,16 +155,10 @@ void planned_event_list(const Palette& palette, CreateTraceForm& form, float wid
 // A 28-high editor button; greyed and inert while not enabled.
 bool editor_button(const Palette& palette, std::string_view label, float width, bool enabled) {
     const std::string id = std::string(label) + "##planned";
-    const ImVec2 o = ImGui::GetCursorScreenPos();
     if (!enabled) ImGui::BeginDisabled();
     const bool clicked = ImGui::InvisibleButton(id.c_str(), ImVec2(width, 28)) && enabled;
     if (!enabled) ImGui::EndDisabled();
-    Response r;
-    r.id = ImGui::GetItemID();
-    r.min = o;
-    r.max = ImVec2(o.x + width, o.y + 28);
-    r.hovered = enabled && ImGui::IsItemHovered();
-    record_widget(label, r, enabled);
+    const Response r = record_last_item(label, enabled);
     ImDrawList* painter = ImGui::GetWindowDrawList();
     painter->AddRectFilled(r.min, r.max, to_imu32(r.hovered ? palette.border : palette.surface_raised), 4.0f);
     painter->AddRect(r.min, r.max, to_imu32(palette.border), 4.0f, ImDrawFlags_None, 1.0f);
@@ -172,12 +173,12 @@ void planned_event_editor(const Palette& palette, CreateTraceForm& form, float t
     column([&] {
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 8));
         const float half = (t - 8) / 2;
-        labelled_field_row(palette, "Position, m", form.new_event_position_m, half, fields::new_event_position_m, 4);
+        labelled_row(palette, "Position, m", form.new_event_position_m, half, fields::new_event_position_m, 4);
         ImGui::SameLine(0, 8);
-        labelled_field_row(palette, "Loss, dB", form.new_event_loss_db, half, fields::new_event_loss_db, 4);
+        labelled_row(palette, "Loss, dB", form.new_event_loss_db, half, fields::new_event_loss_db, 4);
         painted_checkbox(palette, form.new_event_reflective, "Reflection event");
         if (form.new_event_reflective) {
-            labelled_field_row(palette, "Reflection, dB", form.new_event_reflection_db, t,
+            labelled_row(palette, "Reflection, dB", form.new_event_reflection_db, t,
                                fields::new_event_reflection_db, 4);
         }
         const std::string_view message = pending_event_message(form);
@@ -240,9 +241,9 @@ void main_group(const Palette& palette, float c, CreateTraceForm& form) {
     const float two = (w - 12) / 2;
     const float t = (w - 24) / 3;
     group_box(palette, w, "", 10, [&] {
-        labelled_field_row(palette, "Number", form.number, two, fields::trace_count);
+        labelled_row(palette, "Number", form.number, two, fields::trace_count);
         ImGui::SameLine(0, 12);
-        labelled_field_row(palette, "Renumber fibres as from", form.renumber_from, two, fields::renumber_from);
+        labelled_row(palette, "Renumber fibres as from", form.renumber_from, two, fields::renumber_from);
 
         column([&] {
             label_above(palette, "Range");
@@ -254,7 +255,7 @@ void main_group(const Palette& palette, float c, CreateTraceForm& form) {
             pulse_combo(palette, form, t);
         });
         ImGui::SameLine(0, 12);
-        labelled_field_row(palette, "Fiber length", form.length_m, t, fields::fiber_length_m);
+        labelled_row(palette, "Fiber length", form.length_m, t, fields::fiber_length_m);
 
         for (std::string_view m : {"Fiber length cannot exceed Range.",
                                    "Fiber length + buffer must be smaller than Range."}) {

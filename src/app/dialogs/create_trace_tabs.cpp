@@ -29,8 +29,12 @@ bool finite_within(double x, double lo, double hi) { return std::isfinite(x) && 
 template <class Value>
 void option_row(const Palette& palette, bool& on, std::string_view label, std::string_view id, Value& value,
                 const FieldSettings& settings) {
+    // The box sits on the middle of the 28-high value row.
+    const ImVec2 o = ImGui::GetCursorScreenPos();
+    ImGui::SetCursorScreenPos(ImVec2(o.x, o.y + 3));
     painted_checkbox(palette, on, label);
     ImGui::SameLine(0, 10);
+    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, o.y));
     field_row(palette, id, value, 150, settings, on);
 }
 
@@ -64,7 +68,7 @@ void per_wavelength_group(const Palette& palette, float g, std::string_view capt
                 text_line(number_style, palette.text_muted, number);
                 if (const auto it = table.find(nm); it != table.end()) {
                     const float row_w = std::min(140.0f, std::max(cell - ns.x - 8, 40.0f));
-                    ImGui::SetCursorScreenPos(ImVec2(o.x + cell - row_w, o.y + 1));
+                    ImGui::SetCursorScreenPos(ImVec2(o.x + ns.x + 8, o.y + 1));
                     field_row(palette, fmt::format("##{}_{}", id, nm), it->second, row_w, settings);
                 }
                 ImGui::SetCursorScreenPos(o);
@@ -119,9 +123,9 @@ void job_info_group(const Palette& palette, float c, float g, CreateTraceForm& f
     const float field_w = std::min((c - 36) / 2, (g - 12) / 2);
     group_box(palette, g, "Job info", 10, [&] {
         for (const Pair& p : rows) {
-            labelled_text_field(palette, p.left_label, form.*p.left, field_w, std::nullopt, "");
+            column([&] { labelled_text_column(palette, p.left_label, form.*p.left, field_w); });
             ImGui::SameLine(0, 12);
-            labelled_text_field(palette, p.right_label, form.*p.right, field_w, std::nullopt, "");
+            column([&] { labelled_text_column(palette, p.right_label, form.*p.right, field_w); });
         }
     });
 }

@@ -51,7 +51,7 @@ bool begin_combo(const Palette& palette, std::string_view id, std::string_view p
     ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 1.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_PopupRounding, 4.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 7));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8, 8));
     ImGui::SetNextItemWidth(std::max(width, 40.0f));
     const std::string label = "##" + std::string(id);
     const std::string shown(preview);
@@ -59,11 +59,7 @@ bool begin_combo(const Palette& palette, std::string_view id, std::string_view p
     ImGui::PopStyleVar(4);
     ImGui::PopStyleColor(8);
     ImGui::PopFont();
-    Response r;
-    r.id = ImGui::GetID(label.c_str());
-    r.min = ImGui::GetItemRectMin();
-    r.max = ImGui::GetItemRectMax();
-    record_widget(id, r, true);
+    record_last_item(id);
     if (open) ImGui::PushFont(font_for(FontFamily::Proportional, 12.0f));
     return open;
 }
@@ -84,11 +80,7 @@ bool combo_item(const Palette& palette, std::string_view label, bool selected) {
     ImGui::PopStyleVar();
     ImGui::PopStyleColor(4);
     if (selected) ImGui::SetItemDefaultFocus();
-    Response r;
-    r.id = ImGui::GetItemID();
-    r.min = ImGui::GetItemRectMin();
-    r.max = ImGui::GetItemRectMax();
-    record_widget(label, r, true);
+    record_last_item(label);
     return chosen;
 }
 
@@ -107,13 +99,10 @@ void list_header(const Palette& palette, float width, float radius, std::span<co
 }
 
 Response list_row(const Palette& palette, std::string_view id, float width, float height, bool selected) {
-    Response r;
     const std::string label(id);
-    r.min = ImGui::GetCursorScreenPos();
-    r.clicked = ImGui::InvisibleButton(label.c_str(), ImVec2(std::max(width, 1.0f), std::max(height, 1.0f)));
-    r.id = ImGui::GetItemID();
-    r.max = ImGui::GetItemRectMax();
-    r.hovered = ImGui::IsItemHovered();
+    const bool clicked = ImGui::InvisibleButton(label.c_str(), ImVec2(std::max(width, 1.0f), std::max(height, 1.0f)));
+    Response r = record_last_item(id);
+    r.clicked = clicked;
     ImDrawList* painter = ImGui::GetWindowDrawList();
     if (selected) {
         painter->AddRectFilled(r.min, r.max, to_imu32(palette.accent_weak));
@@ -122,7 +111,6 @@ Response list_row(const Palette& palette, std::string_view id, float width, floa
         painter->AddRectFilled(r.min, r.max, to_imu32(palette.surface_raised));
     }
     painter->AddRectFilled(ImVec2(r.min.x, r.max.y - 1), r.max, to_imu32(palette.border));
-    record_widget(id, r, true);
     return r;
 }
 
@@ -136,8 +124,29 @@ void row_text(TextStyle style, Rgba colour, const Response& row, float x, std::s
     ImGui::SetCursorScreenPos(resume);
 }
 
+Response record_last_item(std::string_view label, bool enabled) {
+    Response r;
+    r.id = ImGui::GetItemID();
+    r.min = ImGui::GetItemRectMin();
+    r.max = ImGui::GetItemRectMax();
+    r.hovered = enabled && ImGui::IsItemHovered();
+    r.interactive = enabled;
+    record_widget(label, r, enabled);
+    return r;
+}
+
 void danger_label(const Palette& palette, std::string_view text, float size) {
     text_line({FontFamily::Proportional, size}, palette.danger, text);
+}
+
+Response labelled_text_column(const Palette& palette, std::string_view label, std::string& text, float width,
+                              std::string_view hint) {
+    ImGui::BeginGroup();
+    field_label(palette.text_faint, label);
+    vertical_gap(5);
+    Response r = framed_text_edit(palette, text, width, std::nullopt, hint, "##" + std::string(label));
+    ImGui::EndGroup();
+    return r;
 }
 
 void reserve_width(float width) {

@@ -70,11 +70,21 @@ Response list_row(const Palette& palette, std::string_view id, float width, floa
 // Text vertically centred in a row rectangle, starting `x` from its left.
 void row_text(TextStyle style, Rgba colour, const Response& row, float x, std::string_view text);
 
+// Records ImGui's last item for tests under `label`; gives its response.
+Response record_last_item(std::string_view label, bool enabled = true);
+
 // A message in `danger` at `size` points.
 void danger_label(const Palette& palette, std::string_view text, float size = 11.5f);
 
 // Makes the layout at least `width` wide from the cursor, without an item.
 void reserve_width(float width);
+
+// A text field under its label: field_label, 5 of space, framed_text_edit
+// `width` wide, as one group (the item spacing applies between its items, as
+// in labelled_field_row). The field's id is "##" + label, so that each field
+// is told apart by its label.
+Response labelled_text_column(const Palette& palette, std::string_view label, std::string& text, float width,
+                              std::string_view hint = "");
 
 // Vertical space of `height` (no item spacing around it is added by this call).
 void vertical_gap(float height);

@@ -168,11 +168,7 @@ bool delete_button(const Palette& palette, bool enabled) {
     if (!enabled) ImGui::BeginDisabled();
     const bool clicked = ImGui::InvisibleButton("Delete##otdr", size) && enabled;
     if (!enabled) ImGui::EndDisabled();
-    Response r;
-    r.id = ImGui::GetItemID();
-    r.min = o;
-    r.max = ImVec2(o.x + size.x, o.y + size.y);
-    record_widget("Delete", r, enabled);
+    record_last_item("Delete", enabled);
     draw_text(ImGui::GetWindowDrawList(), style, ImVec2(o.x + (size.x - ts.x) / 2, o.y + (size.y - ts.y) / 2),
               enabled ? palette.danger : palette.text_faint, "Delete");
     return clicked;
@@ -190,14 +186,10 @@ void otdr_device_buttons(const Palette& palette, Settings& edit, std::optional<s
 
 void otdr_device_field(const Palette& palette, std::string_view label, std::string& text) {
     const ImVec2 o = ImGui::GetCursorScreenPos();
-    ImGui::Dummy(ImVec2(132, 24));
-    const ImVec2 resume = ImGui::GetCursorScreenPos();
     const ImVec2 ts = text_size(kRowLabel, label);
-    ImGui::SetCursorScreenPos(ImVec2(o.x, o.y + (24 - ts.y) / 2));
-    text_line(kRowLabel, palette.text_muted, label);
-    ImGui::SetCursorScreenPos(resume);
+    draw_text(ImGui::GetWindowDrawList(), kRowLabel, ImVec2(o.x, o.y + (24 - ts.y) / 2), palette.text_muted, label);
+    ImGui::Dummy(ImVec2(132, 24));
     ImGui::SameLine(0, 14);
-    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, o.y));
     const std::string id = "##device_" + std::string(label);
     framed_text_edit(palette, text, 600, std::nullopt, "", id);
 }

@@ -34,12 +34,12 @@ void change_parameters_body(const Palette& palette, float content_width, TraceHe
         labelled_field_row(palette, "Acquisition range, m", header.acquisition_range_m, c,
                            fields::acquisition_range_m);
         labelled_field_row(palette, "Attenuation, dB/km", header.attenuation_db_km, c, fields::attenuation_db_km);
-        labelled_text_field(palette, "Fiber ID", header.fiber_id, c, std::nullopt, "");
-        labelled_text_field(palette, "Cable ID", header.cable_id, c, std::nullopt, "");
-        labelled_text_field(palette, "OTDR model", header.otdr_model, c, std::nullopt, "");
-        labelled_text_field(palette, "OTDR serial", header.otdr_serial, c, std::nullopt, "");
-        labelled_text_field(palette, "Module", header.module, c, std::nullopt, "");
-        labelled_text_field(palette, "Software", header.software, c, std::nullopt, "");
+        labelled_text_column(palette, "Fiber ID", header.fiber_id, c);
+        labelled_text_column(palette, "Cable ID", header.cable_id, c);
+        labelled_text_column(palette, "OTDR model", header.otdr_model, c);
+        labelled_text_column(palette, "OTDR serial", header.otdr_serial, c);
+        labelled_text_column(palette, "Module", header.module, c);
+        labelled_text_column(palette, "Software", header.software, c);
         ImGui::PopStyleVar();
     });
 }
