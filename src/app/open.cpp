@@ -8,6 +8,7 @@
 #include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
 #include "core/synthesize/synth_text.h"
+#include "src/app/app_update.h"
 #include "src/app/text_util.h"
 #include "src/app/viewer_app.h"
 
@@ -84,9 +85,12 @@ void ViewerApp::open_trace_path(const std::string& path) {
     selected_event.reset();
     status = trace_summary(traces[n], settings.unit);
 
+    // The settings file is UTF-8 text, and one byte that is not would make the
+    // whole file unreadable at the next start: the entry is the path's text form.
+    const std::string entry = dropped_path_text(path);
     auto& recent = settings.recent_files;
-    std::erase(recent, path);
-    recent.insert(recent.begin(), path);
+    std::erase(recent, entry);
+    recent.insert(recent.begin(), entry);
     if (recent.size() > RECENT_FILES_LIMIT) recent.resize(RECENT_FILES_LIMIT);
     write_settings();
 }

@@ -197,6 +197,28 @@ TEST_F(OpenTraceTest, BadPathsReportAndChangeNothingElse) {
     fs::current_path(cwd);
 }
 
+TEST_F(OpenTraceTest, NameThatIsNotUtf8OpensAndKeepsTheSettingsFileReadable) {
+    ViewerApp& app = t.app;
+    app.settings.dark = false;  // a value the defaults do not have
+    const std::string path = make_file("route-\xff\xfe.sor");
+    app.open_trace_path(path);
+    ASSERT_EQ(app.traces.size(), 1u) << app.status;
+    EXPECT_EQ(app.traces[0].path, path);  // the file itself, byte for byte
+    const std::string text = (dir / "route-\xef\xbf\xbd\xef\xbf\xbd.sor").string();
+    EXPECT_EQ(app.settings.recent_files, std::vector<std::string>{text});
+    ASSERT_EQ(t.settings_writes.size(), 1u);
+    const auto reread = parse_settings(settings_to_json(t.settings_writes[0]));
+    ASSERT_TRUE(reread.has_value());
+    EXPECT_EQ(*reread, t.settings_writes[0]);
+    EXPECT_FALSE(reread->dark);
+
+    // Opened again after closing, it moves to the front without a second entry.
+    app.open_trace_path(make_file("other.sor"));
+    app.close_trace(0);
+    app.open_trace_path(path);
+    EXPECT_EQ(app.settings.recent_files, (std::vector<std::string>{text, (dir / "other.sor").string()}));
+}
+
 TEST_F(OpenTraceTest, OpenDialogCancelChoiceAndFailure) {
     ViewerApp& app = t.app;
     app.status = "before";

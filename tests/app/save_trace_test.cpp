@@ -299,6 +299,24 @@ TEST_F(SaveTest, SettingsAreWrittenOnlyWhenTheSaveFolderChanges) {
     EXPECT_EQ(t.app.traces[b].path, "bare.sor");
 }
 
+TEST_F(SaveTest, SaveFolderThatIsNotUtf8IsRememberedAsText) {
+    const fs::path odd = dir / "site-\xff";
+    fs::create_directory(odd);
+    const std::size_t a = t.app.add_trace(sample_trace());
+    const std::size_t b = t.app.add_trace(sample_trace());
+    ASSERT_TRUE(t.app.save_trace_sor(a, (odd / "a.sor").string()));
+    EXPECT_TRUE(fs::exists(odd / "a.sor"));  // written where asked, byte for byte
+    const std::string text = fs::canonical(dir).string() + "/site-\xef\xbf\xbd";
+    EXPECT_EQ(t.app.settings.last_save_dir, text);
+    ASSERT_EQ(t.settings_writes.size(), 1u);
+    const auto reread = parse_settings(settings_to_json(t.settings_writes[0]));
+    ASSERT_TRUE(reread.has_value());
+    EXPECT_EQ(reread->last_save_dir, text);
+    // The same folder again is no change: no second write.
+    ASSERT_TRUE(t.app.save_trace_sor(b, (odd / "b.sor").string()));
+    EXPECT_EQ(t.settings_writes.size(), 1u);
+}
+
 TEST_F(SaveTest, DefaultSaveFolder) {
     const std::size_t i = opened("a.sor", DocumentOrigin::Own);
     const char* home = std::getenv("HOME");
