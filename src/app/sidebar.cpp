@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "core/measure/measure.h"
 #include "src/app/text_format.h"
@@ -44,15 +45,26 @@ void show_header(const Palette& palette) {
     ImGui::Dummy(ImVec2(w, HEADER_HEIGHT));
 }
 
+// A menu item that records its rectangle for tests under its label.
+bool menu_item(const char* label) {
+    const bool chosen = ImGui::MenuItem(label);
+    Response r;
+    r.id = ImGui::GetItemID();
+    r.min = ImGui::GetItemRectMin();
+    r.max = ImGui::GetItemRectMax();
+    record_widget(label, r, true);
+    return chosen;
+}
+
 void show_sidebar_context_menu(std::optional<SidebarAction>& result, std::size_t i) {
     using K = SidebarAction::Kind;
-    if (ImGui::MenuItem("Rename…")) result = SidebarAction{K::Rename, i};
-    if (ImGui::MenuItem("Duplicate SOR")) result = SidebarAction{K::Duplicate, i};
-    if (ImGui::MenuItem("Edit parameters…")) result = SidebarAction{K::EditParameters, i};
+    if (menu_item("Rename…")) result = SidebarAction{K::Rename, i};
+    if (menu_item("Duplicate SOR")) result = SidebarAction{K::Duplicate, i};
+    if (menu_item("Edit parameters…")) result = SidebarAction{K::EditParameters, i};
     ImGui::Separator();
-    if (ImGui::MenuItem("Save")) result = SidebarAction{K::Save, i};
-    if (ImGui::MenuItem("Save as…")) result = SidebarAction{K::SaveAs, i};
-    if (ImGui::MenuItem("Save all")) result = SidebarAction{K::SaveAll, 0};
+    if (menu_item("Save")) result = SidebarAction{K::Save, i};
+    if (menu_item("Save as…")) result = SidebarAction{K::SaveAs, i};
+    if (menu_item("Save all")) result = SidebarAction{K::SaveAll, 0};
 }
 
 void show_sidebar_rows(const ViewerApp& app, const Palette& palette, std::size_t limit,

@@ -318,8 +318,10 @@ std::vector<std::size_t> curve_indices(std::span<const double> levels, std::size
         for (std::size_t k = i0; k <= i1; ++k) out.push_back(k);
         return out;
     }
-    columns = std::clamp<std::size_t>(columns, 1, MAX_CURVE_POINTS / 2);
-    out.reserve(2 * columns + 1);
+    // Two points a column plus the first and the last sample stay within the budget.
+    columns = std::clamp<std::size_t>(columns, 1, MAX_CURVE_POINTS / 2 - 1);
+    out.reserve(2 * columns + 2);
+    out.push_back(i0);
     const double* p = levels.data();
     for (std::size_t c = 0; c < columns; ++c) {
         const std::size_t b = i0 + count * c / columns;
@@ -331,8 +333,9 @@ std::vector<std::size_t> curve_indices(std::span<const double> levels, std::size
             if (p[k] < p[kmin]) kmin = k;
             if (p[k] > p[kmax]) kmax = k;
         }
-        out.push_back(std::min(kmin, kmax));
-        if (kmin != kmax) out.push_back(std::max(kmin, kmax));
+        for (const std::size_t k : {std::min(kmin, kmax), std::max(kmin, kmax)}) {
+            if (k != out.back()) out.push_back(k);
+        }
     }
     if (out.back() != i1) out.push_back(i1);
     return out;

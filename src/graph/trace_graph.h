@@ -43,10 +43,10 @@ struct LevelRange {
 };
 LevelRange level_range(std::span<const double> levels, std::size_t i0, std::size_t i1);
 
-// The sample indices the curve goes through for samples i0..i1: every sample
-// while they are at most MAX_CURVE_POINTS, else the lowest and highest sample
-// of each of `columns` equal slices (in sample order; `columns` held to
-// 1..MAX_CURVE_POINTS / 2), always ending with i1. Scans only i0..i1.
+// The sample indices the curve goes through for samples i0..i1, rising: every
+// sample while they are at most MAX_CURVE_POINTS, else i0, the lowest and
+// highest sample of each of `columns` equal slices (`columns` held to
+// 1..MAX_CURVE_POINTS / 2 - 1) and i1. Scans only i0..i1.
 std::vector<std::size_t> curve_indices(std::span<const double> levels, std::size_t i0, std::size_t i1,
                                        std::size_t columns);
 

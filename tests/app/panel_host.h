@@ -1,0 +1,63 @@
+#pragma once
+// A test base for the main-window panels: a headless fixture, a ViewerApp with
+// scripted services, the control recorder on, and one plain window (no padding,
+// no scrolling) at a chosen rectangle that runs a panel every frame.
+#include <cmath>
+#include <functional>
+#include <utility>
+
+#include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "src/app/widgets.h"
+#include "tests/app/app_doubles.h"
+#include "tests/app/ui_fixture.h"
+
+namespace rv::test {
+
+class PanelHost : public ::testing::Test {
+public:
+    void SetUp() override { set_widget_recording(true); }
+    void TearDown() override { set_widget_recording(false); }
+
+    // Runs `body` every frame inside a window at `pos` of `size`; draws one frame.
+    void host(ImVec2 pos, ImVec2 size, std::function<void()> body) {
+        ui.attach([this, pos, size, body = std::move(body)] {
+            ImGui::SetNextWindowPos(pos);
+            ImGui::SetNextWindowSize(size);
+            ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+            ImGui::Begin("panel_host", nullptr,
+                         ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings |
+                             ImGuiWindowFlags_NoScrollWithMouse);
+            ImGui::PopStyleVar();
+            body();
+            ImGui::End();
+            ++frames_run;
+        });
+        ui.frame();
+    }
+
+    // True when every vertex the host window drew in the last frame is finite.
+    bool drawn_vertices_finite() {
+        ImGuiWindow* w = ui.find_window("panel_host");
+        if (w == nullptr) return false;
+        bool finite = true;
+        const auto check = [&](ImDrawList* list) {
+            for (const ImDrawVert& v : list->VtxBuffer) {
+                if (!std::isfinite(v.pos.x) || !std::isfinite(v.pos.y)) finite = false;
+            }
+        };
+        check(w->DrawList);
+        for (ImGuiWindow* child : w->DC.ChildWindows) check(child->DrawList);
+        return finite;
+    }
+
+    UiFixture ui;
+    app_test::TestApp t;
+    ViewerApp& app = t.app;
+    Palette palette = Palette::for_mode(true);
+    int frames_run = 0;
+};
+
+}  // namespace rv::test
