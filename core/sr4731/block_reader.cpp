@@ -1,6 +1,10 @@
 #include "core/sr4731/block_reader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <string_view>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -96,57 +100,74 @@ void apply_fxd_params(const ParamMap& m, TraceHeader& h) {
     set_text(m, "time", h.time);
 }
 
-using ParamList = std::span<const ParamValue>;
+// A list value read in place from its entry, one element at a time: sample and event
+// lists may be millions long, and a value per element would cost many times the
+// bytes the file spends on it. An absent key is an empty list.
+class EntryList {
+public:
+    EntryList() = default;
+    explicit EntryList(const ParamEntry& e) : entry_(e), size_(param_list_length(e)) {}
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    ParamValue operator[](std::size_t i) const { return param_list_item(*entry_, i); }
 
-// The first key whose list is not empty. Lists are viewed in place: a sample list may
-// hold millions of values.
-ParamList first_list(const ParamMap& m, const char* a, const char* b) {
-    for (const char* key : {a, b}) {
-        if (const ParamValue* v = lookup(m, key)) {
-            const ParamList list = v->list_view();
-            if (!list.empty()) return list;
-        }
+private:
+    std::optional<ParamEntry> entry_;
+    std::size_t size_ = 0;
+};
+
+// The last entry of each name that `wanted` accepts, by its name bytes (the ASCII
+// keys looked up here read the same as Latin-1). Fails like parse_param_list.
+template <class Wanted>
+Result<std::map<std::string, ParamEntry, std::less<>>> last_entries(ByteView body, Wanted wanted) {
+    std::map<std::string, ParamEntry, std::less<>> kept;
+    const Status walked = walk_param_list(body, [&](const ParamEntry& e) {
+        const std::string_view name(reinterpret_cast<const char*>(e.name.data()), e.name.size());
+        if (wanted(name)) kept.insert_or_assign(std::string(name), e);
+    });
+    if (!walked) return fail(walked.error());
+    return kept;
+}
+
+using Entries = std::map<std::string, ParamEntry, std::less<>>;
+
+bool has(const Entries& m, std::string_view key) { return m.find(key) != m.end(); }
+
+EntryList list_of(const Entries& m, std::string_view key) {
+    const auto it = m.find(key);
+    return it == m.end() ? EntryList{} : EntryList(it->second);
+}
+
+// The list of the first key that gives a non-empty one.
+EntryList first_list(const Entries& m, std::string_view a, std::string_view b) {
+    for (const std::string_view key : {a, b}) {
+        if (EntryList list = list_of(m, key); !list.empty()) return list;
     }
     return {};
 }
 
 // The samples of a DataPts body: the "dataPts" list when it has elements, else the
-// "dataPoints" one. List lengths are known from the entry headers, so a list over the
-// limit is refused before anything is built, and the samples are taken from the
-// body one element at a time rather than through a list of values.
+// "dataPoints" one. The length comes from the entry's header, so a list over the
+// limit is refused before anything is built.
 Result<std::vector<double>> read_samples(ByteView body) {
-    std::optional<ParamEntry> pts;
-    std::optional<ParamEntry> points;
-    const Status walked = walk_param_list(body, [&](const ParamEntry& e) {
-        const std::string_view name(reinterpret_cast<const char*>(e.name.data()), e.name.size());
-        if (name == "dataPts") pts = e;
-        if (name == "dataPoints") points = e;  // the last of a name wins, as in the map
-    });
-    if (!walked) return fail(walked.error());
-    const ParamEntry* chosen = nullptr;
-    for (const std::optional<ParamEntry>* e : {&pts, &points}) {
-        if (*e && param_list_length(**e) > 0) {
-            chosen = &**e;
-            break;
-        }
-    }
-    if (!chosen) return std::vector<double>{};
-    const std::size_t n = param_list_length(*chosen);
-    if (n > MAX_DATA_POINTS) {
-        return fail(fmt::format("DataPts claims {} samples, above the {} limit", n, MAX_DATA_POINTS));
+    auto entries = last_entries(body, [](std::string_view n) { return n == "dataPts" || n == "dataPoints"; });
+    if (!entries) return fail(entries.error());
+    const EntryList list = first_list(*entries, "dataPts", "dataPoints");
+    if (list.size() > MAX_DATA_POINTS) {
+        return fail(fmt::format("DataPts claims {} samples, above the {} limit", list.size(), MAX_DATA_POINTS));
     }
     std::vector<double> levels;
-    levels.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (auto f = param_list_item(*chosen, i).as_float()) levels.push_back(*f * 0.001);
+    levels.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (auto f = list[i].as_float()) levels.push_back(*f * 0.001);
     }
     return levels;
 }
 
-std::optional<double> float_at(ParamList list, std::size_t i) {
+std::optional<double> float_at(const EntryList& list, std::size_t i) {
     return i < list.size() ? list[i].as_float() : std::nullopt;
 }
-std::optional<std::int64_t> int_at(ParamList list, std::size_t i) {
+std::optional<std::int64_t> int_at(const EntryList& list, std::size_t i) {
     return i < list.size() ? list[i].as_int() : std::nullopt;
 }
 
@@ -158,23 +179,24 @@ std::uint64_t distance_to_index(std::optional<double> distance, double spacing) 
     return static_cast<std::uint64_t>(q);
 }
 
+constexpr std::string_view COMMENT_KEY = "eventComment";
+
 Result<std::vector<TraceEvent>> read_events(ByteView body, const TraceHeader& h) {
-    auto parsed = parse_param_list(body);
+    auto parsed = last_entries(body, [](std::string_view n) {
+        return n == "eventPropagDistance" || n == "eventDistances" || n == "eventLosses" ||
+               n == "eventReflectances" || n == "eventKinds" || n == "eventNumbers" || n == "eventSlopes" ||
+               n.starts_with(COMMENT_KEY);
+    });
     if (!parsed) return fail(parsed.error());
-    const ParamMap& m = *parsed;
+    const Entries& m = *parsed;
     std::vector<TraceEvent> events;
-    const ParamList distances = first_list(m, "eventPropagDistance", "eventDistances");
-    const ParamValue* loss_value = lookup(m, "eventLosses");
-    if (distances.empty() || !loss_value) return events;
-    const ParamList losses = loss_value->list_view();
-    const auto list_of = [&](const char* key) {
-        const ParamValue* v = lookup(m, key);
-        return v ? v->list_view() : ParamList{};
-    };
-    const ParamList reflectances = list_of("eventReflectances");
-    const ParamList kinds = list_of("eventKinds");
-    const ParamList numbers = list_of("eventNumbers");
-    const ParamList slopes = list_of("eventSlopes");
+    const EntryList distances = first_list(m, "eventPropagDistance", "eventDistances");
+    if (distances.empty() || !has(m, "eventLosses")) return events;
+    const EntryList losses = list_of(m, "eventLosses");
+    const EntryList reflectances = list_of(m, "eventReflectances");
+    const EntryList kinds = list_of(m, "eventKinds");
+    const EntryList numbers = list_of(m, "eventNumbers");
+    const EntryList slopes = list_of(m, "eventSlopes");
     const double spacing = h.sample_spacing_m > 0.0 ? h.sample_spacing_m : 0.64;
 
     const std::size_t count = std::min(distances.size(), losses.size());
@@ -193,7 +215,9 @@ Result<std::vector<TraceEvent>> read_events(ByteView body, const TraceHeader& h)
         e.loss_db = float_at(losses, i).value_or(0.0);
         if (auto num = int_at(numbers, i); num && *num >= 1) e.number = low32(*num);
         if (auto s = float_at(slopes, i); s && *s > -32767.0) e.slope_db_km = *s;
-        if (const ParamValue* c = lookup(m, fmt::format("eventComment{}", i).c_str())) e.comment = c->to_text();
+        if (const auto c = m.find(fmt::format("{}{}", COMMENT_KEY, i)); c != m.end()) {
+            e.comment = param_value(c->second).to_text();
+        }
         events.push_back(std::move(e));
     }
     return events;
