@@ -160,6 +160,18 @@ TEST(BlockSequence, EventEdgeCases) {
     // A broken KeyEvents list fails the file.
     EXPECT_EQ(read_error(with_events(param("eventLosses", 3, 2, ByteVec(5, 0)))),
               "truncated block: unexpected end of data");
+    // Within a list, the last entry of a name counts; losses of an unknown type are an
+    // empty list; a comment of any type reads as its text; a comment name must be the
+    // position in plain decimal.
+    t = read_ok(with_events(concat({param_i32_list("eventDistances", {16, 32, 48}), param_i32_list("eventDistances", {64}),
+                                    param_i32_list("eventLosses", {500, 700}), param_i32("eventComment0", -5),
+                                    param_text("eventComment00", "no")})));
+    ASSERT_EQ(t.events.size(), 1u);
+    EXPECT_EQ(t.events[0].sample_index, 100u);
+    EXPECT_EQ(t.events[0].loss_db, 500.0);
+    EXPECT_EQ(t.events[0].comment, "-5");
+    t = read_ok(with_events(concat({param_i32_list("eventDistances", {16}), param("eventLosses", 0, 1, {})})));
+    EXPECT_TRUE(t.events.empty());
     // The last KeyEvents block is the one read.
     t = read_ok(concat({with_events(concat({param_i32_list("eventDistances", {16}), param_i32("eventLosses", 1)})),
                         seq_block("KeyEvents", {})}));
