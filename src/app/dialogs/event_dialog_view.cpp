@@ -40,13 +40,15 @@ void guidance_card(const Palette& palette, float c) {
     ImGui::GetWindowDrawList()->AddRectFilled(min, ImVec2(min.x + 3, max.y), to_imu32(palette.accent));
 }
 
-// The value of one " · " part with its caption removed ("" when missing).
+// The value of one " · " part with its caption removed ("" when missing). An
+// empty result still points into a text: ImGui reads a null text as
+// nul-terminated.
 std::string_view info_value(std::string_view info, std::size_t index, std::string_view caption) {
     constexpr std::string_view separator = " \u00b7 ";
     std::string_view rest = info;
     for (std::size_t i = 0; i < index; ++i) {
         const std::size_t cut = rest.find(separator);
-        if (cut == std::string_view::npos) return {};
+        if (cut == std::string_view::npos) return "";
         rest.remove_prefix(cut + separator.size());
     }
     rest = rest.substr(0, rest.find(separator));
