@@ -3,6 +3,7 @@
 #include "src/app/app_update.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "core/fileio/fileio.h"
 #include "core/report/text_codec.h"
 #include "core/synthesize/synth_params.h"
 #include "core/synthesize/synth_text.h"
@@ -168,6 +170,22 @@ void trace_dialog(ViewerApp& app, const Palette& palette, bool& open, Show show,
     } else if (f.applied && app.current_trace() != nullptr) {
         apply(app);
     }
+}
+
+// The real-window checks (scripts/check_window) read what the window shows
+// from a file named by ROREVIVI_TEXT_PROBE: the title text, the status text
+// and the open traces, rewritten whenever one of them changes. Unset (as in
+// every normal run), nothing is written.
+void write_text_probe(const ViewerApp& app) {
+    static const char* const target = std::getenv("ROREVIVI_TEXT_PROBE");
+    if (target == nullptr || *target == '\0') return;
+    std::string text = "title: " + title_text(app) + "\nstatus: " +
+                       (app.status.empty() ? app.default_status_text() : app.status) + "\ntraces:";
+    for (std::size_t i = 0; i < app.traces.size(); ++i) text += (i == 0 ? " " : ", ") + app.display_name(i);
+    text += "\n";
+    static std::string written;
+    if (text == written) return;
+    if (write_file_atomic(target, text)) written = std::move(text);
 }
 
 }  // namespace
@@ -336,6 +354,7 @@ void app_update(ViewerApp& app) {
 
     // 11. The command a menu item or toolbar button stored.
     if (pending) handle_command(app, *pending);
+    write_text_probe(app);
 }
 
 }  // namespace rv
