@@ -7,10 +7,13 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include "core/synthesize/synth_params.h"
+#include "core/synthesize/synthesize.h"
 #include "src/app/viewer_app.h"
 #include "src/app/widgets.h"
 #include "src/platform/keys.h"
@@ -27,6 +30,19 @@ public:
         ui.frames(2);
     }
     void TearDown() override { set_widget_recording(false); }
+
+    // Synthesizes the traces of a default form with these planned events, adds
+    // them and selects the first.
+    void add_synthesized_trace(std::vector<SynthEvent> events = {}) {
+        CreateTraceForm form;
+        form.date = "01/02/2025";
+        form.time = "10:00:00";
+        form.events = std::move(events);
+        auto params = start_create_trace(form);
+        ASSERT_TRUE(params.has_value());
+        for (Trace& t : synthesize(*params)) app->add_trace(std::move(t));
+        app->select_trace(0);
+    }
 
     // One frame with the recorder emptied first, so that it holds what this frame drew.
     void redraw() {

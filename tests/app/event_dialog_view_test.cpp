@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/synthesize/synth_params.h"
-#include "core/synthesize/synthesize.h"
 #include "src/app/event_dialog.h"
 #include "tests/app/dialog_host.h"
 
@@ -24,14 +22,7 @@ class EventDialogView : public test::DialogHost {
 public:
     void SetUp() override {
         DialogHost::SetUp();
-        CreateTraceForm form;
-        form.date = "01/02/2025";
-        form.time = "10:00:00";
-        form.events = {{20, 0.2, std::nullopt}, {50, 0.5, -40.0}};
-        auto params = start_create_trace(form);
-        ASSERT_TRUE(params.has_value());
-        for (Trace& t : synthesize(*params)) app->add_trace(std::move(t));
-        app->select_trace(0);
+        add_synthesized_trace({{20, 0.2, std::nullopt}, {50, 0.5, -40.0}});
     }
     void open(EventDialogMode mode, std::size_t event = 1) {
         app->selected_event = event;

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/synthesize/synth_params.h"
-#include "core/synthesize/synthesize.h"
 #include "src/app/commands.h"
 #include "tests/app/dialog_host.h"
 
@@ -33,13 +31,7 @@ class TraceParamDialogs : public test::DialogHost {
 public:
     void SetUp() override {
         DialogHost::SetUp();
-        CreateTraceForm form;
-        form.date = "01/02/2025";
-        form.time = "10:00:00";
-        auto params = start_create_trace(form);
-        ASSERT_TRUE(params.has_value());
-        for (Trace& t : synthesize(*params)) app->add_trace(std::move(t));
-        app->select_trace(0);
+        add_synthesized_trace();
         redraw();
     }
     void command(Command c) {
