@@ -4,6 +4,7 @@
 // no scrolling) at a chosen rectangle that runs a panel every frame.
 #include <cmath>
 #include <functional>
+#include <string_view>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -36,6 +37,13 @@ public:
             ++frames_run;
         });
         ui.frame();
+    }
+
+    // The centre of the control recorded under `label` (off-screen when none).
+    ImVec2 centre_of(std::string_view label) {
+        const auto w = recorded_widget(label);
+        EXPECT_TRUE(w.has_value()) << label;
+        return w ? w->centre() : ImVec2(-100, -100);
     }
 
     // True when every vertex the host window drew in the last frame is finite.
