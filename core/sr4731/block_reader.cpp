@@ -55,6 +55,30 @@ void apply_job_info(const std::string& text, TraceHeader& h) {
     h.job_info = std::move(info);
 }
 
+// Every key the three header blocks read.
+constexpr std::string_view HEADER_KEYS[] = {
+    "cableID", "fiberID", "sourceVendor", "date", "time", "fiberType", "connectorBegin", "connectorEnd",
+    "tuneDb", "repetitions", "orlDb", "scanTimeS", "ghost", "jobInfo",
+    "supplier", "otdrModel", "otdrSerial", "module", "software", "other", "moduleSerial",
+    "pulseWidth", "sampleSpacing", "indexOfRefraction", "backscatterCoeff", "attenuation", "acquisitionRange",
+    "wavelength", "numberOfDataPts", "timestamp", "noiseFloorLevel", "noiseFloorScale", "scalingFactor",
+    "numberOfTraces"};
+
+// The header keys of a block body with their values, checked like parse_param_list.
+// A header field takes one value, and a list gives no number and the empty text, so
+// a list's elements are not built; other keys are not kept at all.
+Result<ParamMap> header_params(ByteView body) {
+    ParamMap m;
+    const Status walked = walk_param_list(body, [&m](const ParamEntry& e) {
+        const std::string_view name(reinterpret_cast<const char*>(e.name.data()), e.name.size());
+        if (std::find(std::begin(HEADER_KEYS), std::end(HEADER_KEYS), name) == std::end(HEADER_KEYS)) return;
+        m.insert_or_assign(std::string(name),
+                           param_list_length(e) >= 2 ? ParamValue{ParamValue::List{}} : param_value(e));
+    });
+    if (!walked) return fail(walked.error());
+    return m;
+}
+
 void apply_gen_params(const ParamMap& m, TraceHeader& h) {
     set_text(m, "cableID", h.cable_id);
     set_text(m, "fiberID", h.fiber_id);
@@ -255,7 +279,7 @@ Result<Trace> decode(ByteView bytes) {
         else if (name == "GenParams") apply = apply_gen_params;
         else if (name == "SupParams") apply = apply_sup_params;
         if (apply) {
-            auto params = parse_param_list(body);
+            auto params = header_params(body);
             if (!params) return fail(params.error());
             apply(*params, h);
         } else if (name == "DataPts") {

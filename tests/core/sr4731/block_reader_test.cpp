@@ -194,6 +194,12 @@ TEST(BlockSequence, ValueConversions) {
     EXPECT_FALSE(gen(param_text("ghost", "1")).ghost);
     EXPECT_FALSE(gen(param_i32("repetitions", -1)).repetitions);
     EXPECT_EQ(gen(param_i32("cableID", 42)).cable_id, "42");  // any value reads as text
+    // A list gives the empty text and no number.
+    EXPECT_EQ(gen(concat({param_text("cableID", "x"), param_i32_list("cableID", {1, 2})})).cable_id, "");
+    EXPECT_EQ(fxd(param_i32_list("wavelength", {1310, 1550})).wavelength_nm, 1550);
+    EXPECT_EQ(fxd(concat({param_i32_list("wavelength", {1, 2}), param_i32("wavelength", 850)})).wavelength_nm, 850);
+    // A single-element count is one value, not a list.
+    EXPECT_EQ(fxd(param("wavelength", 3, 1, {0x1E, 0x05, 0, 0})).wavelength_nm, 1310);
     // 10,000 levels of nesting, unbalanced and balanced: refused without a stack overflow.
     std::string deep_object;
     for (int i = 0; i < 10000; ++i) deep_object += R"({"a":)";
