@@ -3,6 +3,7 @@
 #include "src/app/app_update.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@
 #include "src/app/text_util.h"
 #include "src/app/trace_edits.h"
 #include "src/app/viewer_app.h"
+#include "src/platform/keys.h"
 #include "src/theme/theme.h"
 
 namespace rv {
@@ -111,10 +113,26 @@ void open_dropped_files(ViewerApp& app) {
     for (const std::string& p : paths) app.open_trace_path(dropped_path_text(p));
 }
 
+// Takes a key press out of this frame, so no control sees it after us.
+void consume_key(int key_code) {
+    ImGuiIO& io = ImGui::GetIO();
+    if (io.KeysDownDuration[key_code] == 0.0f) io.KeysDownDuration[key_code] = FLT_MIN;
+}
+
 void run_event_table_keys(ViewerApp& app) {
     // A text field being typed into keeps its arrows, Enter and Delete.
     if (app.is_modal_open() || ImGui::GetIO().WantTextInput) return;
-    apply_event_table_keys(app, event_table_keys_from(ImGui::GetIO()));
+    const EventTableKeys keys = event_table_keys_from(ImGui::GetIO());
+    const bool enter_acts = keys.enter && app.selected_event.has_value();
+    const bool delete_acts = keys.del && !keys.enter && app.current_trace() != nullptr;
+    apply_event_table_keys(app, keys);
+    // The button clicked last holds the keyboard focus and would take the same
+    // Enter again: the key that opened or deleted an event is spent.
+    if (enter_acts) {
+        consume_key(key::Enter);
+        consume_key(key::KeypadEnter);
+    }
+    if (delete_acts) consume_key(key::Delete);
 }
 
 // ---------------------------------------------------------------- dialogs

@@ -170,6 +170,36 @@ TEST(DroppedPathText, BytesThatAreNotUtf8BecomeReplacementCharacters) {
     EXPECT_EQ(dropped_path_text(""), "");
 }
 
+TEST_F(FrameTest, EnterOnASelectedEventOpensItsDialogAndDoesNotPressTheFocusedButton) {
+    add(false);
+    click("Table");  // the button now holds the keyboard focus
+    ASSERT_FALSE(app().event_table_visible);
+    click("Table");
+    ASSERT_TRUE(app().event_table_visible);
+    app().selected_event = 1;
+    ui.press(key::Enter);
+    EXPECT_TRUE(app().event_dialog.open);
+    EXPECT_EQ(app().event_dialog.mode, EventDialogMode::Properties);
+    EXPECT_TRUE(app().event_table_visible) << "the same Enter pressed the Table button";
+}
+
+TEST_F(FrameTest, EventTableKeysWaitWhileADialogIsOpen) {
+    add(false);
+    app().selected_event = 0;
+    app().about_open = true;
+    ui.frames(2);
+    ui.press(key::Down);
+    ui.press(key::Delete);
+    EXPECT_EQ(app().selected_event, 0u);
+    EXPECT_EQ(app().traces[0].events.size(), 2u);
+    app().about_open = false;
+    ui.frame();
+    ui.press(key::Down);
+    EXPECT_EQ(app().selected_event, 1u);
+    ui.press(key::Delete);
+    EXPECT_EQ(app().traces[0].events.size(), 1u);
+}
+
 // ---------------------------------------------------------------- dialog keys and answers
 
 TEST_F(FrameTest, EscapeClosesOnlyTheTopMostDialog) {
