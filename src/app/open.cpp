@@ -57,6 +57,10 @@ void ViewerApp::open_trace_path(const std::string& path) {
     const std::string wanted = absolutize_path(path);
     for (const Trace& t : traces) {
         if (t.path.empty()) continue;
+        // A trace made in the program is not the file it was made from: a clone or
+        // a reversed copy keeps that file's path until it is saved, yet the file
+        // itself is not open.
+        if (t.list_index < documents.size() && documents[t.list_index].origin == DocumentOrigin::New) continue;
         if (same_path(absolutize_path(t.path), wanted)) {
             std::string name = file_name_of(path);
             if (name.empty()) name = path;

@@ -10,6 +10,7 @@
 #include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
 #include "core/sr4731/write_sor.h"
+#include "src/app/commands.h"
 #include "src/app/viewer_app.h"
 #include "tests/app/app_doubles.h"
 #include "tests/support/testdata.h"
@@ -124,6 +125,39 @@ TEST_F(OpenTraceTest, TracesWithoutPathNeverMatch) {
     app.add_trace(app_test::sample_trace());  // made in the program: empty path
     app.open_trace_path(make_file("a.sor"));
     EXPECT_EQ(app.traces.size(), 2u);
+}
+
+TEST_F(OpenTraceTest, CopiesMadeFromAFileDoNotCountAsTheFile) {
+    ViewerApp& app = t.app;
+    const std::string path = make_file("route.sor");
+    // Opened reversed: a new document that keeps the file's path.
+    t.dialogs->choose(path);
+    handle_command(app, Command::OpenReverseTrace);
+    ASSERT_EQ(app.traces.size(), 1u) << app.status;
+    ASSERT_EQ(app.traces[0].path, path);
+    app.open_trace_path(path);
+    ASSERT_EQ(app.traces.size(), 2u) << app.status;
+    EXPECT_EQ(app.documents[1].origin, DocumentOrigin::Foreign);
+
+    // Cloned, then the file closed: the clone alone does not hold the file open.
+    handle_command(app, Command::CloneTrace);
+    ASSERT_EQ(app.traces.size(), 3u);
+    app.close_trace(1);
+    app.open_trace_path(path);
+    EXPECT_EQ(app.traces.size(), 3u) << app.status;
+
+    // The file itself still does.
+    app.open_trace_path(path);
+    EXPECT_EQ(app.status, "route.sor: route.sor is already open");
+    EXPECT_EQ(app.traces.size(), 3u);
+
+    // A copy saved under the file's name is that file from then on.
+    TestApp other;
+    other.app.add_trace(app_test::sample_trace());
+    other.dialogs->choose(path);
+    ASSERT_EQ(other.app.save_trace_as(0), SaveOutcome::Done);
+    other.app.open_trace_path(path);
+    EXPECT_EQ(other.app.status, "route.sor: route.sor is already open");
 }
 
 TEST_F(OpenTraceTest, RecentFilesMoveToFrontAndKeepTwelve) {
