@@ -284,6 +284,55 @@ TEST_F(CreateTraceDialog, OptionValuesAreGreyedButKeptWhileTheirBoxIsClear) {
     EXPECT_FALSE(start_enabled());
 }
 
+TEST_F(CreateTraceDialog, RangedFieldsStopAtTheirEndsWhileDragging) {
+    // Each drag starts near the end it goes past.
+    // A value set here can move the centred dialog (a message line comes or
+    // goes, and the window takes its new size a frame later): a few frames
+    // first, so that the field is found where it now lies.
+    auto drag = [&](std::string_view label, float dx) {
+        ui.frames(2);
+        redraw();
+        const ImVec2 at = centre_of(label);
+        ui.drag(at, ImVec2(at.x + dx, at.y), 0, 8);
+        ui.frames(30);
+        redraw();
+    };
+    form().number = 3;
+    drag("Number", -1500);
+    EXPECT_EQ(form().number, 1u);
+    form().number = 990;
+    drag("Number", 1500);
+    EXPECT_EQ(form().number, 999u);
+    form().renumber_from = 4;
+    drag("Renumber fibres as from", -1500);
+    EXPECT_EQ(form().renumber_from, 0u);
+    drag("Fiber length", -1500);
+    EXPECT_DOUBLE_EQ(form().length_m, 0.1);
+    form().length_m = 639000;
+    drag("Fiber length", 1500);
+    EXPECT_DOUBLE_EQ(form().length_m, 640000);
+
+    click("Enabled");
+    ASSERT_TRUE(form().buffer_enabled);
+    drag("##buffer_m", -1500);
+    EXPECT_DOUBLE_EQ(form().buffer_m, 0);
+    form().buffer_m = 99000;
+    drag("##buffer_m", 1500);
+    EXPECT_DOUBLE_EQ(form().buffer_m, 100000);
+    click("Enabled");  // greyed: the value stays
+    drag("##buffer_m", -1500);
+    EXPECT_DOUBLE_EQ(form().buffer_m, 100000);
+
+    show_tab("Parameters");
+    click("Indicate the number of repetitions");
+    form().repetitions = 9999900;
+    drag("##repetitions", 1500);
+    EXPECT_EQ(form().repetitions, 10000000u);
+    form().repetitions = 50;
+    drag("##repetitions", -1500);
+    EXPECT_EQ(form().repetitions, 1u);
+}
+
 // Every kind of bad entry in every field, each followed by Enter: the fields
 // keep what they allow, the dialog shows its messages, and an invalid form
 // starts nothing.
