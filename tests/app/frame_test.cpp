@@ -365,7 +365,22 @@ TEST_F(FrameTest, UnsavedPromptListFormForCloseAllEvenWithOneModifiedTrace) {
     EXPECT_TRUE(app().traces.empty());
 }
 
-TEST_F(FrameTest, ExitPromptSaveAllOfNothingSavableThenDiscardCloses) {
+TEST_F(FrameTest, UnsavedPromptListFormSaveAllSavesIntoTheFolderThenCloses) {
+    add(false, "/data/kept.sor");
+    add(true);
+    const fs::path folder = test::temp_dir("save-all");
+    t.dialogs->choose(folder.string());
+    app().request_close_all();
+    ui.frames(2);
+    click("Save All");
+    EXPECT_EQ(dialog_kinds(), std::vector{DialogCall::Folder});
+    EXPECT_TRUE(app().traces.empty()) << app().status;
+    std::size_t written = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) written += entry.path().extension() == ".sor" ? 1 : 0;
+    EXPECT_EQ(written, 1u) << "only the modified trace";
+}
+
+TEST_F(FrameTest, ExitPromptDiscardAllClosesTheWindow) {
     add(true);
     app().request_exit();
     ui.frames(2);
