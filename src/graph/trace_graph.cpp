@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -171,10 +172,10 @@ void draw_break_highlight(ImDrawList* painter, const Trace& trace, const Palette
     painter->AddRectFilled(ImVec2(x, plot.top), ImVec2(plot.right, plot.top + plot.height()), col(tint));
 }
 
-void draw_curve(ImDrawList* painter, std::span<const double> levels, const Palette& palette, const Plot& plot,
-                const VisibleSamples& vis, const LevelRange& range) {
+void draw_curve(ImDrawList* painter, std::span<const double> levels, const LevelSummary& summary,
+                const Palette& palette, const Plot& plot, const VisibleSamples& vis, const LevelRange& range) {
     const auto columns = static_cast<std::size_t>(std::clamp(std::ceil(plot.width()), 1.0f, 4096.0f));
-    const std::vector<std::size_t> picks = curve_indices(levels, vis.i0, vis.i1, columns);
+    const std::vector<std::size_t> picks = curve_indices(levels, summary, vis.i0, vis.i1, columns);
     std::vector<ImVec2> run;
     run.reserve(picks.size());
     const auto flush = [&] {
@@ -204,6 +205,16 @@ void draw_event_points(ImDrawList* painter, const Trace& trace, std::span<const 
             ImVec2(sample_x(plot, vis, k), level_to_y(levels[k], range, plot.top, plot.bottom)), 3.0f,
             col(palette.accent));
     }
+}
+
+// The summary of the trace on screen, rebuilt when the sample buffer changes
+// (another trace, an edit: edits copy the shared buffer, and the fingerprint
+// catches an in-place change). A cache of derived data, not view state, so it
+// lives here rather than in the application.
+const LevelSummary& summary_for(std::span<const double> levels) {
+    static LevelSummary cache;
+    if (!cache.matches(levels)) cache = summarize_levels(levels);
+    return cache;
 }
 
 // One hint line of the empty card: plain pieces and key caps.
@@ -271,47 +282,124 @@ VisibleSamples visible_samples(std::size_t n, double x0, double x1) {
     return v;
 }
 
-LevelRange level_range(std::span<const double> levels, std::size_t i0, std::size_t i1) {
-    LevelRange r;
-    if (levels.empty() || i0 > i1 || i1 >= levels.size()) return r;
-    // Four running pairs keep the scan of millions of samples short; a level
-    // minus itself is 0 only for finite levels.
-    const double* p = levels.data();
-    double lo[4] = {p[i0], p[i0], p[i0], p[i0]};
-    double hi[4] = {p[i0], p[i0], p[i0], p[i0]};
-    double bad = 0.0;
-    std::size_t k = i0;
-    for (; k + 4 <= i1 + 1; k += 4) {
-        for (int j = 0; j < 4; ++j) {
-            const double v = p[k + j];
-            lo[j] = v < lo[j] ? v : lo[j];
-            hi[j] = v > hi[j] ? v : hi[j];
-            bad += v - v;
+namespace {
+
+// Lowest and highest level of a run of samples and where they are; NaN levels
+// are passed over (a run of NaN only keeps its first index), `bad` tells that
+// a non-finite level was seen.
+struct Extremes {
+    double lo = 0.0;
+    double hi = 0.0;
+    std::size_t lo_at = 0;
+    std::size_t hi_at = 0;
+    bool bad = false;
+    bool any = false;
+
+    void take(double v, std::size_t k) {
+        if (!std::isfinite(v)) bad = true;
+        if (!any || (std::isnan(lo) && !std::isnan(v))) {
+            lo = hi = v;
+            lo_at = hi_at = k;
+            any = true;
+            return;
+        }
+        if (v < lo) {
+            lo = v;
+            lo_at = k;
+        }
+        if (v > hi) {
+            hi = v;
+            hi_at = k;
         }
     }
-    for (; k <= i1; ++k) {
-        lo[0] = p[k] < lo[0] ? p[k] : lo[0];
-        hi[0] = p[k] > hi[0] ? p[k] : hi[0];
-        bad += p[k] - p[k];
+    void merge(const Extremes& o) {
+        if (!o.any) return;
+        bad = bad || o.bad;
+        if (!any || (std::isnan(lo) && !std::isnan(o.lo))) {
+            const bool was_bad = bad;
+            *this = o;
+            bad = was_bad;
+            return;
+        }
+        if (o.lo < lo) {
+            lo = o.lo;
+            lo_at = o.lo_at;
+        }
+        if (o.hi > hi) {
+            hi = o.hi;
+            hi_at = o.hi_at;
+        }
     }
-    double ymin = std::min({lo[0], lo[1], lo[2], lo[3]});
-    double ymax = std::max({hi[0], hi[1], hi[2], hi[3]});
-    if (bad != 0.0 || std::isnan(bad) || !std::isfinite(ymin) || !std::isfinite(ymax)) {
-        ymin = 0.0;
-        ymax = 1.0;
+};
+
+Extremes scan_direct(const double* p, std::size_t b, std::size_t e) {
+    Extremes x;
+    for (std::size_t k = b; k < e; ++k) x.take(p[k], k);
+    return x;
+}
+
+// Extremes of samples b..e-1: whole blocks from the summary, the ragged ends
+// sample by sample. Without a summary every sample is read.
+Extremes scan(std::span<const double> levels, const LevelSummary* summary, std::size_t b, std::size_t e) {
+    constexpr std::size_t B = LevelSummary::BLOCK;
+    const double* p = levels.data();
+    if (summary == nullptr || e - b < 2 * B) return scan_direct(p, b, e);
+    const std::size_t first = (b + B - 1) / B;  // first whole block
+    const std::size_t last = e / B;             // one past the last whole block
+    Extremes x = scan_direct(p, b, first * B);
+    for (std::size_t j = first; j < last; ++j) {
+        Extremes blk;
+        blk.lo = summary->lo[j];
+        blk.hi = summary->hi[j];
+        blk.lo_at = j * B + summary->lo_at[j];
+        blk.hi_at = j * B + summary->hi_at[j];
+        blk.bad = summary->bad[j] != 0;
+        blk.any = true;
+        x.merge(blk);
     }
-    r.ymin = ymin;
-    r.ymax = ymax;
+    x.merge(scan_direct(p, last * B, e));
+    return x;
+}
+
+std::uint64_t fingerprint_of(std::span<const double> levels) {
+    // FNV-1a over the size and 257 evenly spread samples' bits.
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](std::uint64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xffu;
+            h *= 1099511628211ull;
+        }
+    };
+    mix(levels.size());
+    if (levels.empty()) return h;
+    for (std::size_t i = 0; i <= 256; ++i) {
+        const double v = levels[(levels.size() - 1) * i / 256];
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        mix(bits);
+    }
+    return h;
+}
+
+LevelRange range_of(const Extremes& x) {
+    LevelRange r;
+    if (!x.any || x.bad || !std::isfinite(x.lo) || !std::isfinite(x.hi)) return r;
+    r.ymin = x.lo;
+    r.ymax = x.hi;
     // A difference of two finite doubles can still overflow to infinity.
-    const double diff = ymax - ymin;
+    const double diff = x.hi - x.lo;
     r.pad = std::isfinite(diff) ? std::max(diff, 1e-6) * 0.06 : 0.0;
     return r;
 }
 
-std::vector<std::size_t> curve_indices(std::span<const double> levels, std::size_t i0, std::size_t i1,
-                                       std::size_t columns) {
+bool valid_span(std::span<const double> levels, std::size_t i0, std::size_t i1) {
+    return !levels.empty() && i0 <= i1 && i1 < levels.size();
+}
+
+std::vector<std::size_t> pick_curve(std::span<const double> levels, const LevelSummary* summary, std::size_t i0,
+                                    std::size_t i1, std::size_t columns) {
     std::vector<std::size_t> out;
-    if (levels.empty() || i0 > i1 || i1 >= levels.size()) return out;
+    if (!valid_span(levels, i0, i1)) return out;
     const std::size_t count = i1 - i0 + 1;
     if (count <= MAX_CURVE_POINTS) {
         out.reserve(count);
@@ -322,23 +410,67 @@ std::vector<std::size_t> curve_indices(std::span<const double> levels, std::size
     columns = std::clamp<std::size_t>(columns, 1, MAX_CURVE_POINTS / 2 - 1);
     out.reserve(2 * columns + 2);
     out.push_back(i0);
-    const double* p = levels.data();
     for (std::size_t c = 0; c < columns; ++c) {
         const std::size_t b = i0 + count * c / columns;
         const std::size_t e = i0 + count * (c + 1) / columns;
         if (b >= e) continue;
-        std::size_t kmin = b;
-        std::size_t kmax = b;
-        for (std::size_t k = b + 1; k < e; ++k) {
-            if (p[k] < p[kmin]) kmin = k;
-            if (p[k] > p[kmax]) kmax = k;
-        }
-        for (const std::size_t k : {std::min(kmin, kmax), std::max(kmin, kmax)}) {
+        const Extremes x = scan(levels, summary, b, e);
+        for (const std::size_t k : {std::min(x.lo_at, x.hi_at), std::max(x.lo_at, x.hi_at)}) {
             if (k != out.back()) out.push_back(k);
         }
     }
     if (out.back() != i1) out.push_back(i1);
     return out;
+}
+
+}  // namespace
+
+bool LevelSummary::matches(std::span<const double> levels) const {
+    return data == levels.data() && size == levels.size() && fingerprint == fingerprint_of(levels);
+}
+
+LevelSummary summarize_levels(std::span<const double> levels) {
+    constexpr std::size_t B = LevelSummary::BLOCK;
+    LevelSummary s;
+    s.data = levels.data();
+    s.size = levels.size();
+    s.fingerprint = fingerprint_of(levels);
+    const std::size_t blocks = levels.size() / B;
+    s.lo.resize(blocks);
+    s.hi.resize(blocks);
+    s.lo_at.resize(blocks);
+    s.hi_at.resize(blocks);
+    s.bad.resize(blocks);
+    for (std::size_t j = 0; j < blocks; ++j) {
+        const Extremes x = scan_direct(levels.data(), j * B, (j + 1) * B);
+        s.lo[j] = x.lo;
+        s.hi[j] = x.hi;
+        s.lo_at[j] = static_cast<std::uint8_t>(x.lo_at - j * B);
+        s.hi_at[j] = static_cast<std::uint8_t>(x.hi_at - j * B);
+        s.bad[j] = x.bad ? 1 : 0;
+    }
+    return s;
+}
+
+LevelRange level_range(std::span<const double> levels, std::size_t i0, std::size_t i1) {
+    if (!valid_span(levels, i0, i1)) return {};
+    return range_of(scan(levels, nullptr, i0, i1 + 1));
+}
+
+LevelRange level_range(std::span<const double> levels, const LevelSummary& summary, std::size_t i0,
+                       std::size_t i1) {
+    if (!valid_span(levels, i0, i1)) return {};
+    return range_of(scan(levels, &summary, i0, i1 + 1));
+}
+
+std::vector<std::size_t> curve_indices(std::span<const double> levels, std::size_t i0, std::size_t i1,
+                                       std::size_t columns) {
+    return pick_curve(levels, nullptr, i0, i1, columns);
+}
+
+std::vector<std::size_t> curve_indices(std::span<const double> levels, const LevelSummary& summary,
+                                       std::size_t i0, std::size_t i1, std::size_t columns) {
+    return pick_curve(levels, &summary, i0, i1, columns);
 }
 
 float level_to_y(double level, const LevelRange& range, float plot_top, float plot_bottom) {
@@ -413,10 +545,11 @@ void show_trace_graph(const Trace* trace, const Settings& settings, ViewWindow& 
         view.clamp();
         const std::span<const double> levels(trace->samples.data(), trace->samples.size());
         const VisibleSamples vis = visible_samples(levels.size(), view.x0, view.x1);
-        const LevelRange range = level_range(levels, vis.i0, vis.i1);
+        const LevelSummary& summary = summary_for(levels);
+        const LevelRange range = level_range(levels, summary, vis.i0, vis.i1);
         draw_grid_and_axes(painter, *trace, settings, palette, plot, wmin, wmax, vis, range);
         if (settings.highlight_breaks) draw_break_highlight(painter, *trace, palette, plot, vis);
-        draw_curve(painter, levels, palette, plot, vis, range);
+        draw_curve(painter, levels, summary, palette, plot, vis, range);
         if (settings.events_as_points) draw_event_points(painter, *trace, levels, palette, plot, vis, range);
     }
     painter->PopClipRect();

@@ -30,6 +30,24 @@ struct VisibleSamples {
 };
 VisibleSamples visible_samples(std::size_t n, double x0, double x1);
 
+// Lowest and highest level of each block of 64 samples, so that a frame showing
+// millions of samples reads a few thousand summaries instead of every sample.
+// Built once per sample buffer; `matches` tells whether it still describes one.
+struct LevelSummary {
+    static constexpr std::size_t BLOCK = 64;
+    std::vector<double> lo;              // per block, NaN samples passed over
+    std::vector<double> hi;
+    std::vector<std::uint8_t> lo_at;     // offsets of lo and hi in their block
+    std::vector<std::uint8_t> hi_at;
+    std::vector<std::uint8_t> bad;       // 1 when the block holds a non-finite level
+    const double* data = nullptr;
+    std::size_t size = 0;
+    std::uint64_t fingerprint = 0;
+
+    bool matches(std::span<const double> levels) const;
+};
+LevelSummary summarize_levels(std::span<const double> levels);
+
 // The plotted level range of samples i0..i1 (both inside `levels`): the
 // smallest and largest level (0 and 1 when a visible level is not finite),
 // padded by 6 % of their difference (at least 1e-6) on each side.
@@ -42,6 +60,9 @@ struct LevelRange {
     double extent() const { return top() - bottom(); }
 };
 LevelRange level_range(std::span<const double> levels, std::size_t i0, std::size_t i1);
+// The same read through a summary of `levels` (scans only the partial blocks).
+LevelRange level_range(std::span<const double> levels, const LevelSummary& summary, std::size_t i0,
+                       std::size_t i1);
 
 // The sample indices the curve goes through for samples i0..i1, rising: every
 // sample while they are at most MAX_CURVE_POINTS, else i0, the lowest and
@@ -49,6 +70,9 @@ LevelRange level_range(std::span<const double> levels, std::size_t i0, std::size
 // 1..MAX_CURVE_POINTS / 2 - 1) and i1. Scans only i0..i1.
 std::vector<std::size_t> curve_indices(std::span<const double> levels, std::size_t i0, std::size_t i1,
                                        std::size_t columns);
+// The same read through a summary of `levels`.
+std::vector<std::size_t> curve_indices(std::span<const double> levels, const LevelSummary& summary,
+                                       std::size_t i0, std::size_t i1, std::size_t columns);
 
 // The screen y of a level in a plot from `plot_top` to `plot_bottom`; held to a
 // band just outside the plot so that huge or infinite levels stay drawable

@@ -121,6 +121,44 @@ TEST(CurveIndices, EverySampleWhileFewAndMinMaxPerColumnWhenMany) {
     EXPECT_LE(zoomed.size(), MAX_CURVE_POINTS + 1);
 }
 
+// Reading through the block summary gives exactly what reading every sample
+// gives, for windows that start and end inside blocks, across NaN and
+// infinite levels.
+TEST(LevelSummary, AgreesWithReadingEverySample) {
+    std::vector<double> levels(200'003);
+    std::uint64_t state = 12345;
+    for (double& v : levels) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        v = -30.0 + static_cast<double>(state >> 40) / static_cast<double>(1ull << 24) * 20.0;
+    }
+    std::vector<double> spoiled = levels;
+    spoiled[70'001] = NaN;
+    spoiled[150'000] = -Inf;
+    for (const auto* data : {&levels, &spoiled}) {
+        const LevelSummary summary = summarize_levels(*data);
+        EXPECT_TRUE(summary.matches(*data));
+        struct Window {
+            std::size_t i0, i1, columns;
+        };
+        for (const Window w : {Window{0, data->size() - 1, 800}, Window{63, 64 * 900 + 5, 333},
+                               Window{70'000, 70'300, 7}, Window{1, 130, 1}, Window{100'000, 199'999, 2499}}) {
+            const LevelRange a = level_range(*data, w.i0, w.i1);
+            const LevelRange b = level_range(*data, summary, w.i0, w.i1);
+            EXPECT_EQ(a.ymin, b.ymin) << w.i0 << ".." << w.i1;
+            EXPECT_EQ(a.ymax, b.ymax) << w.i0 << ".." << w.i1;
+            EXPECT_EQ(curve_indices(*data, w.i0, w.i1, w.columns),
+                      curve_indices(*data, summary, w.i0, w.i1, w.columns))
+                << w.i0 << ".." << w.i1;
+        }
+    }
+    // A changed sample buffer no longer matches its old summary.
+    const LevelSummary summary = summarize_levels(levels);
+    std::vector<double> edited = levels;
+    EXPECT_FALSE(summary.matches(edited)) << "another buffer";
+    levels[0] += 1.0;
+    EXPECT_FALSE(summary.matches(levels)) << "the same buffer changed in place";
+}
+
 TEST(ScrollInput, ZoomPanOrNothing) {
     struct Case {
         const char* what;
