@@ -1,4 +1,5 @@
 #include "src/app/save.h"
+#include "core/text/text.h"
 
 #include <algorithm>
 #include <array>
@@ -42,6 +43,19 @@ std::string current_folder() {
     return ec ? std::string(".") : cwd.string();
 }
 
+// Whether two paths name one file: the same file on disk, or the same absolute
+// path when they do not both exist.
+bool same_file(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec)) return true;
+    std::error_code ec_a;
+    std::error_code ec_b;
+    const fs::path abs_a = fs::absolute(a, ec_a);
+    const fs::path abs_b = fs::absolute(b, ec_b);
+    if (ec_a || ec_b) return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+    return abs_a.lexically_normal() == abs_b.lexically_normal();
+}
+
 // The folder a save went to, as it is remembered for the next save dialog;
 // none when the path has no parent at all.
 std::optional<std::string> save_folder_of(const std::string& path) {
@@ -73,7 +87,7 @@ std::optional<std::string> vendor_block_refusal(const Bytes& bytes) {
 std::string with_sor_extension(const std::string& path) {
     fs::path p(path);
     const std::string ext = name_extension(p.filename().string());
-    if (synth_text::ascii_lower(ext) == "sor") return path;
+    if (ascii_lower(ext) == "sor") return path;
     p.replace_extension(".sor");
     return p.string();
 }
@@ -84,7 +98,7 @@ std::string document_name(const ViewerApp& app, std::size_t i) {
 }
 
 std::string sor_name_from(const std::string& name) {
-    if (synth_text::ascii_lower(name_extension(name)) == "sor") return name;
+    if (ascii_lower(name_extension(name)) == "sor") return name;
     std::string stem = name_stem(name);
     if (stem.empty()) stem = "trace";
     return fmt::format("{}.sor", stem);
@@ -274,6 +288,19 @@ void ViewerApp::save_all(std::optional<CloseKind> waiting, std::size_t index) {
         std::error_code ec;
         fs::create_directories(folder, ec);  // a failure shows in the saves themselves
         std::vector<std::string> given;      // names given in this batch, lower-cased
+        // A copy made from an open file keeps that file's name; saved into the
+        // file's own folder it must not land on the file, which its own document
+        // writes in place (in this batch or later) and reports as saved.
+        std::vector<std::string> own_files;
+        for (std::size_t j = 0; j < traces.size(); ++j) {
+            if (saves_in_place(j)) own_files.push_back(traces[j].path);
+        }
+        auto taken = [&](const std::string& candidate) {
+            if (std::find(given.begin(), given.end(), ascii_lower(candidate)) != given.end()) return true;
+            const std::string target = (fs::path(folder) / candidate).string();
+            return std::any_of(own_files.begin(), own_files.end(),
+                               [&](const std::string& own) { return same_file(own, target); });
+        };
         for (std::size_t l : to_folder) {
             const std::string name = suggest_sor_file_name(l);
             std::string stem = name_stem(name);
@@ -281,10 +308,10 @@ void ViewerApp::save_all(std::optional<CloseKind> waiting, std::size_t index) {
             std::string ext = name_extension(name);
             if (ext.empty()) ext = "sor";
             std::string candidate = fmt::format("{}.{}", stem, ext);
-            for (int k = 2; std::find(given.begin(), given.end(), synth_text::ascii_lower(candidate)) != given.end(); ++k) {
+            for (int k = 2; taken(candidate); ++k) {
                 candidate = fmt::format("{}-{}.{}", stem, k, ext);
             }
-            given.push_back(synth_text::ascii_lower(candidate));
+            given.push_back(ascii_lower(candidate));
             folder_targets.push_back({l, (fs::path(folder) / candidate).string()});
         }
     }

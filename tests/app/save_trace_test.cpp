@@ -7,6 +7,7 @@
 
 #include "core/fileio/fileio.h"
 #include "core/sr4731/write_sor.h"
+#include "src/app/commands.h"
 #include "src/app/viewer_app.h"
 #include "tests/app/app_doubles.h"
 #include "tests/support/sor_builder.h"
@@ -365,6 +366,34 @@ TEST_F(SaveTest, SaveAllGivesCaseInsensitiveClashesNumberedNames) {
     EXPECT_EQ(t.app.traces[3].path, (out / "trace-3.SOR").string());
     EXPECT_EQ(file_bytes(dir / "own.sor"), write_sor(t.app.traces[own]));
     EXPECT_FALSE(t.app.any_modified());
+}
+
+TEST_F(SaveTest, SaveAllNeverPutsACopyOnTheFileItWasMadeFrom) {
+    // An edited own file and a reversed copy of it, which keeps its path, saved
+    // into the file's folder: the copy takes the next free name, the file keeps
+    // the edits that its document reports as saved.
+    for (bool original_modified : {true, false}) {
+        TestApp fresh;
+        const fs::path folder = test::temp_dir("copy-of-own");
+        Trace tr = sample_trace();
+        tr.path = (folder / "route.sor").string();
+        ASSERT_TRUE(write_file_atomic(tr.path, write_sor(tr)));
+        const std::size_t own = add_opened(fresh.app, tr, DocumentOrigin::Own);
+        if (original_modified) edit_event_loss(fresh.app, own);
+        handle_command(fresh.app, Command::CreateReverseTrace);
+        ASSERT_EQ(fresh.app.traces.size(), 2u);
+        ASSERT_EQ(fresh.app.traces[1].path, tr.path);
+        EXPECT_EQ(fresh.app.suggest_sor_file_name(1), "route.sor");
+
+        fresh.dialogs->choose(folder.string());
+        fresh.app.save_all(std::nullopt, 0);
+        EXPECT_FALSE(fresh.app.overwrite_prompt.has_value()) << original_modified;
+        EXPECT_EQ(fresh.app.status, fmt::format("Saved {} trace(s).", original_modified ? 2 : 1));
+        EXPECT_EQ(fresh.app.traces[1].path, (folder / "route-2.sor").string());
+        EXPECT_EQ(file_bytes(folder / "route.sor"), write_sor(fresh.app.traces[own])) << original_modified;
+        EXPECT_EQ(file_bytes(folder / "route-2.sor"), write_sor(fresh.app.traces[1]));
+        EXPECT_FALSE(fresh.app.any_modified());
+    }
 }
 
 TEST_F(SaveTest, SaveAllAsksBeforeOverwritingAndCancelSavesNothing) {
