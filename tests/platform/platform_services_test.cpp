@@ -103,6 +103,54 @@ TEST(FileDialogsTest, KdialogWhenNoZenityAndNoOptionInjection) {
                                         "SOR traces (*.sor)"}));
 }
 
+TEST(FileDialogsTest, KdialogOpenAndFolderArguments) {
+    const fs::path bin = test::temp_dir("kdialog-open");
+    const fs::path args = bin / "args.txt";
+    write_helper(bin / "kdialog", args, "/srv/a b.sor", 0);
+    auto dialogs = make_native_file_dialogs(bin.string());
+
+    auto r = dialogs->open_file("Open OTDR trace", {{"OTDR traces", {"sor", "trc"}}, {"All files", {"*"}}});
+    ASSERT_TRUE(r.has_value() && r->has_value());
+    EXPECT_EQ(**r, "/srv/a b.sor");
+    EXPECT_EQ(read_lines(args), (std::vector<std::string>{"--title", "Open OTDR trace", "--getopenfilename", ".",
+                                                          "OTDR traces (*.sor *.trc)", "All files (*)"}));
+
+    struct Case {
+        std::string start;
+        std::string positional;
+    } cases[] = {{"/data/my folder", "/data/my folder"}, {"", "."}, {"-rf", "./-rf"}};
+    for (const Case& c : cases) {
+        r = dialogs->pick_folder("Open reverse traces from folder", c.start);
+        ASSERT_TRUE(r.has_value() && r->has_value()) << c.start;
+        EXPECT_EQ(read_lines(args), (std::vector<std::string>{"--title", "Open reverse traces from folder",
+                                                              "--getexistingdirectory", c.positional}))
+            << c.start;
+    }
+
+    // The save dialog without a start folder proposes the bare name.
+    r = dialogs->save_file("Export PDF", "report.pdf", {"PDF document", {"pdf"}}, "");
+    ASSERT_TRUE(r.has_value() && r->has_value());
+    EXPECT_EQ(read_lines(args), (std::vector<std::string>{"--title", "Export PDF", "--getsavefilename", "report.pdf",
+                                                          "PDF document (*.pdf)"}));
+}
+
+TEST(FileDialogsTest, ZenityFolderAndSaveWithoutStartFolder) {
+    const fs::path bin = test::temp_dir("zenity-nostart");
+    const fs::path args = bin / "args.txt";
+    write_helper(bin / "zenity", args, "/out/folder\r", 0);
+    auto dialogs = make_native_file_dialogs(bin.string());
+    auto r = dialogs->pick_folder("Save new traces to folder", "");
+    ASSERT_TRUE(r.has_value() && r->has_value());
+    EXPECT_EQ(**r, "/out/folder");  // the line end, also a carriage return, is not part of the path
+    EXPECT_EQ(read_lines(args),
+              (std::vector<std::string>{"--file-selection", "--directory", "--title=Save new traces to folder"}));
+    r = dialogs->save_file("Detail report", "report-detail.pdf", {"PDF document", {"pdf"}}, "");
+    ASSERT_TRUE(r.has_value() && r->has_value());
+    EXPECT_EQ(read_lines(args), (std::vector<std::string>{"--file-selection", "--save", "--confirm-overwrite",
+                                                          "--title=Detail report", "--filename=report-detail.pdf",
+                                                          "--file-filter=PDF document | *.pdf"}));
+}
+
 TEST(FileDialogsTest, FindOnPathSkipsNonExecutablesAndFolders) {
     const fs::path a = test::temp_dir("path-a");
     const fs::path b = test::temp_dir("path-b");
