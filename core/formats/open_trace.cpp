@@ -13,25 +13,12 @@
 #include "core/mapfirst/map.h"
 #include "core/mapfirst/read_map_first.h"
 #include "core/measure/measure.h"
+#include "core/text/text.h"
 #include "core/sr4731/block_reader.h"
 
 namespace rv {
 
 namespace {
-
-std::string ascii_lower(std::string s) {
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return s;
-}
-
-std::string ascii_upper(std::string s) {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return s;
-}
 
 // After the file name's last "."; empty without one or when the only "." comes first.
 std::string extension_of(const std::string& path) {

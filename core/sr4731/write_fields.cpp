@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/text/text.h"
+
 namespace rv {
 
 namespace {
@@ -17,48 +19,6 @@ Int round_sat(double v) {
     if (r <= lo) return std::numeric_limits<Int>::min();
     if (r >= hi) return std::numeric_limits<Int>::max();
     return static_cast<Int>(r);
-}
-
-// Decodes one UTF-8 character at text[i]; gives its code point and advances i.
-// A malformed sequence gives 0xFFFD and advances by one byte.
-char32_t next_code_point(std::string_view text, std::size_t& i) {
-    const auto byte = [&](std::size_t k) { return static_cast<std::uint8_t>(text[k]); };
-    const std::uint8_t b0 = byte(i);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    std::size_t len = 0;
-    char32_t cp = 0;
-    char32_t min = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        len = 2, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        len = 3, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        len = 4, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        ++i;
-        return 0xFFFD;
-    }
-    if (text.size() - i < len) {
-        ++i;
-        return 0xFFFD;
-    }
-    for (std::size_t k = 1; k < len; ++k) {
-        const std::uint8_t b = byte(i + k);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return 0xFFFD;
-    }
-    i += len;
-    return cp;
 }
 
 void append_latin1(Bytes& out, std::string_view text, bool nul_as_question_mark) {

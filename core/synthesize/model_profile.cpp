@@ -1,4 +1,5 @@
 #include "core/synthesize/model_profile.h"
+#include "core/text/text.h"
 
 #include <array>
 #include <cmath>
@@ -62,7 +63,7 @@ double target_pulse(double range_m) {
 }  // namespace
 
 ModelProfile model_profile(std::string_view model) {
-    const std::string m = synth_text::ascii_upper(model);
+    const std::string m = ascii_upper(model);
     // "AQ1000" comes before the wider "AQ" row on purpose.
     if (matches_any(m, {"MT9090", "ANRITSU"})) return {3.0, 10000, 2.5, 0.55, 11.0, 0.42, 1.7};
     if (matches_any(m, {"AQ1000"})) return {3.0, 20000, 2.0, 0.45, 12.0, 0.36, 1.5};
@@ -74,7 +75,7 @@ ModelProfile model_profile(std::string_view model) {
 }
 
 double sample_spacing(double pulse_ns, std::string_view model, double range_m) {
-    const std::string m = synth_text::ascii_upper(model);
+    const std::string m = ascii_upper(model);
     const double range = range_m >= 1.0 ? range_m : 1.0;
     const double pulse = pulse_ns >= 0.5 ? pulse_ns : 0.5;
     const double by_range = range / largest_sample_count(m);

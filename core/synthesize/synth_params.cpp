@@ -1,4 +1,5 @@
 #include "core/synthesize/synth_params.h"
+#include "core/text/text.h"
 
 #include <cmath>
 
@@ -124,14 +125,14 @@ void normalize_synth_params(SynthParams& p) {
     p.ior = normal_ior(p.ior);
     if (!std::isfinite(p.backscatter_db)) p.backscatter_db = -81.9;
 
-    const std::string begin = synth_text::ascii_lower(trim_white_space(p.connector_begin));
+    const std::string begin = ascii_lower(trim_white_space(p.connector_begin));
     p.connector_begin = (begin == "apc" || begin == "tune") ? begin : "upc";
     if (p.connector_begin == "tune") {
         p.tune_db = p.tune_db && std::isfinite(*p.tune_db) ? clamp(*p.tune_db, 0.0, 10.0) : 0.5;
     } else if (p.tune_db && !std::isfinite(*p.tune_db)) {
         p.tune_db.reset();
     }
-    const std::string end = synth_text::ascii_lower(trim_white_space(p.connector_end));
+    const std::string end = ascii_lower(trim_white_space(p.connector_end));
     p.connector_end = (end == "pc" || end == "apc" || end == "fiber_break" || end == "upc") ? end : "fiber_break";
 
     if (!non_negative(p.interval_min_s)) p.interval_min_s = 0.0;

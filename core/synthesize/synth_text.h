@@ -3,13 +3,13 @@
 #include <string>
 #include <string_view>
 
+#include "core/text/text.h"
+
 namespace rv::synth_text {
 
-// a-z become A-Z; every other byte stays.
-std::string ascii_upper(std::string_view text);
-
-// A-Z become a-z; every other byte stays.
-std::string ascii_lower(std::string_view text);
+// Kept here for callers that name them through this namespace.
+using rv::ascii_lower;
+using rv::ascii_upper;
 
 // `text` with every occurrence of `from` (non-empty) replaced by `to`, left to right.
 std::string replace_all(std::string_view text, std::string_view from, std::string_view to);

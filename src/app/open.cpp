@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/fileio/fileio.h"
+#include "core/text/text.h"
 #include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
 #include "core/synthesize/synth_text.h"
@@ -42,7 +43,7 @@ bool contains_marker(const Bytes& bytes) {
 }
 
 DocumentOrigin origin_of(const std::string& path, const Trace& trace) {
-    if (synth_text::ascii_lower(name_extension(file_name_of(path))) != "sor") return DocumentOrigin::Foreign;
+    if (ascii_lower(name_extension(file_name_of(path))) != "sor") return DocumentOrigin::Foreign;
     // The bytes the trace was read from decide, so that a file changed between two
     // reads cannot give a trace the origin of other content.
     if (trace.file_bytes) return contains_marker(*trace.file_bytes) ? DocumentOrigin::Own : DocumentOrigin::Foreign;
@@ -133,7 +134,7 @@ std::vector<std::string> scan_trace_folder(const std::string& folder) {
         std::error_code type_ec;
         // Follows links: a link to a file counts, a link to a folder does not.
         if (!fs::is_regular_file(entry, type_ec) || type_ec) continue;
-        const std::string ext = synth_text::ascii_lower(name_extension(entry.filename().string()));
+        const std::string ext = ascii_lower(name_extension(entry.filename().string()));
         if (ext == "sor" || ext == "trc" || ext == "msor" || ext == "csor" || ext == "tst") {
             out.push_back(entry.string());
         }
