@@ -346,8 +346,8 @@ TEST_F(CreateTraceDialog, BadEntriesFollowedByEnterCreateNothingAndNeverCrash) {
     };
     const Field number_fields[] = {
         {"Main", "Number"}, {"Main", "Renumber fibres as from"}, {"Main", "Fiber length"},
-        {"Main", "Position, m"}, {"Main", "Loss, dB"}, {"Parameters", "##attenuation_1310"},
-        {"Parameters", "##ior_1550"},
+        {"Main", "Position, m"}, {"Main", "Loss, dB"}, {"Main", "##buffer_m"},
+        {"Parameters", "##attenuation_1310"}, {"Parameters", "##ior_1550"}, {"Parameters", "##scan_time_s"},
     };
     for (const Field& f : number_fields) {
         show_tab(f.tab);

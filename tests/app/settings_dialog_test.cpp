@@ -198,15 +198,27 @@ TEST_F(SettingsDialog, ThresholdsStayInTheirRangesWhileDragging) {
 }
 
 TEST_F(SettingsDialog, BadEntriesFollowedByEnterNeverReachTheSettings) {
-    open(SettingsTab::Events);
-    for (const char* text : {"", "nan", "inf", "-1e999", "abc", "\u00e9", "1e308", "-5"}) {
-        open(SettingsTab::Events);
-        type_number("Splice threshold, dB", text);
-        ui.press(key::Enter);  // saves what the field holds
-        EXPECT_FALSE(app->settings_open) << text;
-        EXPECT_TRUE(std::isfinite(app->settings.splice_threshold_db)) << text;
-        EXPECT_GE(app->settings.splice_threshold_db, 0.0) << text;
-        EXPECT_LE(app->settings.splice_threshold_db, 10.0) << text;
+    struct Field {
+        const char* label;
+        double Settings::*value;
+        double lo, hi;
+    };
+    const Field fields[] = {
+        {"Splice threshold, dB", &Settings::splice_threshold_db, 0, 10},
+        {"Reflection floor, dB", &Settings::reflection_floor_db, -80, 0},
+        {"End threshold, dB", &Settings::end_threshold_db, 0, 50},
+    };
+    for (const Field& f : fields) {
+        for (const char* text : {"", " ", "nan", "inf", "-1e999", "abc", "\u00e9", "1e308", "-5", "-500"}) {
+            open(SettingsTab::Events);
+            type_number(f.label, text);
+            ui.press(key::Enter);  // saves what the field holds
+            EXPECT_FALSE(app->settings_open) << f.label << " " << text;
+            const double v = app->settings.*f.value;
+            EXPECT_TRUE(std::isfinite(v)) << f.label << " " << text;
+            EXPECT_GE(v, f.lo) << f.label << " " << text;
+            EXPECT_LE(v, f.hi) << f.label << " " << text;
+        }
     }
     app->settings.otdr_devices = {OtdrDevice{1, "A", "", "", "", ""}};
     app->device_selection = 0;

@@ -126,7 +126,7 @@ void report_tab(const Palette& palette, float g, Settings& edit) {
 }
 
 void otdr_device_list(const Palette& palette, Settings& edit, std::optional<std::size_t>& selection) {
-    FramedRegion frame(std::nullopt, palette.border, 4.0f, {0, 0, 0, 0}, 598);
+    FramedRegion frame(std::nullopt, palette.border, 4.0f, {0, 0, 0, 0}, 596);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
     const std::array<ListCaption, 2> captions{{{"\u2116", 12}, {"DEVICE NAME", 48}}};
     list_header(palette, 594, 3, captions);
