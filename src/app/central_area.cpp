@@ -148,7 +148,8 @@ std::pair<std::size_t, EventTableAction> show_event_table(const ViewerApp& app, 
         draw_text(painter, title_style, ImVec2(hmin.x + columns.starts[k], hmin.y + (HEADER_HEIGHT - h) / 2.0f),
                   palette.text_muted, title);
     }
-    ImGui::Dummy(ImVec2(a, HEADER_HEIGHT));
+    // The body starts right under the band, without the item spacing.
+    ImGui::SetCursorScreenPos(ImVec2(hmin.x, hmax.y));
 
     const ImVec2 bmin = ImGui::GetCursorScreenPos();
     const ImVec2 body = ImGui::GetContentRegionAvail();
