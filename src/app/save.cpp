@@ -230,7 +230,11 @@ std::string ViewerApp::suggest_sor_file_name(std::size_t i) const {
     if (i >= traces.size()) return "trace.sor";
     const Trace& t = traces[i];
     const std::string name = document_name(*this, i);
-    const bool foreign = i >= documents.size() || documents[i].origin == DocumentOrigin::Foreign;
+    // An own trace whose path is not the file it may write in place (undo brought
+    // back the path of the file it was opened from before a Save as) is named as
+    // a foreign one, so that Save as does not propose that file again.
+    const bool foreign = i >= documents.size() || documents[i].origin == DocumentOrigin::Foreign ||
+                         (documents[i].origin == DocumentOrigin::Own && !t.path.empty() && !saves_in_place(i));
     if (foreign) {
         std::string stem;
         if (!name.empty()) {

@@ -139,7 +139,7 @@ TEST_F(SaveTest, UndoAfterSaveAsNeverWritesTheOriginalInPlace) {
     EXPECT_EQ(t.app.save_trace(i), SaveOutcome::Cancelled);  // asks instead of overwriting
     ASSERT_EQ(t.dialogs->calls.size(), 2u);
     EXPECT_EQ(t.dialogs->calls[1].kind, DialogCall::Save);
-    EXPECT_EQ(t.dialogs->calls[1].suggested_name, "instrument.sor");
+    EXPECT_EQ(t.dialogs->calls[1].suggested_name, "instrument-edited.sor");  // not the instrument file
 
     t.dialogs->cancel();
     t.app.save_all(std::nullopt, 0);  // not an in-place target either
