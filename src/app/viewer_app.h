@@ -127,14 +127,22 @@ struct ViewerApp {
     void open_startup_paths();
 
     // ---- saving
+    // Save: in place for our own file, through Save as otherwise; "No changes to
+    // save." when there is nothing to write. A failed write raises the notice.
     SaveOutcome save_trace(std::size_t i);
     // True when trace i is our own file and its path is the one it was opened
     // from or last saved to, so Save writes it in place.
     bool saves_in_place(std::size_t i) const;
+    // The save dialog with the proposed name, then a write with the extension made
+    // "sor". Cancelled changes nothing; a failed write raises the notice.
     SaveOutcome save_trace_as(std::size_t i);
     // Writes trace i to path and records the save; on failure nothing changes.
     Status save_trace_sor(std::size_t i, const std::string& path);
+    // The file name Save as proposes: "{stem}-edited.sor" for a file we must not
+    // overwrite, else the display name, file name or fibre ID as a .sor name.
     std::string suggest_sor_file_name(std::size_t i) const;
+    // The folder the save dialogs open in: the last save folder, the trace's
+    // folder, the home folder or the current folder, the first that exists.
     std::string default_save_dir(std::size_t i) const;
     // Save all to folder, with a close that waits until every save succeeded.
     void save_all(std::optional<CloseKind> waiting, std::size_t index);
@@ -144,7 +152,10 @@ struct ViewerApp {
     void answer_overwrite_prompt(bool overwrite);
 
     // ---- closing and exit
+    // Removes trace i and its document without asking, renumbers the rest and
+    // repairs the selection ("Trace closed."). Nothing when i is past the end.
     void close_trace(std::size_t i);
+    // Removes every trace and document without asking ("All traces closed.").
     void close_all();
     // Close trace i, or ask first when it is modified.
     void request_close_trace(std::size_t i);
@@ -152,6 +163,7 @@ struct ViewerApp {
     void request_close_all();
     // Closes the window, or asks first when any trace is modified.
     void request_exit();
+    // Carries out a close that no longer needs asking.
     void finish_close(CloseKind kind, std::size_t index);
     // Applies the unsaved-changes prompt's answer and clears the prompt.
     void answer_close_prompt(UnsavedChoice choice);
