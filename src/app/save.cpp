@@ -160,6 +160,8 @@ SaveOutcome ViewerApp::save_trace(std::size_t i) {
 }
 
 SaveOutcome ViewerApp::save_trace_as(std::size_t i) {
+    // No dialog for a trace that is not there (a stale index from a panel).
+    if (i >= traces.size()) return SaveOutcome::Failed;
     const std::string proposal = suggest_sor_file_name(i);
     std::string start = default_save_dir(i);
     if (!is_folder(start)) start.clear();

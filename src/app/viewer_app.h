@@ -134,7 +134,8 @@ struct ViewerApp {
     // from or last saved to, so Save writes it in place.
     bool saves_in_place(std::size_t i) const;
     // The save dialog with the proposed name, then a write with the extension made
-    // "sor". Cancelled changes nothing; a failed write raises the notice.
+    // "sor". Cancelled changes nothing; a failed write raises the notice; Failed
+    // without a dialog when i is past the end.
     SaveOutcome save_trace_as(std::size_t i);
     // Writes trace i to path and records the save; on failure nothing changes.
     Status save_trace_sor(std::size_t i, const std::string& path);

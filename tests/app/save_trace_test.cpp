@@ -95,6 +95,9 @@ TEST_F(SaveTest, UnmodifiedOwnTraceNeedsNoSave) {
     EXPECT_TRUE(t.dialogs->calls.empty());
     EXPECT_EQ(file_bytes(dir / "own.sor"), bytes_of("original bytes"));
     EXPECT_EQ(t.app.save_trace(99), SaveOutcome::Failed);
+    EXPECT_EQ(t.app.save_trace_as(99), SaveOutcome::Failed);
+    EXPECT_TRUE(t.dialogs->calls.empty());  // no dialog for a trace that is not there
+    EXPECT_FALSE(t.app.notice.has_value());
 }
 
 TEST_F(SaveTest, EditedForeignFileGoesThroughSaveAsAndIsNeverOverwritten) {
