@@ -9,6 +9,7 @@
 
 #include "core/measure/measure.h"
 #include "src/app/bars.h"
+#include "src/app/dialogs/dialog_parts.h"
 #include "src/app/viewer_app.h"
 #include "src/theme/theme.h"
 
@@ -70,13 +71,13 @@ const std::array<Menu, 7> MENUS{{
 // A menu item that records its rectangle for tests under its label.
 bool recorded_item(const std::string& label, const char* shortcut, bool enabled) {
     const bool clicked = ImGui::MenuItem(label.c_str(), shortcut, false, enabled);
-    record_widget(label, Response{ImGui::GetItemID(), ImGui::GetItemRectMin(), ImGui::GetItemRectMax()}, enabled);
+    record_last_item(label, enabled);
     return clicked;
 }
 
 void recent_submenu(const ViewerApp& app, PendingCommand& pending, const Palette& palette) {
     const bool open = ImGui::BeginMenu("Recent");
-    record_widget("Recent", Response{ImGui::GetItemID(), ImGui::GetItemRectMin(), ImGui::GetItemRectMax()}, true);
+    record_last_item("Recent");
     if (!open) return;
     const auto& recent = app.settings.recent_files;
     if (recent.empty()) text_line({FontFamily::Proportional, 13.0f}, palette.text_muted, "No recent files yet.");
