@@ -46,19 +46,21 @@ public:
         return w ? w->centre() : ImVec2(-100, -100);
     }
 
-    // True when every vertex the host window drew in the last frame is finite.
+    // True when every vertex the host window and its child windows (at any
+    // depth) drew in the last frame is finite.
     bool drawn_vertices_finite() {
         ImGuiWindow* w = ui.find_window("panel_host");
-        if (w == nullptr) return false;
-        bool finite = true;
-        const auto check = [&](ImDrawList* list) {
-            for (const ImDrawVert& v : list->VtxBuffer) {
-                if (!std::isfinite(v.pos.x) || !std::isfinite(v.pos.y)) finite = false;
-            }
-        };
-        check(w->DrawList);
-        for (ImGuiWindow* child : w->DC.ChildWindows) check(child->DrawList);
-        return finite;
+        return w != nullptr && vertices_finite(w);
+    }
+
+    static bool vertices_finite(ImGuiWindow* w) {
+        for (const ImDrawVert& v : w->DrawList->VtxBuffer) {
+            if (!std::isfinite(v.pos.x) || !std::isfinite(v.pos.y)) return false;
+        }
+        for (ImGuiWindow* child : w->DC.ChildWindows) {
+            if (!vertices_finite(child)) return false;
+        }
+        return true;
     }
 
     UiFixture ui;
