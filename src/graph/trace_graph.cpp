@@ -362,22 +362,24 @@ Extremes scan(std::span<const double> levels, const LevelSummary* summary, std::
 }
 
 std::uint64_t fingerprint_of(std::span<const double> levels) {
-    // FNV-1a over the size and 257 evenly spread samples' bits.
+    // An FNV-style hash, a word at a time, over the size and the bits of about
+    // 4,000 evenly spread samples and the last one: microseconds a frame even
+    // for millions of samples.
     std::uint64_t h = 1469598103934665603ull;
     const auto mix = [&h](std::uint64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= (v >> (8 * i)) & 0xffu;
-            h *= 1099511628211ull;
-        }
+        h = (h ^ v) * 1099511628211ull;
+        h ^= h >> 29;
     };
-    mix(levels.size());
-    if (levels.empty()) return h;
-    for (std::size_t i = 0; i <= 256; ++i) {
-        const double v = levels[(levels.size() - 1) * i / 256];
+    const auto mix_sample = [&](double v) {
         std::uint64_t bits = 0;
         std::memcpy(&bits, &v, sizeof bits);
         mix(bits);
-    }
+    };
+    mix(levels.size());
+    if (levels.empty()) return h;
+    const std::size_t stride = std::max<std::size_t>(1, levels.size() / 4096);
+    for (std::size_t k = 0; k < levels.size(); k += stride) mix_sample(levels[k]);
+    mix_sample(levels.back());
     return h;
 }
 
