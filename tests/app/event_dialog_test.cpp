@@ -1,19 +1,25 @@
 #include <algorithm>
+#include <filesystem>
+#include <limits>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/formats/open_trace.h"
+
 #include "src/app/commands.h"
 #include "src/app/event_dialog.h"
 #include "src/app/viewer_app.h"
 #include "tests/app/app_doubles.h"
 #include "tests/app/edit_state.h"
+#include "tests/support/testdata.h"
 
 namespace rv {
 namespace {
 
+namespace fs = std::filesystem;
 using app_test::sample_trace;
 using app_test::TestApp;
 using app_test::add_clean;
@@ -334,6 +340,57 @@ TEST_F(EventDialogTest, FailedApplyChangesNothing) {
         EXPECT_EQ(app().event_dialog.comment, "must not stick") << c.what;
         EXPECT_TRUE(edit_state(app(), 0) == before) << c.what;
         EXPECT_EQ(app().selected_event, std::optional<std::size_t>(1)) << c.what;
+    }
+}
+
+TEST_F(EventDialogTest, ValuesThatAreNotNumbersReachTheEventAndTheFileStaysReadable) {
+    // The dialog checks none of loss and reflectance: they reach the event as typed;
+    // the SOR writer turns what is not finite into 0, so the saved file opens.
+    const fs::path dir = test::temp_dir("event-nan");
+    struct Case {
+        EventDialogMode mode;
+        bool sets_loss, sets_reflectance;
+    } cases[] = {{EventDialogMode::Add, true, true},
+                 {EventDialogMode::Properties, true, true},
+                 {EventDialogMode::CorrectSplice, true, false},
+                 {EventDialogMode::CorrectReflection, false, true}};
+    for (const Case& c : cases) {
+        for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity()}) {
+            TestApp fresh;
+            fresh.app.add_trace(four_events());
+            fresh.app.selected_event = 1;
+            open_event_dialog(fresh.app, c.mode);
+            fresh.app.event_dialog.loss_db = bad;
+            fresh.app.event_dialog.reflectance_db = bad;
+            fresh.app.event_dialog.reflective = true;
+            fresh.app.event_dialog.position_m = 40 * 0.5;  // where event 1 stands
+            apply_event_dialog(fresh.app);
+            ASSERT_EQ(fresh.app.status, "Event updated.") << event_edit_label(c.mode) << " " << bad;
+            const auto& events = fresh.app.traces[0].events;
+            // An added event stands after the one already at its sample (stable sort).
+            const TraceEvent& e = events[c.mode == EventDialogMode::Add ? 2 : 1];
+            ASSERT_EQ(e.sample_index, 40u);
+            const auto same = [](double got, double want) { return std::isnan(want) ? std::isnan(got) : got == want; };
+            if (c.sets_loss) {
+                EXPECT_TRUE(same(e.loss_db, bad)) << event_edit_label(c.mode);
+            }
+            if (c.sets_reflectance) {
+                ASSERT_TRUE(e.reflectance_db.has_value());
+                EXPECT_TRUE(same(*e.reflectance_db, bad)) << event_edit_label(c.mode);
+            }
+
+            const std::string file = (dir / "nan.sor").string();
+            ASSERT_TRUE(fresh.app.save_trace_sor(0, file)) << event_edit_label(c.mode);
+            auto reopened = open_trace(file);
+            ASSERT_TRUE(reopened.has_value()) << reopened.error();
+            for (const TraceEvent& r : reopened->events) {
+                EXPECT_TRUE(std::isfinite(r.loss_db)) << event_edit_label(c.mode) << " " << bad;
+                if (r.reflectance_db) {
+                    EXPECT_TRUE(std::isfinite(*r.reflectance_db)) << event_edit_label(c.mode) << " " << bad;
+                }
+            }
+        }
     }
 }
 
