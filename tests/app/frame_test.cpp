@@ -29,7 +29,7 @@ using app_test::DialogCall;
 using test::ViewportCall;
 
 class FrameTest : public ::testing::Test {
-protected:
+public:
     void SetUp() override {
         dir = test::temp_dir("frame");
         t.app.viewport = &ui.viewport();
@@ -612,6 +612,109 @@ TEST_F(FrameTest, ToolbarTableAllAndZoomReadout) {
     click("##zoom_readout");
     EXPECT_EQ(app().view.x0, 0.0);
     EXPECT_EQ(app().view.x1, 1.0);
+}
+
+TEST_F(FrameTest, ToolbarButtonsRunTheirCommands) {
+    struct Case {
+        const char* button;
+        std::function<bool(FrameTest&)> done;
+    };
+    const std::vector<Case> cases{
+        {"Create", [](FrameTest& f) { return f.app().create_form.open; }},
+        {"Open", [](FrameTest& f) { return f.dialog_kinds() == std::vector{DialogCall::Open}; }},
+        {"Save", [](FrameTest& f) { return f.dialog_kinds() == std::vector{DialogCall::Save}; }},
+        {"Close", [](FrameTest& f) { return f.app().close_prompt == ClosePrompt{CloseKind::CloseTrace, 0}; }},
+        {"Close All", [](FrameTest& f) { return f.app().close_prompt == ClosePrompt{CloseKind::CloseAll, 0}; }},
+        {"Print", [](FrameTest& f) { return f.t.opener->opened.size() == 1; }},
+        {"Zoom In", [](FrameTest& f) { return f.app().view.x1 - f.app().view.x0 < 0.7; }},
+        {"Settings", [](FrameTest& f) { return f.app().settings_open; }},
+    };
+    for (const Case& c : cases) {
+        app().close_all();
+        app().close_prompt.reset();
+        t.dialogs->calls.clear();
+        t.opener->opened.clear();
+        add(true);
+        ui.frame();
+        click(c.button);
+        EXPECT_TRUE(c.done(*this)) << c.button;
+        // Whatever it opened is closed again for the next button.
+        app().create_form.open = false;
+        app().settings_open = false;
+        app().close_prompt.reset();
+        ui.frames(2);
+    }
+    // Zoom Out, Zoom 1:1 and Main put back what Zoom In did.
+    for (const char* back : {"Zoom Out", "Zoom 1:1", "Main"}) {
+        app().view.x0 = 0.4;
+        app().view.x1 = 0.6;
+        click(back);
+        EXPECT_GT(app().view.x1 - app().view.x0, 0.2) << back;
+    }
+}
+
+TEST_F(FrameTest, MenuItemsRunTheirCommands) {
+    struct Case {
+        const char* menu;
+        const char* item;
+        std::function<bool(FrameTest&)> done;
+    };
+    const std::vector<Case> cases{
+        {"File", "Save as", [](FrameTest& f) { return f.dialog_kinds() == std::vector{DialogCall::Save}; }},
+        {"File", "Close all", [](FrameTest& f) { return f.app().close_prompt.has_value(); }},
+        {"File", "Exit", [](FrameTest& f) { return f.app().close_prompt == ClosePrompt{CloseKind::Exit, 0}; }},
+        {"Events", "Add Event",
+         [](FrameTest& f) { return f.app().event_dialog.open && f.app().event_dialog.mode == EventDialogMode::Add; }},
+        {"Events", "Change attenuation", [](FrameTest& f) { return f.app().attenuation_open; }},
+        {"Report", "Export PDF",
+         [](FrameTest& f) { return f.t.dialogs->calls.size() == 1 && f.t.dialogs->calls[0].title == "Export PDF"; }},
+        {"Tools", "Trimming trace", [](FrameTest& f) { return f.app().trim_open; }},
+        {"Tools", "Noise Reduct", [](FrameTest& f) { return f.app().noise_open; }},
+        {"Help", "About RoreVIVI", [](FrameTest& f) { return f.app().about_open; }},
+    };
+    add(true);
+    for (const Case& c : cases) {
+        t.dialogs->calls.clear();
+        click(c.menu);
+        click(c.item);
+        EXPECT_TRUE(c.done(*this)) << c.menu << " > " << c.item;
+        EXPECT_FALSE(ui.any_popup_open()) << "the item closed its menu";
+        app().close_prompt.reset();
+        app().event_dialog.open = false;
+        app().attenuation_open = app().trim_open = app().noise_open = app().about_open = false;
+        ui.frames(2);
+    }
+}
+
+TEST_F(FrameTest, ViewSwitchesStayInMemoryAndLeaveTheMenuOpen) {
+    ASSERT_TRUE(app().settings.show_grid);
+    click("View");
+    click("Show grid");
+    EXPECT_FALSE(app().settings.show_grid);
+    EXPECT_TRUE(ui.any_popup_open());
+    click("Highlight breaks");
+    EXPECT_EQ(app().settings.highlight_breaks, Settings{}.highlight_breaks ? false : true);
+    EXPECT_TRUE(t.settings_writes.empty());
+}
+
+TEST_F(FrameTest, TableItemNamesAndFlipsTheTable) {
+    click("Events");
+    click("Hide table");
+    EXPECT_FALSE(app().event_table_visible);
+    click("Events");
+    EXPECT_TRUE(recorded_widget("Show table").has_value());
+    click("Show table");
+    EXPECT_TRUE(app().event_table_visible);
+}
+
+TEST_F(FrameTest, RecentSubmenuWithoutFilesSaysSo) {
+    app().settings.recent_files.clear();
+    click("File");
+    ui.move(centre_of("Recent"));
+    ui.frames(3);
+    set_widget_recording(true);
+    ui.frame();
+    EXPECT_TRUE(drew("No recent files yet."));
 }
 
 TEST(ZoomReadout, Texts) {
