@@ -178,10 +178,12 @@ void draw_curve(ImDrawList* painter, std::span<const double> levels, const Level
     const std::vector<std::size_t> picks = curve_indices(levels, summary, vis.i0, vis.i1, columns);
     std::vector<ImVec2> run;
     run.reserve(picks.size());
+    // One line per segment rather than one polyline: ImGui joins a polyline by
+    // averaging the normals of neighbouring segments, which makes a spike (down
+    // and straight back up) collapse to nothing.
+    const ImU32 colour = col(palette.text);
     const auto flush = [&] {
-        if (run.size() >= 2) {
-            painter->AddPolyline(run.data(), static_cast<int>(run.size()), col(palette.text), ImDrawFlags_None, 1.0f);
-        }
+        for (std::size_t j = 1; j < run.size(); ++j) painter->AddLine(run[j - 1], run[j], colour, 1.0f);
         run.clear();
     };
     for (const std::size_t k : picks) {
