@@ -127,6 +127,13 @@ TEST_F(CreateTraceDialog, NoWavelengthGreysStartWithTheMessageInTheGroupAndUnder
     redraw();
     EXPECT_EQ(shown("Select at least one wavelength. \u00b7 File name template is required."), 1u);
     EXPECT_EQ(shown("File name template is required."), 1u);  // in its group
+
+    // A refused Start's text stands under the tab content.
+    form().error = "Select at least one wavelength.";
+    redraw();
+    EXPECT_EQ(shown("Select at least one wavelength."), 1u);
+    show_tab("Main");
+    EXPECT_EQ(shown("Select at least one wavelength."), 2u);  // the group's and the error text
 }
 
 TEST_F(CreateTraceDialog, TheRangeComboRepicksAPulseTheModelDoesNotOffer) {

@@ -4,7 +4,7 @@
 
 #include <imgui.h>
 
-#include "core/datetime/datetime.h"
+#include "core/edit/sample_edits.h"
 #include "src/app/dialogs/dialog_parts.h"
 #include "src/app/field_rows.h"
 #include "src/app/viewer_app.h"
@@ -17,10 +17,8 @@ constexpr std::string_view kRenameMessage = "Name cannot be empty or contain / o
 
 }  // namespace
 
-bool rename_name_valid(std::string_view name) {
-    const std::string_view trimmed = trim_white_space(name);
-    return !trimmed.empty() && trimmed.find_first_of("/\\") == std::string_view::npos;
-}
+// The rename itself refuses the same names; one rule serves both.
+bool rename_name_valid(std::string_view name) { return checked_trace_name(name).has_value(); }
 
 void change_parameters_body(const Palette& palette, float content_width, TraceHeader& header) {
     scroll_area("params_fields", content_width, 520, [&](float inner) {
