@@ -14,10 +14,9 @@
 #include <imgui_internal.h>
 
 #include "core/fileio/fileio.h"
-#include "core/report/text_codec.h"
 #include "core/synthesize/synth_params.h"
-#include "core/synthesize/synth_text.h"
 #include "core/synthesize/synthesize.h"
+#include "core/text/text.h"
 #include "src/app/bars.h"
 #include "src/app/central_area.h"
 #include "src/app/commands.h"
@@ -97,7 +96,7 @@ void panel(const char* id, ImVec2 pos, ImVec2 size, Margins margins, Rgba fill, 
 }
 
 bool names_equal_ignoring_case(const std::string& a, const std::string& b) {
-    return synth_text::ascii_lower(a) == synth_text::ascii_lower(b);
+    return ascii_lower(a) == ascii_lower(b);
 }
 
 void run_shortcuts(ViewerApp& app) {
