@@ -44,7 +44,7 @@ std::size_t graph_work(std::span<const double> data, const rv::ViewWindow& view)
     const rv::LevelRange range = rv::level_range(data, sum, vis.i0, vis.i1);
     const std::vector<std::size_t> picks = rv::curve_indices(data, sum, vis.i0, vis.i1, PLOT_COLUMNS);
     float y = 0.0f;
-    for (const std::size_t k : picks) y += rv::level_to_y(data[k], range, 26.0f, 600.0f);
+    for (const std::size_t k : picks) y += rv::value_to_y(data[k], range, 26.0f, 600.0f);
     benchmark::DoNotOptimize(y);
     return picks.size();
 }

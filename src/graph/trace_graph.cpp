@@ -192,7 +192,7 @@ void draw_curve(ImDrawList* painter, std::span<const double> levels, const Level
             flush();
             continue;
         }
-        run.emplace_back(sample_x(plot, vis, k), level_to_y(levels[k], range, plot.top, plot.bottom));
+        run.emplace_back(sample_x(plot, vis, k), value_to_y(levels[k], range, plot.top, plot.bottom));
     }
     flush();
 }
@@ -204,7 +204,7 @@ void draw_event_points(ImDrawList* painter, const Trace& trace, std::span<const 
         if (e.sample_index < vis.i0 || e.sample_index > vis.i1) continue;
         const auto k = static_cast<std::size_t>(e.sample_index);
         painter->AddCircleFilled(
-            ImVec2(sample_x(plot, vis, k), level_to_y(levels[k], range, plot.top, plot.bottom)), 3.0f,
+            ImVec2(sample_x(plot, vis, k), value_to_y(levels[k], range, plot.top, plot.bottom)), 3.0f,
             col(palette.accent));
     }
 }
@@ -477,7 +477,7 @@ std::vector<std::size_t> curve_indices(std::span<const double> levels, const Lev
     return pick_curve(levels, &summary, i0, i1, columns);
 }
 
-float level_to_y(double level, const LevelRange& range, float plot_top, float plot_bottom) {
+float value_to_y(double level, const LevelRange& range, float plot_top, float plot_bottom) {
     const double h = std::max(static_cast<double>(plot_bottom - plot_top), 1.0);
     const double extent = range.extent() > 0.0 && std::isfinite(range.extent()) ? range.extent() : 1.0;
     double y = plot_bottom - (level - range.bottom()) / extent * h;

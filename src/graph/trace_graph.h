@@ -77,7 +77,7 @@ std::vector<std::size_t> curve_indices(std::span<const double> levels, const Lev
 // The screen y of a level in a plot from `plot_top` to `plot_bottom`; held to a
 // band just outside the plot so that huge or infinite levels stay drawable
 // (NaN gives the middle).
-float level_to_y(double level, const LevelRange& range, float plot_top, float plot_bottom);
+float value_to_y(double level, const LevelRange& range, float plot_top, float plot_bottom);
 
 // Pans the window by d points of scroll on a plot `plot_width` wide: the window
 // moves by d / plot_width x 2.4 of its width, kept inside 0..1.

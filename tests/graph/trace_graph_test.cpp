@@ -59,7 +59,7 @@ TEST(LevelRange, FlatAndNonFiniteLevels) {
     EXPECT_DOUBLE_EQ(f.ymax, -7.5);
     EXPECT_NEAR(f.extent(), 1.2e-7, 1e-12);
     // A flat trace is drawn across the middle of the plot.
-    EXPECT_NEAR(level_to_y(-7.5, f, 100.0f, 300.0f), 200.0f, 0.01f);
+    EXPECT_NEAR(value_to_y(-7.5, f, 100.0f, 300.0f), 200.0f, 0.01f);
 
     for (const double bad : {NaN, Inf, -Inf}) {
         std::vector<double> levels = {-1.0, -2.0, -3.0, -4.0, -5.0, -6.0};
@@ -74,16 +74,16 @@ TEST(LevelRange, FlatAndNonFiniteLevels) {
     // Finite extremes whose difference overflows still give a finite range.
     const std::vector<double> huge = {-1.7e308, 1.7e308};
     const LevelRange h = level_range(huge, 0, 1);
-    EXPECT_TRUE(std::isfinite(level_to_y(0.0, h, 0.0f, 100.0f)));
+    EXPECT_TRUE(std::isfinite(value_to_y(0.0, h, 0.0f, 100.0f)));
 }
 
 TEST(LevelToY, MapsTheRangeOntoThePlotAndKeepsWildLevelsDrawable) {
     const std::vector<double> levels = {0.0, 10.0};
     const LevelRange r = level_range(levels, 0, 1);  // -0.6 .. 10.6
-    EXPECT_NEAR(level_to_y(10.6, r, 0.0f, 112.0f), 0.0f, 1e-3f);
-    EXPECT_NEAR(level_to_y(-0.6, r, 0.0f, 112.0f), 112.0f, 1e-3f);
+    EXPECT_NEAR(value_to_y(10.6, r, 0.0f, 112.0f), 0.0f, 1e-3f);
+    EXPECT_NEAR(value_to_y(-0.6, r, 0.0f, 112.0f), 112.0f, 1e-3f);
     for (const double wild : {Inf, -Inf, NaN, 1e300, -1e300}) {
-        const float y = level_to_y(wild, r, 0.0f, 112.0f);
+        const float y = value_to_y(wild, r, 0.0f, 112.0f);
         EXPECT_TRUE(std::isfinite(y)) << wild;
         EXPECT_GE(y, -112.0f) << wild;
         EXPECT_LE(y, 224.0f) << wild;
