@@ -86,6 +86,14 @@ void parameter_grid(const Palette& palette, float card_height, std::span<const P
 
 }  // namespace
 
+const TraceEvent* next_splice_event(const Trace& trace, std::size_t& pos) {
+    while (pos < trace.events.size()) {
+        const TraceEvent& e = trace.events[pos++];
+        if (e.kind == EventKind::Splice) return &e;
+    }
+    return nullptr;
+}
+
 std::string parameter_label_text(const std::string& label) { return truncate_with_ellipsis(label, 26); }
 
 std::pair<float, float> parameter_card_heights(float height) {
@@ -106,10 +114,10 @@ ParamCards parameter_rows(const ViewerApp& app) {
 
     std::size_t splices = 0;
     double splice_loss = 0.0;
-    for (const TraceEvent& ev : t->events) {
-        if (ev.kind != EventKind::Splice) continue;
+    std::size_t pos = 0;
+    while (const TraceEvent* ev = next_splice_event(*t, pos)) {
         ++splices;
-        splice_loss += ev.loss_db;
+        splice_loss += ev->loss_db;
     }
     const std::string avg_splice =
         splices == 0 ? std::string(" - - -")

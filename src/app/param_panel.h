@@ -3,6 +3,7 @@
 // its measured values and its file and instrument data. Reads only. The rows
 // and the card heights are pure functions so they can be checked without a
 // window.
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,8 @@
 namespace rv {
 
 struct ViewerApp;
+struct Trace;
+struct TraceEvent;
 
 struct ParamRow {
     std::string label;
@@ -26,6 +29,10 @@ struct ParamCards {
     std::vector<ParamRow> file;
 };
 ParamCards parameter_rows(const ViewerApp& app);
+
+// One step over the trace's events from position pos: the next event of kind
+// Splice (pos moves past it), or null at the end.
+const TraceEvent* next_splice_event(const Trace& trace, std::size_t& pos);
 
 // Heights of the two cards in a panel `height` high: clamp(height - 130, 150,
 // 430), and what is left after 8 of space, at least 90.
