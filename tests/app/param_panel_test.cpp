@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "core/formats/open_trace.h"
+#include "core/synthesize/synth_params.h"
+#include "core/synthesize/synthesize.h"
 #include "src/app/viewer_app.h"
 #include "tests/app/panel_host.h"
 #include "tests/support/testdata.h"
@@ -94,6 +96,29 @@ TEST_F(ParamRows, MeasuredValuesOfASynthesizedTrace) {
 
     app.settings.unit = "m";
     EXPECT_EQ(as_map(parameter_rows(app).measured).at("Cursor A"), "300.000 m");
+}
+
+TEST_F(ParamRows, TracesFromTheSynthesizerShowTheirOwnValues) {
+    const CreateTraceForm form = fresh_create_form(app, nullptr);
+    std::vector<Trace> made = synthesize(synth_params_from_form(form, {1310u, 1550u}));
+    ASSERT_EQ(made.size(), 2u);
+    for (Trace& t : made) {
+        const std::size_t n = t.samples.size();
+        const std::int32_t wl = t.header.wavelength_nm;
+        const std::string fiber = t.header.fiber_id;
+        app.select_trace(app.add_trace(std::move(t)));
+        const ParamCards cards = parameter_rows(app);
+        const auto m = as_map(cards.measured);
+        EXPECT_EQ(m.at("Number of samples"), std::to_string(n));
+        EXPECT_EQ(m.at("Wavelength"), std::to_string(wl) + " nm");
+        EXPECT_EQ(m.at("Actual Wavelength"), std::to_string(wl) + ".0 nm");
+        EXPECT_EQ(as_map(cards.file).at("Fiber"), fiber.empty() ? "0" : fiber);
+        EXPECT_EQ(as_map(cards.file).at("Format"), "SOR");
+        for (const ParamRow& r : cards.measured) {
+            EXPECT_EQ(r.value.find("nan"), std::string::npos) << r.label;
+            EXPECT_FALSE(r.value.empty()) << r.label;
+        }
+    }
 }
 
 TEST_F(ParamRows, CursorAndSliceEdgeCases) {
