@@ -266,11 +266,16 @@ OverwritePrompt overwrite_plan(const fs::path& dir, std::size_t count) {
 TEST_F(FrameTest, EnterAnswersCancelInTheOverwritePromptAndNothingIsSaved) {
     add(true);
     app().overwrite_prompt = overwrite_plan(dir, 3);
+    // An in-place target waits in the same plan: it is not saved either.
+    const std::string own = (dir / "own.sor").string();
+    ASSERT_TRUE(write_file_atomic(own, Bytes{'o', 'l', 'd'}));
+    app().overwrite_prompt->in_place.push_back(SaveTarget{0, own});
     ui.frames(2);
     ui.press(key::Enter);
     EXPECT_FALSE(app().overwrite_prompt.has_value());
     EXPECT_EQ(app().status, "Save all cancelled.");
     EXPECT_EQ(fs::file_size(dir / "fibre-1.sor"), 3u);
+    EXPECT_EQ(fs::file_size(own), 3u);
 }
 
 TEST_F(FrameTest, OverwritePromptListsEightNamesAndCountsTheOthers) {
@@ -429,6 +434,22 @@ TEST_F(FrameTest, BandsStackAtTheTopAndTheStatusBarAtTheBottom) {
     const auto central = ui.window_rect("central_area");
     EXPECT_EQ(central->x, 300.0f);
     EXPECT_EQ(central->z, 1200.0f - 296.0f);
+}
+
+TEST_F(FrameTest, CreateTraceDialogWidthFollowsTheWindow) {
+    struct Case {
+        float width, height, dialog;
+    };
+    for (const Case c : {Case{1040, 560, 880}, Case{1200, 660, 880}, Case{900, 560, 804}, Case{800, 560, 760}}) {
+        ui.io().DisplaySize = ImVec2(c.width, c.height);
+        handle_command(app(), Command::CreateTrace);
+        ui.frames(3);
+        const auto r = ui.window_rect("create_modal");
+        ASSERT_TRUE(r.has_value());
+        EXPECT_EQ(r->z - r->x, c.dialog) << c.width;
+        app().create_form.open = false;
+        ui.frames(2);
+    }
 }
 
 // ---------------------------------------------------------------- duplicate
