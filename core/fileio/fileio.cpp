@@ -1,6 +1,7 @@
 #include "core/fileio/fileio.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -57,7 +58,24 @@ Result<std::vector<std::uint8_t>> read_file(const std::string& path) {
     return data;
 }
 
-Status write_file_atomic(const std::string& path, std::span<const std::uint8_t> data) {
+namespace {
+
+// The file a path names: a symbolic link is followed to the file it points to, so
+// that writing through a link updates that file instead of replacing the link.
+std::string write_target(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string target(resolved);
+    std::free(resolved);
+    return target;
+}
+
+}  // namespace
+
+Status write_file_atomic(const std::string& requested, std::span<const std::uint8_t> data) {
+    const std::string path = write_target(requested);
     // The temporary file lies beside the target so that the rename stays on one
     // file system and replaces the target in one step.
     std::string tmpl = folder_of(path) + "/." + base_of(path) + ".tmp-XXXXXX";

@@ -97,6 +97,19 @@ TEST(WriteFileAtomic, CreatesAndReplacesWithoutLeavingATemporaryFile) {
     EXPECT_EQ(names_in(dir), (std::vector<std::string>{"here.txt", "out.sor"}));
 }
 
+TEST(WriteFileAtomic, WritingThroughALinkUpdatesTheFileItPointsTo) {
+    const fs::path dir = test::temp_dir("link");
+    fs::create_directory(dir / "real");
+    const fs::path target = dir / "real" / "a.sor";
+    ASSERT_TRUE(write_file_atomic(target.string(), std::string("old")));
+    const fs::path link = dir / "a-link.sor";
+    fs::create_symlink(target, link);
+    ASSERT_TRUE(write_file_atomic(link.string(), std::string("new")));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(*read_file(target.string()), (ByteList{'n', 'e', 'w'}));
+    EXPECT_EQ(names_in(dir / "real"), std::vector<std::string>{"a.sor"});
+}
+
 TEST(WriteFileAtomic, FailureLeavesTheEarlierFileAndNoTemporaryFile) {
     const fs::path dir = test::temp_dir("write-fail");
     EXPECT_EQ(write_file_atomic((dir / "no" / "such" / "x.sor").string(), std::string("x")).error(),
