@@ -40,7 +40,10 @@ Status change_attenuation(Trace& trace, double v) {
     if (n > 0 && std::fabs(v - a0) > 1e-9) {
         const double d = v - a0;
         const std::uint64_t m = trace.end_of_fiber_index() + 1;
-        const double s = trace.header.sample_spacing_m > 0.0 ? trace.header.sample_spacing_m : 0.0;
+        // A spacing that is not a finite positive number places no sample away from
+        // sample 0 (and infinity × 0 would turn sample 0 into NaN).
+        const double spacing = trace.header.sample_spacing_m;
+        const double s = std::isfinite(spacing) && spacing > 0.0 ? spacing : 0.0;
         std::vector<double>& samples = trace.samples.mut();
         for (std::uint64_t i = 0; i < m; ++i) {
             samples[i] = d * ((s * static_cast<double>(i)) / -1000.0) + samples[i];

@@ -47,6 +47,17 @@ TEST(ChangeAttenuation, RotatesAboutSampleZeroUpToTheEnd) {
     EXPECT_EQ(t.events, before.events);
 }
 
+TEST(ChangeAttenuation, SpacingThatIsNotAFiniteNumberKeepsEverySampleFinite) {
+    for (double spacing : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        Trace t = ramp_trace(10, -0.01, 1.0);
+        t.header.sample_spacing_m = spacing;
+        const Trace before = t;
+        ASSERT_TRUE(change_attenuation(t, 0.5));
+        EXPECT_EQ(t.samples, before.samples);
+        EXPECT_EQ(t.header.attenuation_db_km, 0.5);
+    }
+}
+
 TEST(ChangeAttenuation, SameValueMovesNoSampleButMarksModified) {
     Trace t = ramp_trace(100, -0.01, 1.0);
     t.header.attenuation_db_km = 0.25;
