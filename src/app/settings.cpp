@@ -388,9 +388,17 @@ private:
 
 // ---------------------------------------------------------------- writing
 
+// Bytes that are not UTF-8 are written as U+FFFD: the reader refuses a file
+// that is not UTF-8, and one bad path would otherwise cost every setting.
 void write_json_string(std::string& out, std::string_view s) {
     out += '"';
-    for (const char c : s) {
+    for (std::size_t i = 0; i < s.size();) {
+        const char32_t cp = next_code_point(s, i);
+        if (cp >= 0x80) {
+            append_utf8(out, cp);
+            continue;
+        }
+        const char c = static_cast<char>(cp);
         switch (c) {
             case '"': out += "\\\""; break;
             case '\\': out += "\\\\"; break;

@@ -458,5 +458,15 @@ TEST(SettingsWriteTest, NonFiniteDoubleStillGivesAReadableFile) {
     EXPECT_EQ(back->recent_files, s.recent_files);
 }
 
+TEST(SettingsWriteTest, TextThatIsNotUtf8StillGivesAReadableFile) {
+    Settings s;
+    s.recent_files = {"/t/caf\xE9.sor", "/t/\xC3\xA9t\xC3\xA9.sor"};
+    s.last_save_dir = "/t/\xFF\xFE";
+    const auto back = parse_settings(settings_to_json(s));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->recent_files, (std::vector<std::string>{"/t/caf\xEF\xBF\xBD.sor", "/t/\xC3\xA9t\xC3\xA9.sor"}));
+    EXPECT_EQ(back->last_save_dir, "/t/\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
 }  // namespace
 }  // namespace rv
