@@ -154,12 +154,20 @@ void take_focus_if_free(ImGuiID id) {
     if (id != 0 && ImGui::GetFocusID() == 0) ImGui::SetFocusID(id, ImGui::GetCurrentWindow());
 }
 
+// ImGui reads a null end as "up to the NUL", so an empty view must still point
+// somewhere: an empty view without data would be read from address 0.
+namespace {
+std::string_view non_null(std::string_view text) { return text.data() ? text : std::string_view("", 0); }
+}  // namespace
+
 ImVec2 text_size(TextStyle style, std::string_view text) {
+    text = non_null(text);
     ImFont* font = font_for(style.family, style.size);
     return font->CalcTextSizeA(style.size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
 }
 
 void draw_text(ImDrawList* painter, TextStyle style, ImVec2 pos, Rgba colour, std::string_view text) {
+    text = non_null(text);
     painter->AddText(font_for(style.family, style.size), style.size, pos, col(colour), text.data(),
                      text.data() + text.size());
 }
@@ -175,6 +183,7 @@ void text_line(TextStyle style, Rgba colour, std::string_view text) {
 
 void wrapped_text(TextStyle style, Rgba colour, std::string_view text, float wrap_width) {
     record_text(text);
+    text = non_null(text);
     ImFont* font = font_for(style.family, style.size);
     const char* b = text.data();
     const char* e = b + text.size();

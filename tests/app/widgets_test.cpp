@@ -283,3 +283,21 @@ TEST_F(WidgetTest, ToolButtonIsClickable) {
 
 }  // namespace
 }  // namespace rv
+
+namespace rv {
+namespace {
+
+TEST_F(WidgetTest, EmptyTextWithoutDataMeasuresAndDrawsAsNothing) {
+    ImVec2 size{-1.0f, -1.0f};
+    host([&] {
+        const std::string_view none;
+        size = text_size({FontFamily::Proportional, 13.0f}, none);
+        draw_text(ImGui::GetWindowDrawList(), {FontFamily::Proportional, 13.0f}, ImVec2(0, 0), palette.text, none);
+        text_line({FontFamily::Proportional, 13.0f}, palette.text, none);
+        wrapped_text({FontFamily::Proportional, 13.0f}, palette.text, none, 100.0f);
+    });
+    EXPECT_EQ(size.x, 0.0f);
+}
+
+}  // namespace
+}  // namespace rv
