@@ -253,11 +253,7 @@ Result<Trace> decode(ByteView bytes) {
 }  // namespace
 
 Result<Trace> read_map_first_sor(ByteView bytes, const std::string& path) {
-    auto trace = decode(bytes);
-    if (!trace) return trace;
-    trace->path = path;
-    trace->file_bytes = std::make_shared<const Bytes>(bytes.begin(), bytes.end());
-    return trace;
+    return read_map_first_sor(std::make_shared<const Bytes>(bytes.begin(), bytes.end()), path);
 }
 
 Result<Trace> read_map_first_sor(std::shared_ptr<const Bytes> bytes, const std::string& path) {

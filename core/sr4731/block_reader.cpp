@@ -309,12 +309,7 @@ Result<Trace> decode(ByteView bytes) {
 }  // namespace
 
 Result<Trace> read_sor_blocks(ByteView bytes, const std::string& path) {
-    if (has_map_signature(bytes)) return read_map_first_sor(bytes, path);
-    auto trace = decode(bytes);
-    if (!trace) return trace;
-    trace->path = path;
-    trace->file_bytes = std::make_shared<const Bytes>(bytes.begin(), bytes.end());
-    return trace;
+    return read_sor_blocks(std::make_shared<const Bytes>(bytes.begin(), bytes.end()), path);
 }
 
 Result<Trace> read_sor_blocks(std::shared_ptr<const Bytes> bytes, const std::string& path) {
