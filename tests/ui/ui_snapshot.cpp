@@ -1,8 +1,11 @@
 // ui_snapshot: opens the real window (under xvfb-run on a machine without a
 // display), runs the program's frames and writes the last one to a PNG file.
 //
-//   ui_snapshot [--open FILE]... [--light|--dark] [--size WxH] [--frames N] [--command NAME]... --out PNG
+//   ui_snapshot [--open FILE]... [--light|--dark] [--size WxH] [--frames N] [--command NAME]...
+//               [--menu TITLE] [--notice TEXT] --out PNG
 //
+// --menu opens the menu bar's menu of that title ("File", "View") for the
+// picture; --notice raises a notice with that message, as a failed save would.
 // The settings are read from and written to a fresh temporary file, so a picture
 // never depends on, or changes, the user's settings.
 #include <algorithm>
@@ -15,6 +18,8 @@
 #include <vector>
 
 #include <GL/gl.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 #include <stb/stb_image_write.h>
 
 #include "src/app/commands.h"
@@ -34,13 +39,17 @@ struct Options {
     std::string out;
     // Commands to run before the picture, in order (--command NAME).
     std::vector<std::string> commands;
+    // The menu to show open (--menu TITLE), empty for none.
+    std::string menu;
+    // The message of a notice to show (--notice TEXT).
+    std::optional<std::string> notice;
 };
 
 int usage(const std::string& why) {
     std::fprintf(stderr,
                  "ui_snapshot: %s\n"
                  "usage: ui_snapshot [--open FILE]... [--light|--dark] [--size WxH] [--frames N] "
-                 "[--command NAME]... --out PNG\n",
+                 "[--command NAME]... [--menu TITLE] [--notice TEXT] --out PNG\n",
                  why.c_str());
     return 2;
 }
@@ -70,6 +79,16 @@ bool run_command(rv::ViewerApp& app, const std::string& name) {
         }
     }
     return false;
+}
+
+// Opens the menu titled `title` of the menu bar panel as a click on its title
+// would: the popup id is the one ImGui's BeginMenu asks for inside the panel's
+// menu bar. Called between NewFrame and the frame's own widgets.
+void open_menu(const std::string& title) {
+    ImGuiWindow* bar = ImGui::FindWindowByName("menubar");
+    if (bar == nullptr) return;
+    const ImGuiID menubar_id = ImHashStr("##menubar", 0, bar->ID);
+    ImGui::OpenPopupEx(ImHashStr(title.c_str(), 0, menubar_id), ImGuiPopupFlags_None);
 }
 
 bool write_png(const std::string& path, int w, int h) {
@@ -122,6 +141,14 @@ int main(int argc, char** argv) {
             auto v = value("--command");
             if (!v) return usage("--command needs a name");
             opt.commands.push_back(*v);
+        } else if (a == "--menu") {
+            auto v = value("--menu");
+            if (!v) return usage("--menu needs a menu title");
+            opt.menu = *v;
+        } else if (a == "--notice") {
+            auto v = value("--notice");
+            if (!v) return usage("--notice needs a message");
+            opt.notice = *v;
         } else {
             return usage("unknown argument " + a);
         }
@@ -141,15 +168,20 @@ int main(int argc, char** argv) {
     window.min_height = std::min(window.min_height, opt.height);
 
     std::string failure;
+    int frame = 0;
     const rv::AppCreator creator = [&](const rv::CreationContext& ctx) -> rv::FrameFunction {
         std::shared_ptr<rv::ViewerApp> app = rv::create_app(ctx, opt.open);
         if (opt.dark) app->settings.dark = *opt.dark;  // the frame's theme sync installs it
         for (const std::string& c : opt.commands) {
             if (!run_command(*app, c)) failure = "unknown command " + c;
         }
-        return [app] { rv::app_update(*app); };
+        if (opt.notice) app->notice = *opt.notice;
+        return [app, &opt, &frame] {
+            // The bar's window exists from the first frame on; open the menu once after it.
+            if (!opt.menu.empty() && frame == 2) open_menu(opt.menu);
+            rv::app_update(*app);
+        };
     };
-    int frame = 0;
     bool written = false;
     const rv::FrameObserver observer = [&](int fb_w, int fb_h) {
         if (!failure.empty()) return false;
