@@ -28,12 +28,11 @@ void show_status_bar(const ViewerApp& app, const Palette& palette) {
     draw_text(painter, STATUS_STYLE, ImVec2(formats_x, mid - formats_size.y / 2), palette.text_muted,
               STATUS_FORMATS_TEXT);
 
-    // A long status line stops short of the formats text instead of running under it.
-    const ImVec2 status_size = text_size(STATUS_STYLE, status);
-    painter->PushClipRect(ImVec2(left, window->Pos.y), ImVec2(std::max(left, formats_x - 16), window->Pos.y + window->Size.y),
-                          true);
-    draw_text(painter, STATUS_STYLE, ImVec2(left, mid - status_size.y / 2), palette.text_muted, status);
-    painter->PopClipRect();
+    // A long status line stops short of the formats text, cut at a whole
+    // character with "…" rather than sliced through a glyph.
+    const std::string shown = fit_with_ellipsis(STATUS_STYLE, status, std::max(formats_x - 16 - left, 0.0f));
+    const ImVec2 status_size = text_size(STATUS_STYLE, shown);
+    draw_text(painter, STATUS_STYLE, ImVec2(left, mid - status_size.y / 2), palette.text_muted, shown);
 }
 
 }  // namespace rv

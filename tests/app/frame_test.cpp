@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "core/fileio/fileio.h"
 #include "core/sr4731/write_sor.h"
@@ -561,6 +562,35 @@ TEST_F(FrameTest, TitleTexts) {
     EXPECT_EQ(title_text(app()), "\u2014 a.sor *");
     app().selected = 7;
     EXPECT_EQ(title_text(app()), "\u2014 No trace open");
+}
+
+TEST_F(FrameTest, ALongStatusLineStopsShortOfTheFormatsText) {
+    struct Case {
+        float width;
+        std::size_t length;
+    };
+    for (const Case c : {Case{1040, 400}, Case{1200, 400}, Case{1200, 20}}) {
+        ui.io().DisplaySize = ImVec2(c.width, 660);
+        app().status = std::string(c.length, 'W');
+        ui.frames(2);
+        const ImGuiWindow* bar = ImGui::FindWindowByName("status_bar");
+        ASSERT_NE(bar, nullptr);
+        float formats_x = 0;
+        ui.frame([&] {
+            formats_x = c.width - 14 - text_size({FontFamily::Monospace, 12.0f}, STATUS_FORMATS_TEXT).x;
+        });
+        ui.frames(1);
+        // The status glyphs end before the 16-wide gap; the formats text starts after it.
+        float status_end = 0;
+        for (const ImDrawVert& v : bar->DrawList->VtxBuffer) {
+            if (v.pos.y < 630 + 2) continue;  // the line along the bar's top
+            EXPECT_FALSE(v.pos.x > formats_x - 16 && v.pos.x < formats_x - 0.5f) << c.width << " " << v.pos.x;
+            if (v.pos.x < formats_x - 16) status_end = std::max(status_end, v.pos.x);
+        }
+        if (c.length == 400) {
+            EXPECT_GT(status_end, formats_x - 16 - 30) << "the cut text still fills the room";
+        }
+    }
 }
 
 // ---------------------------------------------------------------- menus and toolbar
