@@ -31,12 +31,14 @@ constexpr ImWchar GLYPH_RANGES[] = {
     0x2100, 0x214F, 0x2190, 0x21FF, 0x2200, 0x22FF, 0x25A0, 0x25FF, 0,
 };
 
-// The sizes registered per family: the text styles (11, 12, 13, 19) and the
-// sizes the panels use for captions, units and headers.
-constexpr float PROPORTIONAL_SIZES[] = {10.0f, 11.0f, 12.0f, 13.0f, 15.0f, 19.0f};
+// The sizes registered per family: the text styles (11, 12, 13, 19) and every
+// size the panels and dialogs draw with (tool button labels 10.5, list names
+// 11.5, the graph's empty-state line 14). A size drawn from a neighbouring
+// font is scaled and comes out blurred, so each one in use has its own.
+constexpr float PROPORTIONAL_SIZES[] = {10.0f, 10.5f, 11.0f, 11.5f, 12.0f, 13.0f, 14.0f, 15.0f, 19.0f};
 constexpr float DISPLAY_SIZES[] = {10.0f, 11.0f, 12.0f, 13.0f, 15.0f, 19.0f};
 constexpr float MEDIUM_SIZES[] = {12.0f, 13.0f};
-constexpr float MONO_SIZES[] = {10.0f, 11.0f, 12.0f, 13.0f};
+constexpr float MONO_SIZES[] = {10.0f, 10.5f, 11.0f, 11.5f, 12.0f, 13.0f};
 
 ImFont* add_font(ImFontAtlas& atlas, std::span<const std::uint8_t> data, int face_index, const char* name,
                  float size) {

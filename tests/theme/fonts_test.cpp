@@ -135,7 +135,12 @@ TEST_P(FontForTest, NearestRegisteredSizeOfTheFamily) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FontForTest,
                          ::testing::Values(NearestCase{FontFamily::Proportional, 13.0f, 13.0f},
-                                           NearestCase{FontFamily::Proportional, 10.5f, 10.0f},
+                                           NearestCase{FontFamily::Proportional, 10.2f, 10.0f},
+                                           NearestCase{FontFamily::Proportional, 10.5f, 10.5f},
+                                           NearestCase{FontFamily::Proportional, 11.5f, 11.5f},
+                                           NearestCase{FontFamily::Proportional, 14.0f, 14.0f},
+                                           NearestCase{FontFamily::Monospace, 10.5f, 10.5f},
+                                           NearestCase{FontFamily::Monospace, 11.5f, 11.5f},
                                            NearestCase{FontFamily::Proportional, 40.0f, 19.0f},
                                            NearestCase{FontFamily::Display, 11.0f, 11.0f},
                                            NearestCase{FontFamily::Display, 18.0f, 19.0f},
