@@ -2,10 +2,12 @@
 // display), runs the program's frames and writes the last one to a PNG file.
 //
 //   ui_snapshot [--open FILE]... [--light|--dark] [--size WxH] [--frames N] [--command NAME]...
-//               [--menu TITLE] [--notice TEXT] --out PNG
+//               [--menu TITLE] [--notice TEXT] [--overwrite N] --out PNG
 //
 // --menu opens the menu bar's menu of that title ("File", "View") for the
-// picture; --notice raises a notice with that message, as a failed save would.
+// picture; --notice raises a notice with that message, as a failed save would;
+// --overwrite asks about N existing files as Save all to folder would (nothing
+// is written: the picture is taken before any answer).
 // The settings are read from and written to a fresh temporary file, so a picture
 // never depends on, or changes, the user's settings.
 #include <algorithm>
@@ -24,6 +26,7 @@
 
 #include "src/app/commands.h"
 #include "src/app/entry.h"
+#include "src/app/save.h"
 #include "src/app/settings.h"
 #include "src/app/viewer_app.h"
 #include "src/platform/runner.h"
@@ -43,13 +46,15 @@ struct Options {
     std::string menu;
     // The message of a notice to show (--notice TEXT).
     std::optional<std::string> notice;
+    // How many existing files the overwrite prompt names (--overwrite N), 0 for none.
+    int overwrite = 0;
 };
 
 int usage(const std::string& why) {
     std::fprintf(stderr,
                  "ui_snapshot: %s\n"
                  "usage: ui_snapshot [--open FILE]... [--light|--dark] [--size WxH] [--frames N] "
-                 "[--command NAME]... [--menu TITLE] [--notice TEXT] --out PNG\n",
+                 "[--command NAME]... [--menu TITLE] [--notice TEXT] [--overwrite N] --out PNG\n",
                  why.c_str());
     return 2;
 }
@@ -149,6 +154,10 @@ int main(int argc, char** argv) {
             auto v = value("--notice");
             if (!v) return usage("--notice needs a message");
             opt.notice = *v;
+        } else if (a == "--overwrite") {
+            auto v = value("--overwrite");
+            opt.overwrite = v ? std::atoi(v->c_str()) : 0;
+            if (opt.overwrite < 1 || opt.overwrite > 1000) return usage("--overwrite needs a count from 1");
         } else {
             return usage("unknown argument " + a);
         }
@@ -176,6 +185,13 @@ int main(int argc, char** argv) {
             if (!run_command(*app, c)) failure = "unknown command " + c;
         }
         if (opt.notice) app->notice = *opt.notice;
+        if (opt.overwrite > 0) {
+            rv::OverwritePrompt prompt;
+            for (int k = 1; k <= opt.overwrite; ++k) {
+                prompt.existing.push_back(std::string(folder) + "/Trace_" + std::to_string(k) + ".sor");
+            }
+            app->overwrite_prompt = std::move(prompt);
+        }
         return [app, &opt, &frame] {
             // The bar's window exists from the first frame on; open the menu once after it.
             if (!opt.menu.empty() && frame == 2) open_menu(opt.menu);
