@@ -19,13 +19,13 @@ namespace {
 constexpr std::size_t N = 4'000'000;
 constexpr std::size_t PLOT_COLUMNS = 1126;  // a plot in a 1200-wide window
 
-const std::vector<double>& levels() {
-    static const std::vector<double> v = [] {
+const rv::Samples& levels() {
+    static const rv::Samples v = [] {
         std::vector<double> out(N);
         for (std::size_t k = 0; k < N; ++k) {
             out[k] = -5.0 - 4e-6 * static_cast<double>(k) + 0.05 * std::sin(static_cast<double>(k) * 0.01);
         }
-        return out;
+        return rv::Samples(std::move(out));
     }();
     return v;
 }
@@ -37,9 +37,10 @@ const rv::LevelSummary& summary() {
 
 // What the graph does each frame: the check that its summary still fits, the
 // visible samples, their range, the curve and its screen points.
-std::size_t graph_work(std::span<const double> data, const rv::ViewWindow& view) {
+std::size_t graph_work(const rv::Samples& samples, const rv::ViewWindow& view) {
     const rv::LevelSummary& sum = summary();
-    benchmark::DoNotOptimize(sum.matches(data));
+    benchmark::DoNotOptimize(sum.matches(samples));
+    const std::span<const double> data(samples.data(), samples.size());
     const rv::VisibleSamples vis = rv::visible_samples(data.size(), view.x0, view.x1);
     const rv::LevelRange range = rv::level_range(data, sum, vis.i0, vis.i1);
     const std::vector<std::size_t> picks = rv::curve_indices(data, sum, vis.i0, vis.i1, PLOT_COLUMNS);

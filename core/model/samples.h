@@ -3,6 +3,7 @@
 // copying a Samples is cheap and shares the buffer; the first write through mut()
 // on a shared buffer makes a private copy. Behaves as a plain value otherwise.
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -28,7 +29,13 @@ public:
     const std::vector<double>& vec() const;
 
     // Write access; unshares the buffer first when another Samples holds it.
+    // Gives a new revision: take mut() again for each later change.
     std::vector<double>& mut();
+
+    // A number shared by copies and new with every buffer and every mut(), so
+    // that data derived from the levels can be kept until it changes. 0 when
+    // there is no buffer.
+    std::uint64_t revision() const { return buf_ ? rev_ : 0; }
 
     // True when both hold the very same buffer (for tests of the sharing).
     bool shares_buffer_with(const Samples& other) const { return buf_ && buf_ == other.buf_; }
@@ -37,6 +44,7 @@ public:
 
 private:
     std::shared_ptr<std::vector<double>> buf_;
+    std::uint64_t rev_ = 0;
 };
 
 }  // namespace rv

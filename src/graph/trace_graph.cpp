@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -209,13 +208,13 @@ void draw_event_points(ImDrawList* painter, const Trace& trace, std::span<const 
     }
 }
 
-// The summary of the trace on screen, rebuilt when the sample buffer changes
-// (another trace, an edit: edits copy the shared buffer, and the fingerprint
-// catches an in-place change). A cache of derived data, not view state, so it
-// lives here rather than in the application.
-const LevelSummary& summary_for(std::span<const double> levels) {
+// The summary of the trace on screen, rebuilt when its samples change
+// (another trace, an edit: every write moves the samples' revision, in place
+// or not). A cache of derived data, not view state, so it lives here rather
+// than in the application.
+const LevelSummary& summary_for(const Samples& samples) {
     static LevelSummary cache;
-    if (!cache.matches(levels)) cache = summarize_levels(levels);
+    if (!cache.matches(samples)) cache = summarize_levels(samples);
     return cache;
 }
 
@@ -363,28 +362,6 @@ Extremes scan(std::span<const double> levels, const LevelSummary* summary, std::
     return x;
 }
 
-std::uint64_t fingerprint_of(std::span<const double> levels) {
-    // An FNV-style hash, a word at a time, over the size and the bits of about
-    // 4,000 evenly spread samples and the last one: microseconds a frame even
-    // for millions of samples.
-    std::uint64_t h = 1469598103934665603ull;
-    const auto mix = [&h](std::uint64_t v) {
-        h = (h ^ v) * 1099511628211ull;
-        h ^= h >> 29;
-    };
-    const auto mix_sample = [&](double v) {
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        mix(bits);
-    };
-    mix(levels.size());
-    if (levels.empty()) return h;
-    const std::size_t stride = std::max<std::size_t>(1, levels.size() / 4096);
-    for (std::size_t k = 0; k < levels.size(); k += stride) mix_sample(levels[k]);
-    mix_sample(levels.back());
-    return h;
-}
-
 LevelRange range_of(const Extremes& x) {
     LevelRange r;
     if (!x.any || x.bad || !std::isfinite(x.lo) || !std::isfinite(x.hi)) return r;
@@ -429,16 +406,17 @@ std::vector<std::size_t> pick_curve(std::span<const double> levels, const LevelS
 
 }  // namespace
 
-bool LevelSummary::matches(std::span<const double> levels) const {
-    return data == levels.data() && size == levels.size() && fingerprint == fingerprint_of(levels);
+bool LevelSummary::matches(const Samples& samples) const {
+    return data == samples.data() && size == samples.size() && revision == samples.revision();
 }
 
-LevelSummary summarize_levels(std::span<const double> levels) {
+LevelSummary summarize_levels(const Samples& samples) {
     constexpr std::size_t B = LevelSummary::BLOCK;
+    const std::span<const double> levels(samples.data(), samples.size());
     LevelSummary s;
-    s.data = levels.data();
-    s.size = levels.size();
-    s.fingerprint = fingerprint_of(levels);
+    s.data = samples.data();
+    s.size = samples.size();
+    s.revision = samples.revision();
     const std::size_t blocks = levels.size() / B;
     s.lo.resize(blocks);
     s.hi.resize(blocks);
@@ -549,7 +527,7 @@ void show_trace_graph(const Trace* trace, const Settings& settings, ViewWindow& 
         view.clamp();
         const std::span<const double> levels(trace->samples.data(), trace->samples.size());
         const VisibleSamples vis = visible_samples(levels.size(), view.x0, view.x1);
-        const LevelSummary& summary = summary_for(levels);
+        const LevelSummary& summary = summary_for(trace->samples);
         const LevelRange range = level_range(levels, summary, vis.i0, vis.i1);
         draw_grid_and_axes(painter, *trace, settings, palette, plot, wmin, wmax, vis, range);
         if (settings.highlight_breaks) draw_break_highlight(painter, *trace, palette, plot, vis);

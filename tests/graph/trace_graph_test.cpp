@@ -135,8 +135,9 @@ TEST(LevelSummary, AgreesWithReadingEverySample) {
     spoiled[70'001] = NaN;
     spoiled[150'000] = -Inf;
     for (const auto* data : {&levels, &spoiled}) {
-        const LevelSummary summary = summarize_levels(*data);
-        EXPECT_TRUE(summary.matches(*data));
+        const Samples samples(*data);
+        const LevelSummary summary = summarize_levels(samples);
+        EXPECT_TRUE(summary.matches(samples));
         struct Window {
             std::size_t i0, i1, columns;
         };
@@ -151,12 +152,32 @@ TEST(LevelSummary, AgreesWithReadingEverySample) {
                 << w.i0 << ".." << w.i1;
         }
     }
-    // A changed sample buffer no longer matches its old summary.
-    const LevelSummary summary = summarize_levels(levels);
-    std::vector<double> edited = levels;
-    EXPECT_FALSE(summary.matches(edited)) << "another buffer";
-    levels[0] += 1.0;
-    EXPECT_FALSE(summary.matches(levels)) << "the same buffer changed in place";
+}
+
+// Changed samples no longer match their old summary, however they changed:
+// another buffer, a write to a shared buffer, or a write in place to a sample
+// between the spread samples a content hash would read. A copy still matches.
+TEST(LevelSummary, StaleOnceTheSamplesChange) {
+    Samples samples(std::vector<double>(1'000'003, -12.0));
+    const LevelSummary summary = summarize_levels(samples);
+    EXPECT_TRUE(summary.matches(samples));
+    const Samples copy = samples;
+    EXPECT_TRUE(summary.matches(copy)) << "a copy shares buffer and revision";
+    EXPECT_FALSE(summary.matches(Samples(samples.vec()))) << "another buffer";
+
+    const double* buffer = samples.data();
+    Samples shared = samples;
+    shared.mut()[10] = 0.0;
+    EXPECT_FALSE(summary.matches(shared)) << "a write to a shared buffer";
+    EXPECT_TRUE(summary.matches(samples)) << "the original is unchanged";
+
+    const LevelSummary before = summarize_levels(shared);
+    shared.mut()[123'457] = 40.0;  // alone now: the same buffer, written in place
+    EXPECT_FALSE(before.matches(shared)) << "an in-place write";
+    const LevelSummary after = summarize_levels(shared);
+    EXPECT_TRUE(after.matches(shared));
+    EXPECT_EQ(level_range(shared.vec(), after, 0, shared.size() - 1).ymax, 40.0);
+    EXPECT_EQ(samples.data(), buffer);
 }
 
 TEST(ScrollInput, ZoomPanOrNothing) {

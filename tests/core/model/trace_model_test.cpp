@@ -71,6 +71,33 @@ TEST(TraceModel, CopiesShareSamplesUntilOneIsWritten) {
     EXPECT_EQ(b.samples[1], 1.0);
 }
 
+// The revision is what views key derived data on: a copy keeps it, every
+// write (shared or not, same buffer or not) and every new buffer moves it.
+TEST(TraceModel, SampleRevisionFollowsEveryWriteAndIsKeptByCopies) {
+    EXPECT_EQ(Samples{}.revision(), 0u);
+    Samples a(std::vector<double>(64, -3.0));
+    const std::uint64_t r0 = a.revision();
+    EXPECT_NE(r0, 0u);
+    const Samples copy = a;
+    EXPECT_EQ(copy.revision(), r0);
+    EXPECT_NE(Samples(std::vector<double>(64, -3.0)).revision(), r0) << "equal levels, another buffer";
+
+    a.mut()[0] = 1.0;  // shared: unshares
+    const std::uint64_t r1 = a.revision();
+    EXPECT_NE(r1, r0);
+    EXPECT_EQ(copy.revision(), r0);
+
+    const double* before = a.data();
+    a.mut()[5] = 2.0;  // alone: written in place, same buffer and size
+    EXPECT_EQ(a.data(), before);
+    EXPECT_NE(a.revision(), r1);
+    EXPECT_NE(a.revision(), r0);
+
+    Samples empty;
+    empty.mut().push_back(1.0);
+    EXPECT_NE(empty.revision(), 0u);
+}
+
 TEST(TraceModel, DefaultHeaderLeavesEveryOtherFieldEmptyOrZero) {
     const TraceHeader h;
     for (const std::string* text : {&h.time, &h.fiber_id, &h.cable_id, &h.source_vendor, &h.supplier,
