@@ -167,9 +167,9 @@ TEST_F(TraceParamDialogs, ChangeParametersTakesWholeWavelengthsAndAnyTexts) {
     type_number("Wavelength, nm", "99999999999");
     leave_field("params_modal");
     EXPECT_EQ(app->params_edit.wavelength_nm, 100000);
-    type_text_into("##Fiber ID", "F\u00e9-\u6587 " + std::string(300, 'f'));
-    ui.wheel(centre_of("##Fiber ID"), -10);  // the later fields lie below the scrolled part
+    ui.wheel(centre_of("Wavelength, nm"), -10);  // the text fields lie below the scrolled part
     redraw();
+    type_text_into("##Fiber ID", "F\u00e9-\u6587 " + std::string(300, 'f'));
     type_text_into("##OTDR model", "");
     EXPECT_EQ(trace().header.wavelength_nm, 1550);  // nothing reaches the trace before Apply
     ui.press(key::Enter);
@@ -226,6 +226,31 @@ TEST_F(TraceParamDialogs, BadEntriesFollowedByEnterApplyOnlyNumbers) {
             EXPECT_FALSE(app->attenuation_open || app->noise_open || app->params_open) << f.label << " " << text;
             if (app->trim_open) click("Cancel");
         }
+    }
+}
+
+// The Change-parameters dialog, the tallest of them, stays inside the window
+// down to the smallest window, its Apply button included; its fields get the
+// room a tall window has, up to 520.
+TEST_F(TraceParamDialogs, ChangeParametersFitsTheWindow) {
+    struct Case {
+        float height, fields;
+    };
+    for (const Case c : {Case{560, 370}, Case{660, 470}, Case{900, 520}, Case{300, 160}}) {
+        EXPECT_FLOAT_EQ(params_fields_height(c.height), c.fields) << c.height;
+    }
+    for (const float height : {560.0f, 660.0f, 1000.0f}) {
+        ui.io().DisplaySize = ImVec2(1040, height);
+        command(Command::ChangeParams);
+        ui.frames(3);
+        redraw();
+        const auto r = ui.window_rect("params_modal");
+        ASSERT_TRUE(r.has_value()) << height;
+        EXPECT_GE(r->y, 0.0f) << height;
+        EXPECT_LE(r->w, height) << height;
+        const ImVec2 apply = centre_of("Apply");
+        EXPECT_GT(apply.y, r->y) << height;
+        EXPECT_LT(apply.y, std::min(r->w, height)) << height;
     }
 }
 

@@ -20,8 +20,10 @@ constexpr std::string_view kRenameMessage = "Name cannot be empty or contain / o
 // The rename itself refuses the same names; one rule serves both.
 bool rename_name_valid(std::string_view name) { return checked_trace_name(name).has_value(); }
 
-void change_parameters_body(const Palette& palette, float content_width, TraceHeader& header) {
-    scroll_area("params_fields", content_width, 520, [&](float inner) {
+float params_fields_height(float window_height) { return std::clamp(window_height - 190.0f, 160.0f, 520.0f); }
+
+void change_parameters_body(const Palette& palette, float content_width, float max_height, TraceHeader& header) {
+    scroll_area("params_fields", content_width, max_height, [&](float inner) {
         const float c = std::max(inner, 40.0f);
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 10));
         labelled_field_row(palette, "Wavelength, nm", header.wavelength_nm, c, fields::wavelength_nm);
@@ -95,9 +97,11 @@ void apply_dialog(const Palette& palette, float width, DialogKind kind, std::str
 
 }  // namespace
 
-void change_parameters_dialog(const Palette& palette, float width, TraceHeader& header, DialogFlags& flags) {
-    apply_dialog(palette, width, DialogKind::Params, "Apply", true, flags,
-                 [&](float c) { change_parameters_body(palette, c, header); });
+void change_parameters_dialog(const Palette& palette, float width, float window_height, TraceHeader& header,
+                              DialogFlags& flags) {
+    apply_dialog(palette, width, DialogKind::Params, "Apply", true, flags, [&](float c) {
+        change_parameters_body(palette, c, params_fields_height(window_height), header);
+    });
 }
 
 void rename_trace_dialog(const Palette& palette, float width, std::string& name, DialogFlags& flags) {
@@ -136,7 +140,7 @@ DialogFlags show_standard(DialogKind kind, const Palette& palette, Frame&& frame
 
 DialogFlags show_params_modal(ViewerApp& app, const Palette& palette) {
     return show_standard(DialogKind::Params, palette, [&](float w, DialogFlags& f) {
-        change_parameters_dialog(palette, w, app.params_edit, f);
+        change_parameters_dialog(palette, w, ImGui::GetIO().DisplaySize.y, app.params_edit, f);
     });
 }
 

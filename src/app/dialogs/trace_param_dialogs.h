@@ -26,8 +26,12 @@ struct ViewerApp;
 
 // ---- bodies, each `content_width` wide at least
 
-// Scroll area up to 520 high: seven numeric fields, then six text fields.
-void change_parameters_body(const Palette& palette, float content_width, TraceHeader& header);
+// Scroll area up to `max_height` high (see params_fields_height): seven
+// numeric fields, then six text fields.
+void change_parameters_body(const Palette& palette, float content_width, float max_height, TraceHeader& header);
+// Most height of the Change-parameters fields in a window `window_height`
+// high: window height - 190 held to 160..520, so the footer stays on screen.
+float params_fields_height(float window_height);
 // The name field; gives whether the name is valid (see rename_name_valid).
 bool rename_body(const Palette& palette, float content_width, std::string& name);
 void change_attenuation_body(const Palette& palette, float content_width, double& attenuation_db_km);
@@ -40,7 +44,8 @@ bool rename_name_valid(std::string_view name);
 
 // ---- frame functions (inside the dialog window `width` wide)
 
-void change_parameters_dialog(const Palette& palette, float width, TraceHeader& header, DialogFlags& flags);
+void change_parameters_dialog(const Palette& palette, float width, float window_height, TraceHeader& header,
+                              DialogFlags& flags);
 // Rename is greyed, and Enter ignored, while the name is not valid.
 void rename_trace_dialog(const Palette& palette, float width, std::string& name, DialogFlags& flags);
 void change_attenuation_dialog(const Palette& palette, float width, double& attenuation_db_km, DialogFlags& flags);
