@@ -417,5 +417,22 @@ TEST_F(CreateTraceDialog, BadEntriesFollowedByEnterCreateNothingAndNeverCrash) {
     EXPECT_TRUE(form().open);
 }
 
+// In the smallest window each tab of the form stays inside the window with
+// its Start button.
+TEST_F(CreateTraceDialog, EveryTabFitsTheSmallestWindow) {
+    ui.io().DisplaySize = ImVec2(1040, 560);
+    ui.frames(3);
+    for (const char* tab : {"Main", "Parameters", "Additional"}) {
+        show_tab(tab);
+        ui.frames(2);
+        redraw();
+        const auto r = ui.window_rect("create_modal");
+        ASSERT_TRUE(r.has_value()) << tab;
+        EXPECT_GE(r->y, 0.0f) << tab;
+        EXPECT_LE(r->w, 560.0f) << tab;
+        EXPECT_LT(centre_of("Start").y, r->w) << tab;
+    }
+}
+
 }  // namespace
 }  // namespace rv

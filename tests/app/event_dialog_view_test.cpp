@@ -153,5 +153,23 @@ TEST_F(EventDialogView, BadEntriesFollowedByEnterNeverPutANonNumberIntoTheEdit) 
     EXPECT_EQ(app->status, "Event updated.");
 }
 
+// In the smallest window every mode, Properties with its note and info line
+// the tallest, stays inside the window with its Apply button.
+TEST_F(EventDialogView, EveryModeFitsTheSmallestWindow) {
+    ui.io().DisplaySize = ImVec2(1040, 560);
+    for (const EventDialogMode mode : {EventDialogMode::Add, EventDialogMode::Properties,
+                                       EventDialogMode::CorrectSplice, EventDialogMode::CorrectReflection}) {
+        const int m = static_cast<int>(mode);
+        open(mode);
+        const auto r = ui.window_rect("event_modal");
+        ASSERT_TRUE(r.has_value()) << m;
+        EXPECT_GE(r->y, 0.0f) << m;
+        EXPECT_LE(r->w, 560.0f) << m;
+        EXPECT_LT(centre_of("Apply").y, r->w) << m;
+        click("Cancel");
+        EXPECT_FALSE(app->event_dialog.open) << m;
+    }
+}
+
 }  // namespace
 }  // namespace rv

@@ -229,5 +229,25 @@ TEST_F(SettingsDialog, BadEntriesFollowedByEnterNeverReachTheSettings) {
     EXPECT_TRUE(app->settings.otdr_devices[0].name.starts_with("\u6e2c\u5b9a\u5668 \u00e9 "));
 }
 
+// In the smallest window every tab, the OTDR tab with a long device list
+// and its note included, stays inside the window with its Save button.
+TEST_F(SettingsDialog, EveryTabFitsTheSmallestWindow) {
+    ui.io().DisplaySize = ImVec2(1040, 560);
+    app->settings.otdr_devices.resize(12);
+    for (const SettingsTab tab : {SettingsTab::View, SettingsTab::Events, SettingsTab::Report, SettingsTab::Otdr}) {
+        const int t = static_cast<int>(tab);
+        open(tab);
+        const auto r = ui.window_rect("settings_modal");
+        ASSERT_TRUE(r.has_value()) << t;
+        EXPECT_GE(r->y, 0.0f) << t;
+        EXPECT_LE(r->w, 560.0f) << t;
+        EXPECT_GE(r->x, 0.0f) << t;
+        EXPECT_LE(r->z, 1040.0f) << t;
+        EXPECT_LT(centre_of("Save").y, r->w) << t;
+        click("Cancel");
+        EXPECT_FALSE(app->settings_open) << t;
+    }
+}
+
 }  // namespace
 }  // namespace rv
