@@ -426,11 +426,8 @@ TEST_F(CreateTraceDialog, EveryTabFitsTheSmallestWindow) {
         show_tab(tab);
         ui.frames(2);
         redraw();
-        const auto r = ui.window_rect("create_modal");
-        ASSERT_TRUE(r.has_value()) << tab;
-        EXPECT_GE(r->y, 0.0f) << tab;
-        EXPECT_LE(r->w, 560.0f) << tab;
-        EXPECT_LT(centre_of("Start").y, r->w) << tab;
+        SCOPED_TRACE(tab);
+        expect_inside_display("create_modal", "Start");
     }
 }
 

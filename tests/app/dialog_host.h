@@ -89,6 +89,20 @@ public:
         ui.frames(20);
     }
 
+    // The dialog window lies inside the display, its `button` within it.
+    void expect_inside_display(std::string_view dialog_window, std::string_view button) {
+        const ImVec2 display = ui.io().DisplaySize;
+        const auto r = ui.window_rect(std::string(dialog_window).c_str());
+        ASSERT_TRUE(r.has_value()) << dialog_window;
+        EXPECT_GE(r->x, 0.0f) << dialog_window;
+        EXPECT_GE(r->y, 0.0f) << dialog_window;
+        EXPECT_LE(r->z, display.x) << dialog_window;
+        EXPECT_LE(r->w, display.y) << dialog_window;
+        const ImVec2 at = centre_of(button);
+        EXPECT_GT(at.y, r->y) << button;
+        EXPECT_LT(at.y, r->w) << button;
+    }
+
     // How many texts the last frame drew equal `text`.
     std::size_t shown(std::string_view text) {
         const auto& texts = recorded_texts();

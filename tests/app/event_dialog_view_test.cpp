@@ -161,11 +161,8 @@ TEST_F(EventDialogView, EveryModeFitsTheSmallestWindow) {
                                        EventDialogMode::CorrectSplice, EventDialogMode::CorrectReflection}) {
         const int m = static_cast<int>(mode);
         open(mode);
-        const auto r = ui.window_rect("event_modal");
-        ASSERT_TRUE(r.has_value()) << m;
-        EXPECT_GE(r->y, 0.0f) << m;
-        EXPECT_LE(r->w, 560.0f) << m;
-        EXPECT_LT(centre_of("Apply").y, r->w) << m;
+        SCOPED_TRACE(m);
+        expect_inside_display("event_modal", "Apply");
         click("Cancel");
         EXPECT_FALSE(app->event_dialog.open) << m;
     }

@@ -237,13 +237,8 @@ TEST_F(SettingsDialog, EveryTabFitsTheSmallestWindow) {
     for (const SettingsTab tab : {SettingsTab::View, SettingsTab::Events, SettingsTab::Report, SettingsTab::Otdr}) {
         const int t = static_cast<int>(tab);
         open(tab);
-        const auto r = ui.window_rect("settings_modal");
-        ASSERT_TRUE(r.has_value()) << t;
-        EXPECT_GE(r->y, 0.0f) << t;
-        EXPECT_LE(r->w, 560.0f) << t;
-        EXPECT_GE(r->x, 0.0f) << t;
-        EXPECT_LE(r->z, 1040.0f) << t;
-        EXPECT_LT(centre_of("Save").y, r->w) << t;
+        SCOPED_TRACE(t);
+        expect_inside_display("settings_modal", "Save");
         click("Cancel");
         EXPECT_FALSE(app->settings_open) << t;
     }

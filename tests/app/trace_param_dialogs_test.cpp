@@ -244,13 +244,8 @@ TEST_F(TraceParamDialogs, ChangeParametersFitsTheWindow) {
         command(Command::ChangeParams);
         ui.frames(3);
         redraw();
-        const auto r = ui.window_rect("params_modal");
-        ASSERT_TRUE(r.has_value()) << height;
-        EXPECT_GE(r->y, 0.0f) << height;
-        EXPECT_LE(r->w, height) << height;
-        const ImVec2 apply = centre_of("Apply");
-        EXPECT_GT(apply.y, r->y) << height;
-        EXPECT_LT(apply.y, std::min(r->w, height)) << height;
+        SCOPED_TRACE(height);
+        expect_inside_display("params_modal", "Apply");
     }
 }
 
