@@ -154,6 +154,17 @@ void reserve_width(float width) {
     window->DC.CursorMaxPos.x = std::max(window->DC.CursorMaxPos.x, window->DC.CursorPos.x + width);
 }
 
+void row_label(const Palette& palette, std::string_view text, float height) {
+    // SameLine places the next item at the top of the previous one: the group
+    // starts at the row's top, not at the lowered text.
+    const TextStyle style{FontFamily::Proportional, 12.0f};
+    const ImVec2 o = ImGui::GetCursorScreenPos();
+    ImGui::BeginGroup();
+    ImGui::SetCursorScreenPos(ImVec2(o.x, o.y + (height - text_size(style, text).y) / 2));
+    text_line(style, palette.text_muted, text);
+    ImGui::EndGroup();
+}
+
 void vertical_gap(float height) {
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + height);
 }

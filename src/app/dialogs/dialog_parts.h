@@ -86,6 +86,11 @@ void reserve_width(float width);
 Response labelled_text_column(const Palette& palette, std::string_view label, std::string& text, float width,
                               std::string_view hint = "");
 
+// A 12-pt `text_muted` label vertically centred on a row `height` high, as one
+// item whose top is the row's: the control after it on the same line
+// (ImGui::SameLine) starts at the row's top, level with the label.
+void row_label(const Palette& palette, std::string_view text, float height);
+
 // Vertical space of `height` (no item spacing around it is added by this call).
 void vertical_gap(float height);
 

@@ -49,16 +49,6 @@ struct UnitItem {
 constexpr std::array<UnitItem, 3> kUnits{{{"Kilometres (km)", "km"}, {"Metres (m)", "m"}, {"Kilofeet (kft)", "kft"}}};
 constexpr std::array<std::string_view, 3> kPapers{"A4", "Letter", "A3"};
 
-// A 12-pt label in text_muted, vertically centred on a row `height` high.
-void row_label(const Palette& palette, std::string_view text, float height) {
-    const ImVec2 o = ImGui::GetCursorScreenPos();
-    const ImVec2 ts = text_size(kRowLabel, text);
-    ImGui::SetCursorScreenPos(ImVec2(o.x, o.y + (height - ts.y) / 2));
-    text_line(kRowLabel, palette.text_muted, text);
-    ImGui::SameLine();
-    ImGui::SetCursorScreenPos(ImVec2(ImGui::GetCursorScreenPos().x, o.y));
-}
-
 // Labels sit on the height of a combo box or a numeric row.
 constexpr float kRowHeight = 28.0f;
 
