@@ -2,12 +2,16 @@
 // display), runs the program's frames and writes the last one to a PNG file.
 //
 //   ui_snapshot [--open FILE]... [--light|--dark] [--size WxH] [--frames N] [--command NAME]...
-//               [--menu TITLE] [--notice TEXT] [--overwrite N] --out PNG
+//               [--menu TITLE] [--notice TEXT] [--overwrite N] [--hide-table] [--event N]
+//               [--tab N] --out PNG
 //
 // --menu opens the menu bar's menu of that title ("File", "View") for the
 // picture; --notice raises a notice with that message, as a failed save would;
 // --overwrite asks about N existing files as Save all to folder would (nothing
-// is written: the picture is taken before any answer).
+// is written: the picture is taken before any answer). --hide-table hides the
+// event table; --event selects that event of the selected trace before the
+// commands run (so "EventProperties" opens on it); --tab picks the tab of
+// Create trace and Settings after them.
 // The settings are read from and written to a fresh temporary file, so a picture
 // never depends on, or changes, the user's settings.
 #include <algorithm>
@@ -48,13 +52,20 @@ struct Options {
     std::optional<std::string> notice;
     // How many existing files the overwrite prompt names (--overwrite N), 0 for none.
     int overwrite = 0;
+    // The event table hidden (--hide-table), as the Table switch hides it.
+    bool hide_table = false;
+    // The event selected before the commands run (--event N, counted from 0).
+    std::optional<std::size_t> event;
+    // The tab of Create trace and Settings after the commands (--tab N, from 0).
+    std::optional<int> tab;
 };
 
 int usage(const std::string& why) {
     std::fprintf(stderr,
                  "ui_snapshot: %s\n"
                  "usage: ui_snapshot [--open FILE]... [--light|--dark] [--size WxH] [--frames N] "
-                 "[--command NAME]... [--menu TITLE] [--notice TEXT] [--overwrite N] --out PNG\n",
+                 "[--command NAME]... [--menu TITLE] [--notice TEXT] [--overwrite N] [--hide-table] [--event N] "
+                 "[--tab N] --out PNG\n",
                  why.c_str());
     return 2;
 }
@@ -158,6 +169,18 @@ int main(int argc, char** argv) {
             auto v = value("--overwrite");
             opt.overwrite = v ? std::atoi(v->c_str()) : 0;
             if (opt.overwrite < 1 || opt.overwrite > 1000) return usage("--overwrite needs a count from 1");
+        } else if (a == "--hide-table") {
+            opt.hide_table = true;
+        } else if (a == "--event") {
+            auto v = value("--event");
+            const int k = v ? std::atoi(v->c_str()) : -1;
+            if (k < 0) return usage("--event needs an index from 0");
+            opt.event = static_cast<std::size_t>(k);
+        } else if (a == "--tab") {
+            auto v = value("--tab");
+            const int k = v ? std::atoi(v->c_str()) : -1;
+            if (k < 0 || k > 3) return usage("--tab needs 0 to 3");
+            opt.tab = k;
         } else {
             return usage("unknown argument " + a);
         }
@@ -181,8 +204,14 @@ int main(int argc, char** argv) {
     const rv::AppCreator creator = [&](const rv::CreationContext& ctx) -> rv::FrameFunction {
         std::shared_ptr<rv::ViewerApp> app = rv::create_app(ctx, opt.open);
         if (opt.dark) app->settings.dark = *opt.dark;  // the frame's theme sync installs it
+        if (opt.hide_table) app->event_table_visible = false;
+        if (opt.event) app->selected_event = *opt.event;
         for (const std::string& c : opt.commands) {
             if (!run_command(*app, c)) failure = "unknown command " + c;
+        }
+        if (opt.tab) {
+            app->create_tab = static_cast<rv::CreateTraceTab>(std::min(*opt.tab, 2));
+            app->settings_tab = static_cast<rv::SettingsTab>(*opt.tab);
         }
         if (opt.notice) app->notice = *opt.notice;
         if (opt.overwrite > 0) {
