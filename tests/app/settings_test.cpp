@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 struct FakeEnv {
     std::map<std::string, std::string> vars;
     std::optional<fs::path> exe = fs::path("/opt/rv/bin/rorevivi");
-    std::optional<fs::path> cwd = fs::path("/work/here");
+    std::optional<fs::path> cwd = fs::path("/opt/here");
 
     SystemEnv env() const {
         return SystemEnv{
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "/h/.config/RoreVIVI/config.json", false},
         PathCase{"portable_zero", {{"HOME", "/h"}, {"ROREVIVI_PORTABLE", "0"}}, "/h/.config/RoreVIVI/config.json",
                  false},
-        PathCase{"portable_without_exe", {{"ROREVIVI_PORTABLE", "1"}}, "/work/here/settings.json", true, true},
+        PathCase{"portable_without_exe", {{"ROREVIVI_PORTABLE", "1"}}, "/opt/here/settings.json", true, true},
         PathCase{"portable_without_exe_or_cwd", {{"ROREVIVI_PORTABLE", "1"}}, "./settings.json", true, true, true},
         PathCase{"override_beats_portable", {{"ROREVIVI_PORTABLE", "1"}, {"RADIZEZE_VEZADO", "/o/s.json"}},
                  "/o/s.json", true}),
@@ -119,7 +119,7 @@ TEST(SettingsPathTest, ExecutableWithoutFolderUsesTheCurrentFolder) {
     FakeEnv fake;
     fake.vars = {{"ROREVIVI_PORTABLE", "1"}};
     fake.exe = fs::path("rorevivi");
-    EXPECT_EQ(settings_path(fake.env()).string(), "/work/here/settings.json");
+    EXPECT_EQ(settings_path(fake.env()).string(), "/opt/here/settings.json");
 }
 
 TEST(SettingsPathTest, FallbackFolderIsBrimlockUnderTheSameBase) {
