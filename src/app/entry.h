@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "src/app/settings.h"
+#include "core/settings/settings.h"
 #include "src/platform/runner.h"
 
 namespace rv {

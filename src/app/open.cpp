@@ -9,7 +9,7 @@
 #include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
 #include "core/synthesize/synth_text.h"
-#include "src/app/app_update.h"
+#include "src/app/window/app_update.h"
 #include "src/app/text_util.h"
 #include "src/app/viewer_app.h"
 

@@ -13,7 +13,7 @@
 #include "core/measure/measure.h"
 #include "core/sr4731/write_sor.h"
 #include "core/synthesize/synth_text.h"
-#include "src/app/app_update.h"
+#include "src/app/window/app_update.h"
 #include "src/app/text_util.h"
 #include "src/app/viewer_app.h"
 

@@ -16,7 +16,7 @@
 #include "src/app/dialog_state.h"
 #include "src/app/document.h"
 #include "src/app/save.h"
-#include "src/app/settings.h"
+#include "core/settings/settings.h"
 #include "src/app/view_window.h"
 #include "src/platform/file_dialogs.h"
 #include "src/platform/open_with.h"

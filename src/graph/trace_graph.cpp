@@ -9,7 +9,7 @@
 #include <imgui.h>
 
 #include "core/model/trace.h"
-#include "src/app/widgets.h"
+#include "src/app/ui/widgets.h"
 #include "src/theme/theme.h"
 
 namespace rv {

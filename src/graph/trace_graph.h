@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/model/samples.h"
-#include "src/app/settings.h"
+#include "core/settings/settings.h"
 #include "src/app/view_window.h"
 #include "src/theme/palette.h"
 

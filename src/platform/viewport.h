@@ -1,7 +1,7 @@
 #pragma once
 // The window operations the program's own title bar asks for, and the files
 // dropped onto the window. The GLFW runner implements it; tests use a recording
-// double (tests/app/ui_fixture.h).
+// double (tests/app/support/ui_fixture.h).
 #include <string>
 #include <vector>
 

@@ -8,8 +8,8 @@
 #include "src/app/shortcuts.h"
 #include "src/app/viewer_app.h"
 #include "src/platform/keys.h"
-#include "tests/app/app_doubles.h"
-#include "tests/app/ui_fixture.h"
+#include "tests/app/support/app_doubles.h"
+#include "tests/app/support/ui_fixture.h"
 
 namespace rv {
 namespace {

@@ -14,7 +14,7 @@
 #include "core/sr4731/write_sor.h"
 #include "src/app/commands.h"
 #include "src/app/viewer_app.h"
-#include "tests/app/app_doubles.h"
+#include "tests/app/support/app_doubles.h"
 #include "tests/support/testdata.h"
 
 namespace rv {

@@ -12,8 +12,8 @@
 #include "src/app/commands.h"
 #include "src/app/event_dialog.h"
 #include "src/app/viewer_app.h"
-#include "tests/app/app_doubles.h"
-#include "tests/app/edit_state.h"
+#include "tests/app/support/app_doubles.h"
+#include "tests/app/support/edit_state.h"
 #include "tests/support/testdata.h"
 
 namespace rv {

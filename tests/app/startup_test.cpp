@@ -8,10 +8,10 @@
 #include <imgui.h>
 
 #include "src/app/entry.h"
-#include "src/app/settings.h"
+#include "core/settings/settings.h"
 #include "src/app/viewer_app.h"
 #include "src/theme/palette.h"
-#include "tests/app/ui_fixture.h"
+#include "tests/app/support/ui_fixture.h"
 #include "tests/support/sor_builder.h"
 #include "tests/support/testdata.h"
 

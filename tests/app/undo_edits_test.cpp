@@ -11,7 +11,7 @@
 #include "src/app/event_dialog.h"
 #include "src/app/trace_edits.h"
 #include "src/app/viewer_app.h"
-#include "tests/app/app_doubles.h"
+#include "tests/app/support/app_doubles.h"
 
 namespace rv {
 namespace {

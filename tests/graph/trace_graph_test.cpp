@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/model/trace.h"
-#include "tests/app/panel_host.h"
+#include "tests/app/support/panel_host.h"
 
 namespace rv {
 namespace {

@@ -10,7 +10,7 @@
 #include <imgui.h>
 
 #include "src/theme/font_data.h"
-#include "tests/app/ui_fixture.h"
+#include "tests/app/support/ui_fixture.h"
 
 namespace rv {
 namespace {

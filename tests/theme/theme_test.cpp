@@ -5,7 +5,7 @@
 
 #include <imgui.h>
 
-#include "tests/app/ui_fixture.h"
+#include "tests/app/support/ui_fixture.h"
 
 namespace rv {
 namespace {

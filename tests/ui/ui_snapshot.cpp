@@ -31,7 +31,7 @@
 #include "src/app/commands.h"
 #include "src/app/entry.h"
 #include "src/app/save.h"
-#include "src/app/settings.h"
+#include "core/settings/settings.h"
 #include "src/app/viewer_app.h"
 #include "src/platform/runner.h"
 

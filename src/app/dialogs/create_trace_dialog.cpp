@@ -11,8 +11,8 @@
 #include "core/synthesize/create_trace_validation.h"
 #include "core/synthesize/model_profile.h"
 #include "src/app/dialogs/create_trace_parts.h"
-#include "src/app/dialogs/dialog_parts.h"
-#include "src/app/text_format.h"
+#include "src/app/ui/dialog_parts.h"
+#include "src/app/ui/text_format.h"
 #include "src/app/viewer_app.h"
 
 namespace rv {

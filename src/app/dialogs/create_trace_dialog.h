@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/synthesize/create_trace_form.h"
-#include "src/app/dialog_frame.h"
+#include "src/app/ui/dialog_frame.h"
 #include "src/app/dialog_state.h"
-#include "src/app/settings.h"
+#include "core/settings/settings.h"
 
 namespace rv {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "core/synthesize/create_trace_form.h"
-#include "src/app/dialog_frame.h"
-#include "src/app/settings.h"
+#include "src/app/ui/dialog_frame.h"
+#include "core/settings/settings.h"
 
 namespace rv {
 

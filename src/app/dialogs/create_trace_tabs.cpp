@@ -13,10 +13,10 @@
 #include "core/synthesize/model_profile.h"
 #include "core/datetime/datetime.h"
 #include "src/app/dialogs/create_trace_parts.h"
-#include "src/app/dialogs/dialog_parts.h"
-#include "src/app/field_rows.h"
-#include "src/app/icons.h"
-#include "src/app/text_format.h"
+#include "src/app/ui/dialog_parts.h"
+#include "src/app/ui/field_rows.h"
+#include "src/app/ui/icons.h"
+#include "src/app/ui/text_format.h"
 #include "src/theme/theme.h"
 
 namespace rv {

@@ -5,9 +5,9 @@
 
 #include <imgui.h>
 
-#include "src/app/dialogs/dialog_parts.h"
+#include "src/app/ui/dialog_parts.h"
 #include "src/app/event_dialog.h"
-#include "src/app/field_rows.h"
+#include "src/app/ui/field_rows.h"
 #include "src/app/viewer_app.h"
 #include "src/theme/theme.h"
 

@@ -8,9 +8,9 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "src/app/dialogs/dialog_parts.h"
-#include "src/app/field_rows.h"
-#include "src/app/text_format.h"
+#include "src/app/ui/dialog_parts.h"
+#include "src/app/ui/field_rows.h"
+#include "src/app/ui/text_format.h"
 
 #include "src/app/viewer_app.h"
 

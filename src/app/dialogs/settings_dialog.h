@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <optional>
 
-#include "src/app/dialog_frame.h"
+#include "src/app/ui/dialog_frame.h"
 #include "src/app/dialog_state.h"
-#include "src/app/settings.h"
+#include "core/settings/settings.h"
 
 namespace rv {
 

@@ -5,8 +5,8 @@
 #include <imgui.h>
 
 #include "core/edit/sample_edits.h"
-#include "src/app/dialogs/dialog_parts.h"
-#include "src/app/field_rows.h"
+#include "src/app/ui/dialog_parts.h"
+#include "src/app/ui/field_rows.h"
 #include "src/app/viewer_app.h"
 
 namespace rv {

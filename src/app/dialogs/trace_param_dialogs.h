@@ -17,7 +17,7 @@
 #include <string_view>
 
 #include "core/model/trace.h"
-#include "src/app/dialog_frame.h"
+#include "src/app/ui/dialog_frame.h"
 #include "src/app/dialog_state.h"
 
 namespace rv {

@@ -1,0 +1,188 @@
+#include "src/app/dialogs/prompts.h"
+
+#include <algorithm>
+#include <array>
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include "core/measure/measure.h"
+#include "src/app/viewer_app.h"
+
+namespace rv {
+
+namespace {
+
+constexpr std::size_t kUnsavedNamesShown = 10;
+constexpr std::size_t kOverwriteNamesShown = 8;
+
+constexpr TextStyle kLead{FontFamily::Proportional, 13.0f};
+constexpr TextStyle kListName{FontFamily::Monospace, 11.5f};
+constexpr TextStyle kListMore{FontFamily::Proportional, 11.5f};
+
+// The body frame of a prompt with its lines 8 apart.
+template <class Lines>
+void prompt_body(DialogFrame& frame, const DialogInfo& info, Lines&& lines) {
+    FramedRegion body = frame.body(info.body);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 8));
+    lines(body.inner_width());
+    ImGui::PopStyleVar();
+}
+
+// The bordered card that lists names, at least width - 62 wide inside.
+template <class Items>
+void list_card(const Palette& palette, float body_width, Items&& items) {
+    FramedRegion card(palette.background, palette.border, 4.0f, {10, 10, 8, 8}, body_width);
+    items();
+}
+
+}  // namespace
+
+OverwriteListing overwrite_listing(const std::vector<std::string>& existing_paths) {
+    OverwriteListing out;
+    out.existing = existing_paths.size();
+    const std::size_t shown = std::min(existing_paths.size(), kOverwriteNamesShown);
+    for (std::size_t i = 0; i < shown; ++i) out.names.push_back(file_name_of(existing_paths[i]));
+    out.others = existing_paths.size() - shown;
+    return out;
+}
+
+void unsaved_changes_dialog(const Palette& palette, float width, bool list_form,
+                            std::span<const std::string> names, std::optional<UnsavedChoice>& answer) {
+    const DialogInfo& info = dialog_info(DialogKind::Unsaved);
+    DialogFrame frame(palette, width);
+    if (frame.header(list_form ? "Unsaved traces" : "Unsaved changes", "")) answer = UnsavedChoice::Cancel;
+    prompt_body(frame, info, [&](float body_width) {
+        if (!list_form) {
+            const std::string name = names.empty() ? std::string("(trace)") : names.front();
+            text_line(kLead, palette.text_secondary, fmt::format("{} has unsaved changes.", name));
+            text_line({FontFamily::Proportional, 12.0f}, palette.text_muted, "Save it before closing?");
+            return;
+        }
+        text_line(kLead, palette.text_secondary, fmt::format("{} traces have unsaved changes.", names.size()));
+        list_card(palette, body_width, [&] {
+            const std::size_t shown = std::min(names.size(), kUnsavedNamesShown);
+            for (std::size_t i = 0; i < shown; ++i) {
+                text_line(kListName, palette.text_secondary, fmt::format("{} *", names[i]));
+            }
+            if (names.size() > kUnsavedNamesShown) {
+                text_line(kListMore, palette.text_muted,
+                          fmt::format("\u2026 dan {} trace lainnya", names.size() - kUnsavedNamesShown));
+            }
+        });
+    });
+    const std::array<PromptButton, 3> buttons{{
+        {list_form ? "Save All" : "Save", false, palette.accent, palette.on_accent, false},
+        {list_form ? "Discard All" : "Discard", false, palette.danger, palette.on_accent, false},
+        {"Cancel", true, {}, {}, true},
+    }};
+    constexpr std::array<UnsavedChoice, 3> choices{UnsavedChoice::Save, UnsavedChoice::Discard,
+                                                   UnsavedChoice::Cancel};
+    if (const auto clicked = frame.prompt_footer(buttons)) answer = choices[*clicked];
+}
+
+void overwrite_dialog(const Palette& palette, float width, const OverwriteListing& listing,
+                      OverwriteAnswer& answer) {
+    const DialogInfo& info = dialog_info(DialogKind::Overwrite);
+    DialogFrame frame(palette, width);
+    if (frame.header(info.title, "")) answer = OverwriteAnswer::Cancel;
+    prompt_body(frame, info, [&](float body_width) {
+        text_line(kLead, palette.text_secondary,
+                  fmt::format("{} file sudah ada di folder tujuan dan akan ditimpa:", listing.existing));
+        list_card(palette, body_width, [&] {
+            for (const std::string& name : listing.names) text_line(kListName, palette.text_secondary, name);
+            if (listing.others != 0) {
+                text_line(kListMore, palette.text_muted, fmt::format("\u2026 dan {} file lainnya", listing.others));
+            }
+        });
+    });
+    const std::array<PromptButton, 2> buttons{{
+        {"Overwrite", false, palette.danger, palette.on_accent, false},
+        {"Cancel", true, {}, {}, true},
+    }};
+    if (const auto clicked = frame.prompt_footer(buttons)) {
+        answer = *clicked == 0 ? OverwriteAnswer::Overwrite : OverwriteAnswer::Cancel;
+    }
+}
+
+void notice_dialog(const Palette& palette, float width, std::string_view message, NoticeFlags& flags) {
+    const DialogInfo& info = dialog_info(DialogKind::Notice);
+    DialogFrame frame(palette, width);
+    if (frame.header(info.title, "")) flags.dismissed = true;
+    prompt_body(frame, info, [&](float body_width) {
+        wrapped_text(kLead, palette.text_secondary, message, std::max(body_width, width - 40));
+    });
+    const std::array<PromptButton, 1> buttons{{{"OK", false, palette.accent, palette.on_accent, true}}};
+    if (frame.prompt_footer(buttons)) flags.dismissed = true;
+}
+
+void about_dialog(const Palette& palette, float width, DialogFlags& flags) {
+    const DialogInfo& info = dialog_info(DialogKind::About);
+    standard_dialog(
+        palette, width, info, info.title, flags,
+        [&] {
+            const float body_width = std::max(content_width(info, width), 460.0f);
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 10));
+            wrapped_text(kLead, palette.text_secondary,
+                         "Viewer and editor for OTDR reflectograms in SOR (SR-4731), TRC, MSOR, CSOR and TST.",
+                         body_width);
+            text_line({FontFamily::Monospace, 11.0f}, palette.text_faint,
+                      "SR-4731 \u00b7 TC \u00b7 MSOR \u00b7 CSOR \u00b7 TST");
+            ImGui::PopStyleVar();
+        },
+        [] {
+            FooterSpec footer;
+            footer.primary = "Close";
+            footer.show_cancel = false;
+            footer.enter_applies = false;  // the focused Close answers Enter itself
+            footer.primary_cancels = true;
+            return footer;
+        });
+}
+
+// ---------------------------------------------------------------- modal areas
+
+std::optional<UnsavedChoice> show_unsaved_modal(const ViewerApp& app, const Palette& palette) {
+    if (!app.close_prompt) return std::nullopt;
+    const bool list_form = app.close_prompt->kind != CloseKind::CloseTrace;
+    std::vector<std::string> names;
+    if (list_form) {
+        for (std::size_t i : modified_traces(app)) names.push_back(app.display_name(i));
+    } else if (app.close_prompt->trace < app.traces.size()) {
+        names.push_back(app.display_name(app.close_prompt->trace));
+    }
+    const DialogInfo& info = dialog_info(DialogKind::Unsaved);
+    const float width = unsaved_dialog_width(list_form);
+    std::optional<UnsavedChoice> answer;
+    show_modal(info.modal_id, width, palette,
+               [&] { unsaved_changes_dialog(palette, width, list_form, names, answer); });
+    if (!answer && modal_escape(info.modal_id)) answer = UnsavedChoice::Cancel;
+    return answer;
+}
+
+OverwriteAnswer show_overwrite_modal(const OverwritePrompt& prompt, const Palette& palette) {
+    const DialogInfo& info = dialog_info(DialogKind::Overwrite);
+    const OverwriteListing listing = overwrite_listing(prompt.existing);
+    OverwriteAnswer answer = OverwriteAnswer::Undecided;
+    show_modal(info.modal_id, info.width, palette, [&] { overwrite_dialog(palette, info.width, listing, answer); });
+    if (answer == OverwriteAnswer::Undecided && modal_escape(info.modal_id)) answer = OverwriteAnswer::Cancel;
+    return answer;
+}
+
+bool show_notice_modal(std::string_view message, const Palette& palette) {
+    const DialogInfo& info = dialog_info(DialogKind::Notice);
+    NoticeFlags flags;
+    show_modal(info.modal_id, info.width, palette, [&] { notice_dialog(palette, info.width, message, flags); });
+    if (!flags.dismissed && modal_escape(info.modal_id)) flags.dismissed = true;
+    return flags.dismissed;
+}
+
+bool show_about_modal(const Palette& palette) {
+    const DialogInfo& info = dialog_info(DialogKind::About);
+    DialogFlags flags;
+    show_modal(info.modal_id, info.width, palette, [&] { about_dialog(palette, info.width, flags); });
+    if (!flags.cancelled && modal_escape(info.modal_id)) flags.cancelled = true;
+    return flags.cancelled;
+}
+
+}  // namespace rv

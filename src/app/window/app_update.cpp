@@ -1,0 +1,377 @@
+// The per-frame update: everything the main window does in one frame, in a
+// fixed order. Each step finishes before the next begins.
+#include "src/app/window/app_update.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <imgui.h>
+#include <imgui_internal.h>
+
+#include "core/fileio/fileio.h"
+#include "core/synthesize/synth_params.h"
+#include "core/synthesize/synthesize.h"
+#include "core/text/text.h"
+#include "src/app/window/bars.h"
+#include "src/app/window/central_area.h"
+#include "src/app/commands.h"
+#include "src/app/dialogs/create_trace_dialog.h"
+#include "src/app/dialogs/event_dialog_view.h"
+#include "src/app/dialogs/settings_dialog.h"
+#include "src/app/dialogs/trace_param_dialogs.h"
+#include "src/app/event_dialog.h"
+#include "src/app/window/param_panel.h"
+#include "src/app/dialogs/prompts.h"
+#include "src/app/shortcuts.h"
+#include "src/app/window/sidebar.h"
+#include "src/app/text_util.h"
+#include "src/app/trace_edits.h"
+#include "src/app/viewer_app.h"
+#include "src/platform/keys.h"
+#include "src/theme/theme.h"
+
+namespace rv {
+
+namespace {
+
+struct Margins {
+    float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+// Which edge of a panel gets a 1-pixel `border` line to set it off the central area.
+enum Edge : unsigned { NoEdge = 0, EdgeTop = 1, EdgeBottom = 2, EdgeLeft = 4, EdgeRight = 8 };
+
+void edge_lines(unsigned edges, const Palette& palette) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    ImDrawList* painter = window->DrawList;
+    const ImVec2 a = window->Pos;
+    const ImVec2 b(a.x + window->Size.x, a.y + window->Size.y);
+    const ImU32 colour = to_imu32(palette.border);
+    painter->PushClipRect(a, b, false);
+    if (edges & EdgeTop) painter->AddRectFilled(a, ImVec2(b.x, a.y + 1), colour);
+    if (edges & EdgeBottom) painter->AddRectFilled(ImVec2(a.x, b.y - 1), b, colour);
+    if (edges & EdgeLeft) painter->AddRectFilled(a, ImVec2(a.x + 1, b.y), colour);
+    if (edges & EdgeRight) painter->AddRectFilled(ImVec2(b.x - 1, a.y), b, colour);
+    painter->PopClipRect();
+}
+
+// One side panel: a window named by its id at a fixed place and size, filled,
+// with its inner margins; `content` lays out inside the margins.
+template <class Content>
+void panel(const char* id, ImVec2 pos, ImVec2 size, Margins margins, Rgba fill, const Palette& palette,
+           unsigned edges, Content&& content, ImGuiWindowFlags extra_flags = 0) {
+    ImGui::SetNextWindowPos(pos);
+    ImGui::SetNextWindowSize(ImVec2(std::max(size.x, 0.0f), std::max(size.y, 0.0f)));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, to_imu32(fill));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(margins.left, margins.top));
+    ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);  // no line under the menu bar's own band
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowMinSize, ImVec2(0, 0));  // the bands are 30 high
+    constexpr ImGuiWindowFlags flags = ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove |
+                                       ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                                       ImGuiWindowFlags_NoScrollWithMouse;
+    const bool shown = ImGui::Begin(id, nullptr, flags | extra_flags);
+    ImGui::PopStyleVar(5);
+    ImGui::PopStyleColor();
+    if (shown) {
+        // ImGui's padding is the same on both sides; a different right or
+        // bottom margin narrows the region the contents see.
+        ImGuiWindow* window = ImGui::GetCurrentWindow();
+        const float dx = margins.right - margins.left;
+        const float dy = margins.bottom - margins.top;
+        window->WorkRect.Max.x -= dx;
+        window->ContentRegionRect.Max.x -= dx;
+        window->WorkRect.Max.y -= dy;
+        window->ContentRegionRect.Max.y -= dy;
+        content();
+        edge_lines(edges, palette);
+    }
+    ImGui::End();
+}
+
+bool names_equal_ignoring_case(const std::string& a, const std::string& b) {
+    return ascii_lower(a) == ascii_lower(b);
+}
+
+void run_shortcuts(ViewerApp& app) {
+    if (app.is_modal_open()) return;
+    if (const auto command = match_shortcut(shortcut_input_from(ImGui::GetIO()))) handle_command(app, *command);
+}
+
+void open_dropped_files(ViewerApp& app) {
+    if (app.viewport == nullptr) return;
+    // Taken every frame, so that drops onto an open dialog are dropped for good.
+    const std::vector<std::string> paths = app.viewport->take_dropped_paths();
+    if (paths.empty() || app.is_modal_open()) return;
+    for (const std::string& p : paths) app.open_trace_path(dropped_path_text(p));
+}
+
+// Takes a key press out of this frame, so no control sees it after us.
+void consume_key(int key_code) {
+    ImGuiIO& io = ImGui::GetIO();
+    if (io.KeysDownDuration[key_code] == 0.0f) io.KeysDownDuration[key_code] = FLT_MIN;
+}
+
+void run_event_table_keys(ViewerApp& app) {
+    // A text field being typed into keeps its arrows, Enter and Delete.
+    if (app.is_modal_open() || ImGui::GetIO().WantTextInput) return;
+    const EventTableKeys keys = event_table_keys_from(ImGui::GetIO());
+    const bool enter_acts = keys.enter && app.selected_event.has_value();
+    const bool delete_acts = keys.del && !keys.enter && app.current_trace() != nullptr;
+    apply_event_table_keys(app, keys);
+    // The button clicked last holds the keyboard focus and would take the same
+    // Enter again: the key that opened or deleted an event is spent.
+    if (enter_acts) {
+        consume_key(key::Enter);
+        consume_key(key::KeypadEnter);
+    }
+    if (delete_acts) consume_key(key::Delete);
+}
+
+// ---------------------------------------------------------------- dialogs
+
+void start_create(ViewerApp& app) {
+    Result<SynthParams> params = start_create_trace(app.create_form);
+    if (!params) return;  // the form's error text says why; the dialog stays
+    std::vector<Trace> made = synthesize(std::move(*params));
+    std::optional<std::size_t> first;
+    for (Trace& t : made) {
+        const std::size_t i = app.add_trace(std::move(t));
+        if (!first) first = i;
+    }
+    if (first) app.selected = *first;
+    app.view.reset();
+    app.selected_event.reset();
+    app.status = fmt::format("{} trace(s) created. First trace selected.", made.size());
+    app.create_form.open = false;
+}
+
+void create_dialog(ViewerApp& app, const Palette& palette) {
+    const DialogFlags f = show_create_modal(app, palette);
+    if (f.open_settings) {
+        app.create_form.open = false;
+        app.settings_edit = app.settings;
+        app.settings_tab = SettingsTab::Otdr;
+        app.settings_open = true;
+    } else if (f.cancelled) {
+        app.create_form.open = false;
+    } else if (f.applied) {
+        start_create(app);
+    }
+}
+
+void settings_dialog(ViewerApp& app, const Palette& palette) {
+    const DialogFlags f = show_settings_modal(app, palette);
+    if (f.cancelled) {
+        app.settings_open = false;
+    } else if (f.applied) {
+        app.settings = app.settings_edit;
+        app.write_settings();
+        app.settings_open = false;
+        app.status = "Settings saved.";
+    }
+}
+
+// Dialogs 3 to 7: Cancel closes; Apply runs the edit while a trace is selected.
+template <class Show, class Apply>
+void trace_dialog(ViewerApp& app, const Palette& palette, bool& open, Show show, Apply apply) {
+    const DialogFlags f = show(app, palette);
+    if (f.cancelled) {
+        open = false;
+    } else if (f.applied && app.current_trace() != nullptr) {
+        apply(app);
+    }
+}
+
+// The real-window checks (scripts/check_window) read what the window shows
+// from a file named by ROREVIVI_TEXT_PROBE: the title text, the status text
+// and the open traces, rewritten whenever one of them changes. Unset (as in
+// every normal run), nothing is written.
+void write_text_probe(const ViewerApp& app) {
+    static const char* const target = std::getenv("ROREVIVI_TEXT_PROBE");
+    if (target == nullptr || *target == '\0') return;
+    std::string text = "title: " + title_text(app) + "\nstatus: " +
+                       (app.status.empty() ? app.default_status_text() : app.status) + "\ntraces:";
+    for (std::size_t i = 0; i < app.traces.size(); ++i) text += (i == 0 ? " " : ", ") + app.display_name(i);
+    text += "\n";
+    static std::string written;
+    if (text == written) return;
+    if (write_file_atomic(target, text)) written = std::move(text);
+}
+
+}  // namespace
+
+float trace_sidebar_width(float window_width) { return window_width < 1120 ? 272.0f : 300.0f; }
+
+float params_panel_width(float window_width) { return window_width < 1340 ? 296.0f : 320.0f; }
+
+std::string duplicate_name(const ViewerApp& app, std::size_t i) {
+    const std::string name = app.display_name(i);
+    std::string stem = name_stem(name);
+    std::string ext = name_extension(name);
+    if (stem.empty()) stem = "trace";
+    if (ext.empty()) ext = "sor";
+    auto taken = [&](const std::string& candidate) {
+        for (std::size_t k = 0; k < app.traces.size(); ++k) {
+            if (names_equal_ignoring_case(app.display_name(k), candidate)) return true;
+        }
+        return false;
+    };
+    std::string candidate = fmt::format("{}-copy.{}", stem, ext);
+    // Every open trace has one name, so at most traces + 2 candidates are tried.
+    for (std::size_t k = 2; taken(candidate); ++k) candidate = fmt::format("{}-copy{}.{}", stem, k, ext);
+    return candidate;
+}
+
+void duplicate_trace(ViewerApp& app, std::size_t i) {
+    if (i >= app.traces.size()) return;
+    const std::string name = duplicate_name(app, i);
+    Trace copy = app.traces[i].detached_copy();
+    copy.path = name;
+    const std::size_t added = app.add_trace(std::move(copy));
+    app.documents[added].display_name = name;
+    app.selected = added;
+    app.view.reset();
+    app.selected_event.reset();
+    app.status = fmt::format("Duplicated trace: {}", name);
+}
+
+std::string dropped_path_text(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char32_t c : decode_utf8(bytes)) append_utf8(out, c);
+    return out;
+}
+
+void apply_sidebar_action(ViewerApp& app, const SidebarAction& action) {
+    const std::size_t i = action.index;
+    const bool names_trace = i < app.traces.size();
+    switch (action.kind) {
+        case SidebarAction::Kind::Select:
+            app.select_trace(i);
+            break;
+        case SidebarAction::Kind::Rename:
+            if (names_trace) app.rename_dialog = RenameDialog{app.display_name(i), i};
+            break;
+        case SidebarAction::Kind::Duplicate:
+            if (names_trace) duplicate_trace(app, i);
+            break;
+        case SidebarAction::Kind::EditParameters:
+            if (!names_trace) break;
+            if (app.selected != i) app.select_trace(i);
+            if (const Trace* t = app.current_trace()) {
+                app.params_edit = t->header;
+                app.params_open = true;
+            }
+            break;
+        case SidebarAction::Kind::Save:
+            app.save_trace(i);
+            break;
+        case SidebarAction::Kind::SaveAs:
+            app.save_trace_as(i);
+            break;
+        case SidebarAction::Kind::SaveAll:
+            app.save_all(std::nullopt, 0);
+            break;
+    }
+}
+
+void show_dialogs(ViewerApp& app, const Palette& palette) {
+    if (app.create_form.open) create_dialog(app, palette);
+    if (app.settings_open) settings_dialog(app, palette);
+    if (app.event_dialog.open) {
+        trace_dialog(app, palette, app.event_dialog.open, show_event_modal, apply_event_dialog);
+    }
+    if (app.params_open) trace_dialog(app, palette, app.params_open, show_params_modal, apply_change_params);
+    if (app.attenuation_open) {
+        trace_dialog(app, palette, app.attenuation_open, show_attenuation_modal, apply_change_attenuation);
+    }
+    if (app.trim_open) trace_dialog(app, palette, app.trim_open, show_trim_modal, apply_trim);
+    if (app.noise_open) trace_dialog(app, palette, app.noise_open, show_noise_modal, apply_noise_reduction);
+    if (app.about_open && show_about_modal(palette)) app.about_open = false;
+    if (app.rename_dialog) {
+        const DialogFlags f = show_rename_modal(app, palette);
+        if (f.cancelled) {
+            app.rename_dialog.reset();
+        } else if (f.applied) {
+            apply_rename(app);
+        }
+    }
+    if (app.close_prompt) {
+        if (const auto answer = show_unsaved_modal(app, palette)) app.answer_close_prompt(*answer);
+    }
+    if (app.overwrite_prompt) {
+        const OverwriteAnswer answer = show_overwrite_modal(*app.overwrite_prompt, palette);
+        if (answer != OverwriteAnswer::Undecided) app.answer_overwrite_prompt(answer == OverwriteAnswer::Overwrite);
+    }
+    if (app.notice) {
+        const std::string message = *app.notice;
+        if (show_notice_modal(message, palette)) app.notice.reset();
+    }
+}
+
+void app_update(ViewerApp& app) {
+    // Programs started to open files are collected here, so none stays a zombie.
+    if (app.services.open_with) app.services.open_with->reap();
+
+    // 1. Theme, then this frame's palette.
+    sync_theme(ImGui::GetCurrentContext(), app.settings.dark, app.applied_dark);
+    const Palette palette = Palette::for_mode(app.applied_dark);
+    PendingCommand pending;
+    std::optional<SidebarAction> sidebar_action;
+
+    // 2. to 5. Keys and files, before anything is laid out.
+    run_shortcuts(app);
+    if (!app.startup_paths.empty()) app.open_startup_paths();
+    open_dropped_files(app);
+    run_event_table_keys(app);
+
+    // 6. The bands and the trace sidebar.
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    const ImVec2 o = vp->Pos;
+    const float w = vp->Size.x;
+    const float h = vp->Size.y;
+    constexpr float title_h = 34;
+    constexpr float menu_h = 30;
+    constexpr float tool_h = 56;
+    constexpr float status_h = 30;
+    const float top = title_h + menu_h + tool_h;
+    const float middle_h = std::max(h - top - status_h, 0.0f);
+    const float sidebar_w = trace_sidebar_width(w);
+    const float params_w = params_panel_width(w);
+
+    panel("titlebar", o, ImVec2(w, title_h), {12, 12, 0, 0}, palette.surface, palette, NoEdge,
+          [&] { show_title_bar(app, palette); });
+    panel("menubar", ImVec2(o.x, o.y + title_h), ImVec2(w, menu_h), {8, 8, 0, 0}, palette.surface, palette, EdgeBottom,
+          [&] { show_menu_bar(app, pending, palette); }, ImGuiWindowFlags_MenuBar);
+    panel("toolbar", ImVec2(o.x, o.y + title_h + menu_h), ImVec2(w, tool_h), {10, 10, 0, 0}, palette.background,
+          palette, EdgeBottom, [&] { show_toolbar(app, pending, palette); });
+    panel("status_bar", ImVec2(o.x, o.y + h - status_h), ImVec2(w, status_h), {14, 14, 0, 0}, palette.background,
+          palette, EdgeTop, [&] { show_status_bar(app, palette); });
+    panel("trace_sidebar", ImVec2(o.x, o.y + top), ImVec2(sidebar_w, middle_h), {0, 0, 0, 0}, palette.background,
+          palette, EdgeRight, [&] { sidebar_action = show_trace_sidebar(app, palette); });
+
+    // 7. and 8. What the sidebar asked for, before the rest is laid out.
+    if (sidebar_action) apply_sidebar_action(app, *sidebar_action);
+
+    // 9. The parameter panel and the central area.
+    panel("params_panel", ImVec2(o.x + w - params_w, o.y + top), ImVec2(params_w, middle_h), {0, 10, 10, 10},
+          palette.background, palette, EdgeLeft, [&] { show_parameter_panel(app, palette); });
+    panel("central_area", ImVec2(o.x + sidebar_w, o.y + top), ImVec2(std::max(w - sidebar_w - params_w, 0.0f), middle_h),
+          {10, 10, 10, 10}, palette.background, palette, NoEdge, [&] { show_central_area(app, pending, palette); });
+
+    // 10. The open dialogs, in stacking order.
+    show_dialogs(app, palette);
+
+    // 11. The command a menu item or toolbar button stored.
+    if (pending) handle_command(app, *pending);
+    write_text_probe(app);
+}
+
+}  // namespace rv

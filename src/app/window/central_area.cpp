@@ -1,0 +1,199 @@
+#include "src/app/window/central_area.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+#include <imgui.h>
+
+#include "src/app/event_dialog.h"
+#include "src/app/viewer_app.h"
+#include "src/app/ui/widgets.h"
+#include "src/graph/trace_graph.h"
+#include "src/theme/theme.h"
+
+namespace rv {
+
+namespace {
+
+constexpr std::array<float, 6> BASE_WIDTHS = {118.0f, 34.0f, 96.0f, 78.0f, 106.0f, 92.0f};
+constexpr float BASE_SUM = 524.0f;
+constexpr float TABLE_PANEL_HEIGHT = 190.0f;
+constexpr float HEADER_HEIGHT = 30.0f;
+constexpr float ROW_HEIGHT = 29.0f;
+
+ImU32 col(Rgba c) { return to_imu32(c); }
+
+Rgba kind_colour(EventKind kind, const Palette& palette) {
+    switch (kind) {
+        case EventKind::Splice: return palette.info;
+        case EventKind::Reflective: return palette.accent;
+        case EventKind::End: return palette.danger;
+        default: return palette.text_muted;
+    }
+}
+
+// A child window at pos with the given size, filled `surface` and outlined
+// 1 px `border`, its contents inset by 3 on every side. Always pair with EndChild.
+void begin_framed_child(const char* id, ImVec2 pos, ImVec2 size, const Palette& palette) {
+    ImDrawList* painter = ImGui::GetWindowDrawList();
+    const ImVec2 max(pos.x + size.x, pos.y + size.y);
+    painter->AddRectFilled(pos, max, col(palette.surface));
+    painter->AddRect(pos, max, col(palette.border), 0.0f, ImDrawFlags_None, 1.0f);
+    ImGui::SetCursorScreenPos(ImVec2(pos.x + 3.0f, pos.y + 3.0f));
+    ImGui::BeginChild(id, ImVec2(std::max(size.x - 6.0f, 1.0f), std::max(size.y - 6.0f, 1.0f)), false,
+                      ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar |
+                          ImGuiWindowFlags_NoScrollWithMouse);
+}
+
+void draw_centred(ImDrawList* painter, TextStyle style, float cx, float cy, Rgba colour, std::string_view text) {
+    const ImVec2 s = text_size(style, text);
+    draw_text(painter, style, ImVec2(cx - s.x / 2.0f, cy - s.y / 2.0f), colour, text);
+}
+
+void show_event_rows(const Trace& trace, std::optional<std::size_t> selected, const Palette& palette,
+                     const EventColumns& columns, std::pair<std::size_t, EventTableAction>& result) {
+    const TextStyle kind_style{FontFamily::Proportional, 12.0f};
+    const TextStyle cell_style{FontFamily::Monospace, 11.0f};
+    ImDrawList* painter = ImGui::GetWindowDrawList();
+    const double spacing = trace.header.sample_spacing_m;
+    for (std::size_t i = 0; i < trace.events.size(); ++i) {
+        const TraceEvent& e = trace.events[i];
+        const ImVec2 rmin = ImGui::GetCursorScreenPos();
+        const ImVec2 rmax(rmin.x + columns.table_width, rmin.y + ROW_HEIGHT);
+        ImGui::PushID(static_cast<int>(i));
+        ImGui::InvisibleButton("##event_row", ImVec2(columns.table_width, ROW_HEIGHT));
+        ImGui::PopID();
+        const bool hovered = ImGui::IsItemHovered();
+        if (ImGui::IsItemClicked(ImGuiMouseButton_Left)) result = {i, EventTableAction::Select};
+        if (hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) result = {i, EventTableAction::Open};
+        if (!ImGui::IsItemVisible()) continue;
+        if (hovered || selected == i) painter->AddRectFilled(rmin, rmax, col(palette.surface_raised));
+        painter->AddLine(ImVec2(rmin.x, rmax.y - 0.5f), ImVec2(rmax.x, rmax.y - 0.5f), col(palette.border), 1.0f);
+        painter->PushClipRect(rmin, rmax, true);
+        const float cy = rmin.y + ROW_HEIGHT / 2.0f;
+        painter->AddCircleFilled(ImVec2(rmin.x + 14.0f, cy), 3.5f, col(kind_colour(e.kind, palette)));
+        const std::string_view key = event_kind_key(e.kind);
+        draw_text(painter, kind_style, ImVec2(rmin.x + 26.0f, cy - text_size(kind_style, key).y / 2.0f),
+                  palette.text, key);
+        const std::array<std::string, 6> cells = event_row_texts(e, spacing);
+        for (std::size_t k = 0; k < cells.size(); ++k) {
+            const float x = rmin.x + columns.starts[k + 1];
+            const float h = text_size(cell_style, cells[k]).y;
+            draw_text(painter, cell_style, ImVec2(x, cy - h / 2.0f), k == 0 ? palette.text : palette.text_muted,
+                      cells[k]);
+        }
+        painter->PopClipRect();
+    }
+}
+
+}  // namespace
+
+EventColumns event_columns(float available_width) {
+    EventColumns c;
+    const float a = std::isfinite(available_width) ? std::max(available_width, 320.0f) : 320.0f;
+    c.table_width = a;
+    c.gap = a >= 620.0f ? 6.0f : 4.0f;
+    const float min_comment = a >= 520.0f ? 72.0f : 54.0f;
+    const float f = std::min(std::max(a - 20.0f - 6.0f * c.gap - min_comment, 140.0f) / BASE_SUM, 1.0f);
+    float sum = 0.0f;
+    for (std::size_t i = 0; i < 6; ++i) {
+        c.widths[i] = std::max(BASE_WIDTHS[i] * f, 20.0f);
+        sum += c.widths[i];
+    }
+    c.comment_width = std::max(a - (6.0f * c.gap + sum + 20.0f), min_comment);
+    float x = 10.0f;
+    for (std::size_t i = 0; i < 7; ++i) {
+        c.starts[i] = x;
+        if (i < 6) x += c.widths[i] + c.gap;
+    }
+    return c;
+}
+
+float event_column_width(const EventColumns& columns, std::size_t k) {
+    return k < 6 ? columns.widths[k] : columns.comment_width;
+}
+
+const std::array<const char*, 7>& event_column_titles() {
+    static const std::array<const char*, 7> titles = {"Type",          "№",           "Distance, km", "Loss, dB",
+                                                      "Reflection, dB", "Slope, dB/km", "Comment"};
+    return titles;
+}
+
+std::array<std::string, 6> event_row_texts(const TraceEvent& event, double sample_spacing_m) {
+    return {
+        fmt::format("{}", event.number),
+        fmt::format("{:.3f}", static_cast<double>(event.sample_index) * sample_spacing_m / 1000.0),
+        fmt::format("{:.3f}", event.loss_db),
+        event.reflectance_db ? fmt::format("{:.1f}", *event.reflectance_db) : std::string("—"),
+        event.slope_db_km ? fmt::format("{:.3f}", *event.slope_db_km) : std::string("—"),
+        event.comment,
+    };
+}
+
+std::pair<std::size_t, EventTableAction> show_event_table(const ViewerApp& app, const Palette& palette) {
+    std::pair<std::size_t, EventTableAction> result{0, EventTableAction::None};
+    const ImVec2 avail = ImGui::GetContentRegionAvail();
+    const EventColumns columns = event_columns(avail.x);
+    const float a = columns.table_width;
+    ImDrawList* painter = ImGui::GetWindowDrawList();
+    const ImVec2 hmin = ImGui::GetCursorScreenPos();
+    const ImVec2 hmax(hmin.x + a, hmin.y + HEADER_HEIGHT);
+    painter->AddRectFilled(hmin, hmax, col(palette.surface_raised));
+    painter->AddLine(ImVec2(hmin.x, hmax.y - 0.5f), ImVec2(hmax.x, hmax.y - 0.5f), col(palette.border), 1.0f);
+    const TextStyle title_style{FontFamily::Display, a >= 540.0f ? 11.0f : 10.0f};
+    for (std::size_t k = 0; k < 7; ++k) {
+        const char* title = event_column_titles()[k];
+        const float h = text_size(title_style, title).y;
+        draw_text(painter, title_style, ImVec2(hmin.x + columns.starts[k], hmin.y + (HEADER_HEIGHT - h) / 2.0f),
+                  palette.text_muted, title);
+    }
+    // The body starts right under the band, without the item spacing.
+    ImGui::SetCursorScreenPos(ImVec2(hmin.x, hmax.y));
+
+    const ImVec2 bmin = ImGui::GetCursorScreenPos();
+    const ImVec2 body = ImGui::GetContentRegionAvail();
+    const TextStyle hint{FontFamily::Proportional, 12.0f};
+    const Trace* trace = app.current_trace();
+    if (trace == nullptr) {
+        draw_centred(painter, hint, bmin.x + body.x / 2.0f, bmin.y + body.y / 2.0f, palette.text_faint,
+                     "Events will appear here after a trace is loaded.");
+        return result;
+    }
+    if (trace->events.empty()) {
+        draw_centred(painter, hint, bmin.x + body.x / 2.0f, bmin.y + 40.0f, palette.text_faint,
+                     "This trace has no events. Add one from the Events menu or the Add event button.");
+        return result;
+    }
+    ImGui::BeginChild("events_scroll", ImVec2(0.0f, 0.0f), false, ImGuiWindowFlags_NoBackground);
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
+    show_event_rows(*trace, app.selected_event, palette, columns, result);
+    ImGui::PopStyleVar();
+    ImGui::EndChild();
+    return result;
+}
+
+void show_central_area(ViewerApp& app, std::optional<CommandRequest>& pending, const Palette& palette) {
+    (void)pending;  // nothing here runs a command
+    const ImVec2 origin = ImGui::GetCursorScreenPos();
+    const ImVec2 avail = ImGui::GetContentRegionAvail();
+    const float table_block = app.event_table_visible ? TABLE_PANEL_HEIGHT + 8.0f : 0.0f;
+    const float graph_height = std::max(avail.y - table_block, 1.0f);
+
+    if (app.event_table_visible) {
+        const ImVec2 tpos(origin.x, origin.y + avail.y - TABLE_PANEL_HEIGHT);
+        begin_framed_child("events_center", tpos, ImVec2(avail.x, TABLE_PANEL_HEIGHT), palette);
+        const auto [row, action] = show_event_table(app, palette);
+        ImGui::EndChild();
+        if (action != EventTableAction::None) {
+            app.selected_event = row;
+            if (action == EventTableAction::Open) open_event_dialog(app, EventDialogMode::Properties);
+        }
+    }
+
+    begin_framed_child("trace_graph_frame", origin, ImVec2(avail.x, graph_height), palette);
+    show_trace_graph(app.current_trace(), app.settings, app.view, palette);
+    ImGui::EndChild();
+}
+
+}  // namespace rv

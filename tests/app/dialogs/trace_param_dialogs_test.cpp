@@ -1,0 +1,253 @@
+// The trace parameter dialogs as a user meets them: Rename refusing blank
+// names and path separators, the ranged fields held while dragging and typing,
+// whole wavelengths, trim ends in either order, and bad entries with Enter.
+#include "src/app/dialogs/trace_param_dialogs.h"
+
+#include <cmath>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "src/app/commands.h"
+#include "tests/app/support/dialog_host.h"
+
+namespace rv {
+namespace {
+
+TEST(RenameName, BlankNamesAndPathSeparatorsAreRefused) {
+    struct Case {
+        const char* name;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", false},          {"   ", false},        {"\t \n", false},    {"a/b.sor", false}, {"a\\b.sor", false},
+        {"/", false},         {" \\ ", false},       {"Fibre 7", true},   {"  Fibre 7  ", true},
+        {"Trace_001.sor", true}, {"\u00c5s \u6587", true}, {"..", true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(rename_name_valid(c.name), c.valid) << '"' << c.name << '"';
+}
+
+class TraceParamDialogs : public test::DialogHost {
+public:
+    void SetUp() override {
+        DialogHost::SetUp();
+        add_synthesized_trace();
+        redraw();
+    }
+    void command(Command c) {
+        handle_command(*app, CommandRequest{c, {}});
+        redraw();
+        ui.frames(2);
+        redraw();
+    }
+    void rename(const std::string& name) {
+        app->rename_dialog = RenameDialog{name, 0};
+        redraw();
+        ui.frames(2);
+        redraw();
+    }
+    const Trace& trace() { return app->traces[0]; }
+    // Drags the field far right, then far left: the values it stopped at.
+    std::pair<double, double> drag_to_both_ends(std::string_view label, const double& value) {
+        const ImVec2 at = centre_of(label);
+        ui.drag(at, ImVec2(at.x + 1500, at.y), 0, 8);
+        ui.frames(30);
+        const double high = value;
+        ui.drag(at, ImVec2(at.x - 1500, at.y), 0, 8);
+        ui.frames(30);
+        return {high, value};
+    }
+};
+
+TEST_F(TraceParamDialogs, RenameGreysItsButtonAndIgnoresEnterForARefusedName) {
+    for (const char* bad : {"   ", "a/b.sor", "dir\\x.sor", ""}) {
+        rename(bad);
+        EXPECT_EQ(shown("Name cannot be empty or contain / or \\."), 1u) << bad;
+        EXPECT_FALSE(enabled("Rename")) << bad;
+        ui.press(key::Enter);
+        click("Rename");
+        ASSERT_TRUE(app->rename_dialog.has_value()) << bad;
+        EXPECT_FALSE(app->notice.has_value()) << bad;  // refused in the dialog, before the rename
+        click("Cancel");
+        EXPECT_FALSE(app->rename_dialog.has_value());
+    }
+    rename("  Fibre 7  ");
+    EXPECT_EQ(shown("Name cannot be empty or contain / or \\."), 0u);
+    EXPECT_TRUE(enabled("Rename"));
+    ui.press(key::Enter);
+    EXPECT_FALSE(app->rename_dialog.has_value());
+    EXPECT_EQ(app->display_name(0), "Fibre 7");
+}
+
+TEST_F(TraceParamDialogs, TypingASeparatorAndEnterInOneGoRenamesNothing) {
+    rename("Fibre");
+    type_text_into("##rename_name", "Fibre/7\u00e9");
+    ui.press(key::Enter);
+    ASSERT_TRUE(app->rename_dialog.has_value());
+    EXPECT_EQ(app->rename_dialog->name, "Fibre/7\u00e9");  // kept for the user to correct
+    EXPECT_NE(app->display_name(0), "Fibre/7\u00e9");
+    ui.press(key::Backspace);
+    ui.press(key::Backspace);
+    type_text_into("##rename_name", "Fibre \u00e9");
+    ui.press(key::Enter);
+    EXPECT_FALSE(app->rename_dialog.has_value());
+    EXPECT_EQ(app->display_name(0), "Fibre \u00e9");
+}
+
+TEST_F(TraceParamDialogs, RangedFieldsStopAtTheirEndsWhileDragging) {
+    // Each drag starts near one end and goes well past it.
+    command(Command::ChangeAttenuation);
+    ASSERT_TRUE(app->attenuation_open);
+    app->attenuation_input = 9.7;
+    EXPECT_DOUBLE_EQ(drag_to_both_ends("Attenuation, dB/km", app->attenuation_input).first, 10.0);
+    app->attenuation_input = 0.3;
+    const ImVec2 a = centre_of("Attenuation, dB/km");
+    ui.drag(a, ImVec2(a.x - 1500, a.y), 0, 8);
+    EXPECT_DOUBLE_EQ(app->attenuation_input, 0.0);
+    click("Cancel");
+    command(Command::NoiseReduction);
+    ASSERT_TRUE(app->noise_open);
+    EXPECT_EQ(drag_to_both_ends("Window, %", app->noise_window_percent), std::make_pair(100.0, 0.0));
+    click("Cancel");
+    command(Command::ChangeParams);
+    ASSERT_TRUE(app->params_open);
+    app->params_edit.wavelength_nm = 99950;
+    const ImVec2 at = centre_of("Wavelength, nm");
+    ui.drag(at, ImVec2(at.x + 1500, at.y), 0, 8);
+    ui.frames(30);
+    EXPECT_EQ(app->params_edit.wavelength_nm, 100000);
+    app->params_edit.wavelength_nm = 50;
+    ui.drag(at, ImVec2(at.x - 1500, at.y), 0, 8);
+    EXPECT_EQ(app->params_edit.wavelength_nm, 1);
+}
+
+TEST_F(TraceParamDialogs, AFreshAttenuationDialogAppliesItsValueOnTheFirstEnter) {
+    command(Command::ChangeAttenuation);
+    const double prefilled = app->attenuation_input;
+    ui.press(key::Enter);
+    EXPECT_FALSE(app->attenuation_open);
+    EXPECT_DOUBLE_EQ(trace().header.attenuation_db_km, prefilled);
+}
+
+TEST_F(TraceParamDialogs, TypedValuesAreHeldToTheRangeBeforeTheyAreApplied) {
+    struct Case {
+        Command command;
+        const char* label;
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {
+        {Command::ChangeAttenuation, "Attenuation, dB/km", "50", 10},
+        {Command::ChangeAttenuation, "Attenuation, dB/km", "-3", 0},
+        {Command::ChangeAttenuation, "Attenuation, dB/km", "0.25", 0.25},
+        {Command::NoiseReduction, "Window, %", "-5", 0},
+        {Command::NoiseReduction, "Window, %", "250", 100},
+    };
+    for (const Case& c : cases) {
+        command(c.command);
+        type_number(c.label, c.text);
+        const double typed = c.command == Command::NoiseReduction ? app->noise_window_percent : app->attenuation_input;
+        EXPECT_DOUBLE_EQ(typed, c.expected) << c.label << " " << c.text;
+        ui.press(key::Enter);
+        EXPECT_FALSE(app->attenuation_open || app->noise_open) << c.text;
+    }
+    EXPECT_DOUBLE_EQ(trace().header.attenuation_db_km, 0.25);
+    EXPECT_EQ(app->status, "Noise reduced by 100%.");
+}
+
+TEST_F(TraceParamDialogs, ChangeParametersTakesWholeWavelengthsAndAnyTexts) {
+    command(Command::ChangeParams);
+    type_number("Wavelength, nm", "1310.6");
+    leave_field("params_modal");
+    // A whole number either way (the toolkit reads the whole part).
+    EXPECT_TRUE(app->params_edit.wavelength_nm == 1310 || app->params_edit.wavelength_nm == 1311);
+    type_number("Wavelength, nm", "0");
+    leave_field("params_modal");
+    EXPECT_EQ(app->params_edit.wavelength_nm, 1);
+    type_number("Wavelength, nm", "99999999999");
+    leave_field("params_modal");
+    EXPECT_EQ(app->params_edit.wavelength_nm, 100000);
+    ui.wheel(centre_of("Wavelength, nm"), -10);  // the text fields lie below the scrolled part
+    redraw();
+    type_text_into("##Fiber ID", "F\u00e9-\u6587 " + std::string(300, 'f'));
+    type_text_into("##OTDR model", "");
+    EXPECT_EQ(trace().header.wavelength_nm, 1550);  // nothing reaches the trace before Apply
+    ui.press(key::Enter);
+    EXPECT_FALSE(app->params_open);
+    EXPECT_EQ(trace().header.wavelength_nm, 100000);
+    EXPECT_TRUE(trace().header.fiber_id.starts_with("F\u00e9-\u6587 "));
+    EXPECT_EQ(trace().header.otdr_model, "");
+    EXPECT_EQ(app->status, "Trace parameters updated.");
+}
+
+TEST_F(TraceParamDialogs, TrimAcceptsAStartBeyondTheEnd) {
+    command(Command::TrimTrace);
+    ASSERT_TRUE(app->trim_open);
+    const std::size_t before = trace().samples.size();
+    type_number("Start, m", "80");
+    leave_field("trim_modal");
+    type_number("End, m", "20");
+    leave_field("trim_modal");
+    EXPECT_DOUBLE_EQ(app->trim_start_m, 80);
+    EXPECT_DOUBLE_EQ(app->trim_end_m, 20);
+    click("Apply");
+    EXPECT_FALSE(app->trim_open);
+    EXPECT_LT(trace().samples.size(), before);
+    EXPECT_GT(trace().samples.size(), 0u);
+}
+
+TEST_F(TraceParamDialogs, BadEntriesFollowedByEnterApplyOnlyNumbers) {
+    const char* bad[] = {"", " ", "nan", "-nan", "inf", "1e999", "-1e999", "abc", "\u00e9\u6587", "1e308"};
+    struct Field {
+        Command command;
+        const char* label;
+    };
+    const Field fields[] = {
+        {Command::ChangeAttenuation, "Attenuation, dB/km"}, {Command::NoiseReduction, "Window, %"},
+        {Command::TrimTrace, "Start, m"},                   {Command::TrimTrace, "End, m"},
+        {Command::ChangeParams, "Sample spacing, m"},       {Command::ChangeParams, "Refractive index"},
+        {Command::ChangeParams, "Pulse width, ns"},
+    };
+    for (const Field& f : fields) {
+        for (const char* text : bad) {
+            command(f.command);
+            type_number(f.label, text);
+            ui.press(key::Enter);
+            ui.frames(2);
+            const Trace& t = trace();
+            ASSERT_GT(t.samples.size(), 0u) << f.label << " " << text;
+            EXPECT_TRUE(std::isfinite(t.header.attenuation_db_km)) << f.label << " " << text;
+            EXPECT_TRUE(std::isfinite(t.header.sample_spacing_m)) << f.label << " " << text;
+            EXPECT_TRUE(std::isfinite(t.header.index_of_refraction)) << f.label << " " << text;
+            EXPECT_TRUE(std::isfinite(t.header.pulse_width_ns)) << f.label << " " << text;
+            for (std::size_t i = 0; i < t.samples.size(); i += 97) {
+                ASSERT_TRUE(std::isfinite(t.samples[i])) << f.label << " " << text;
+            }
+            EXPECT_FALSE(app->attenuation_open || app->noise_open || app->params_open) << f.label << " " << text;
+            if (app->trim_open) click("Cancel");
+        }
+    }
+}
+
+// The Change-parameters dialog, the tallest of them, stays inside the window
+// down to the smallest window, its Apply button included; its fields get the
+// room a tall window has, up to 520.
+TEST_F(TraceParamDialogs, ChangeParametersFitsTheWindow) {
+    struct Case {
+        float height, fields;
+    };
+    for (const Case c : {Case{560, 370}, Case{660, 470}, Case{900, 520}, Case{300, 160}}) {
+        EXPECT_FLOAT_EQ(params_fields_height(c.height), c.fields) << c.height;
+    }
+    for (const float height : {560.0f, 660.0f, 1000.0f}) {
+        ui.io().DisplaySize = ImVec2(1040, height);
+        command(Command::ChangeParams);
+        ui.frames(3);
+        redraw();
+        SCOPED_TRACE(height);
+        expect_inside_display("params_modal", "Apply");
+    }
+}
+
+}  // namespace
+}  // namespace rv

@@ -1,0 +1,34 @@
+#pragma once
+// What an edit of trace i may change, taken as one value, so that a test can show
+// that a failed edit changed none of it.
+#include <cstddef>
+#include <cstdint>
+
+#include "src/app/viewer_app.h"
+#include "tests/app/support/app_doubles.h"
+
+namespace rv::app_test {
+
+struct EditState {
+    Trace trace;
+    std::size_t undo = 0;
+    std::size_t redo = 0;
+    std::uint64_t revision = 0;
+    bool modified = false;
+    friend bool operator==(const EditState&, const EditState&) = default;
+};
+
+inline EditState edit_state(const ViewerApp& app, std::size_t i) {
+    return EditState{app.traces[i], app.documents[i].undo.size(), app.documents[i].redo.size(),
+                     app.documents[i].revision, app.is_modified(i)};
+}
+
+// Adds tr as an opened, unmodified file with a redo entry waiting, so that an edit
+// that touched the stacks or the modified state would show. Gives its index.
+inline std::size_t add_clean(ViewerApp& app, Trace tr) {
+    const std::size_t i = add_opened(app, std::move(tr), DocumentOrigin::Own);
+    app.documents[i].redo.push_back(UndoEntry{app.traces[i], "later", 1});
+    return i;
+}
+
+}  // namespace rv::app_test

@@ -1,0 +1,158 @@
+#include "src/app/window/central_area.h"
+
+#include <limits>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "src/app/viewer_app.h"
+#include "tests/app/support/panel_host.h"
+
+namespace rv {
+namespace {
+
+float sum6(const EventColumns& c) { return std::accumulate(c.widths.begin(), c.widths.end(), 0.0f); }
+
+TEST(EventColumns, BaseWidthsFrom652On) {
+    const std::array<float, 6> base = {118, 34, 96, 78, 106, 92};
+    for (const float a : {652.0f, 900.0f}) {
+        const EventColumns c = event_columns(a);
+        EXPECT_FLOAT_EQ(c.gap, 6.0f) << a;
+        for (std::size_t i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(c.widths[i], base[i]) << a << " column " << i;
+        EXPECT_FLOAT_EQ(c.comment_width, a - 580.0f) << a;
+        EXPECT_FLOAT_EQ(event_column_width(c, 6), c.comment_width);
+        EXPECT_FLOAT_EQ(event_column_width(c, 1), 34.0f);
+    }
+    const EventColumns c = event_columns(652.0f);
+    const std::array<float, 7> starts = {10, 134, 174, 276, 360, 472, 570};
+    for (std::size_t i = 0; i < 7; ++i) EXPECT_FLOAT_EQ(c.starts[i], starts[i]) << i;
+}
+
+TEST(EventColumns, ScaledBelow652) {
+    struct Case {
+        float a, gap, min_comment, scale;
+    };
+    const Case cases[] = {
+        {620.0f, 6.0f, 72.0f, 492.0f / 524.0f},
+        {400.0f, 4.0f, 54.0f, 302.0f / 524.0f},
+        {520.0f, 4.0f, 72.0f, 404.0f / 524.0f},
+    };
+    for (const Case& k : cases) {
+        const EventColumns c = event_columns(k.a);
+        EXPECT_FLOAT_EQ(c.gap, k.gap) << k.a;
+        EXPECT_NEAR(c.widths[0], 118.0f * k.scale, 1e-4) << k.a;
+        EXPECT_NEAR(c.widths[4], 106.0f * k.scale, 1e-4) << k.a;
+        EXPECT_NEAR(c.comment_width, std::max(k.a - (6 * k.gap + sum6(c) + 20.0f), k.min_comment), 1e-4) << k.a;
+        EXPECT_GE(c.comment_width, k.min_comment) << k.a;
+    }
+    // At 400 the number column would be 19.6 wide and is held at 20.
+    EXPECT_FLOAT_EQ(event_columns(400.0f).widths[1], 20.0f);
+    EXPECT_NEAR(event_columns(400.0f).comment_width, 54.0f, 1e-3);
+}
+
+TEST(EventColumns, NarrowAndBrokenWidthsKeep320) {
+    for (const float a : {319.0f, 0.0f, -50.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        const EventColumns c = event_columns(a);
+        EXPECT_FLOAT_EQ(c.table_width, 320.0f) << a;
+        EXPECT_FLOAT_EQ(c.widths[0], event_columns(320.0f).widths[0]) << a;
+    }
+}
+
+TEST(EventRowTexts, KilometresAndDashes) {
+    TraceEvent e;
+    e.number = 7;
+    e.sample_index = 12345;
+    e.loss_db = 0.1234;
+    e.comment = "splice tray 3";
+    EXPECT_EQ(event_row_texts(e, 0.5),
+              (std::array<std::string, 6>{"7", "6.173", "0.123", "—", "—", "splice tray 3"}));
+    e.reflectance_db = -45.26;
+    e.slope_db_km = 0.3456;
+    const auto t = event_row_texts(e, 2.0);
+    EXPECT_EQ(t[1], "24.690");
+    EXPECT_EQ(t[3], "-45.3");
+    EXPECT_EQ(t[4], "0.346");
+    EXPECT_EQ(event_row_texts(e, 0.0)[1], "0.000");
+}
+
+// The central area hosted at (300, 100), 580 x 500: the table panel is the
+// bottom 190 (y 410..600); inside its margin of 3 the header takes y 413..443
+// and event row i spans y 443 + 29 i .. 472 + 29 i.
+class CentralArea : public test::PanelHost {
+public:
+    void SetUp() override {
+        PanelHost::SetUp();
+        const std::size_t i = app_test::add_opened(app, app_test::sample_trace(), DocumentOrigin::Foreign);
+        app.traces[i].events.resize(3);
+        app.traces[i].events[1].kind = EventKind::Splice;
+        app.traces[i].events[1].sample_index = 40;
+        app.traces[i].events[2].kind = EventKind::End;
+        app.traces[i].events[2].sample_index = 99;
+        app.select_trace(i);
+        host(ImVec2(300, 100), ImVec2(580, 500), [this] { show_central_area(app, pending, palette); });
+        ui.frame();
+    }
+    static ImVec2 row(std::size_t i) { return ImVec2(500, 457.5f + 29.0f * static_cast<float>(i)); }
+
+    std::optional<CommandRequest> pending;
+};
+
+TEST_F(CentralArea, AClickSelectsTheEventWithoutOpeningTheDialog) {
+    ui.click(row(1));
+    EXPECT_EQ(app.selected_event, std::optional<std::size_t>(1));
+    EXPECT_FALSE(app.event_dialog.open);
+    ui.click(row(2));
+    EXPECT_EQ(app.selected_event, std::optional<std::size_t>(2));
+    EXPECT_FALSE(pending.has_value());
+}
+
+TEST_F(CentralArea, ADoubleClickSelectsAndOpensTheEventDialogOnce) {
+    int opened = 0;
+    ui.attach([&, body = [this] { show_central_area(app, pending, palette); }] {
+        ImGui::SetNextWindowPos(ImVec2(300, 100));
+        ImGui::SetNextWindowSize(ImVec2(580, 500));
+        ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
+        ImGui::Begin("panel_host", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+        ImGui::PopStyleVar();
+        body();
+        ImGui::End();
+        // Closed again at once, so that every opening counts.
+        if (app.event_dialog.open) ++opened;
+        app.event_dialog.open = false;
+    });
+    ui.double_click(row(2));
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(app.selected_event, std::optional<std::size_t>(2));
+    EXPECT_EQ(app.event_dialog.mode, EventDialogMode::Properties);
+    EXPECT_EQ(app.event_dialog.target, std::optional<std::size_t>(2));
+    EXPECT_FALSE(pending.has_value());
+}
+
+TEST_F(CentralArea, AHiddenTableKeepsTheSelectedEventAndGivesTheGraphTheWholeArea) {
+    ui.click(row(1));
+    ASSERT_EQ(app.selected_event, std::optional<std::size_t>(1));
+    app.event_table_visible = false;
+    ui.frame();
+    const ViewWindow before = app.view;
+    ui.click(row(0));  // now inside the graph: moves a cursor, not the selection
+    EXPECT_EQ(app.selected_event, std::optional<std::size_t>(1));
+    EXPECT_NE(app.view, before);
+}
+
+TEST_F(CentralArea, EmptyStatesDrawFinite) {
+    app.traces[0].events.clear();
+    ui.frame();
+    ui.click(row(0));
+    EXPECT_FALSE(app.selected_event.has_value());
+    EXPECT_TRUE(drawn_vertices_finite());
+    app.selected.reset();
+    ui.frame();
+    ui.click(row(0));
+    EXPECT_FALSE(app.selected_event.has_value());
+    EXPECT_TRUE(drawn_vertices_finite());
+}
+
+}  // namespace
+}  // namespace rv

@@ -1,0 +1,254 @@
+#include "src/app/window/param_panel.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/formats/open_trace.h"
+#include "core/synthesize/synth_params.h"
+#include "core/synthesize/synthesize.h"
+#include "src/app/viewer_app.h"
+#include "tests/app/support/panel_host.h"
+#include "tests/support/testdata.h"
+
+namespace rv {
+namespace {
+
+TraceEvent event_at(EventKind kind, std::uint64_t index, double loss) {
+    TraceEvent e;
+    e.kind = kind;
+    e.sample_index = index;
+    e.loss_db = loss;
+    return e;
+}
+
+// 1001 samples 1 m apart falling 1 dB/km from 0 dB; Start at 0, two splices,
+// End at `end`.
+Trace straight_fibre(std::uint64_t end = 1000) {
+    std::vector<double> levels(1001);
+    for (std::size_t k = 0; k < levels.size(); ++k) levels[k] = -0.001 * static_cast<double>(k);
+    TraceHeader h;
+    h.sample_spacing_m = 1.0;
+    h.acquisition_range_m = 2000.0;
+    h.wavelength_nm = 1310;
+    h.pulse_width_ns = 2.5;
+    h.index_of_refraction = 1.4682;
+    h.backscatter_coeff_db = -79.44;
+    h.fiber_id = "F-7";
+    return Trace(h, Samples(std::move(levels)),
+                 {event_at(EventKind::Start, 0, 0.0), event_at(EventKind::Splice, 300, 0.1),
+                  event_at(EventKind::Reflective, 400, 0.7), event_at(EventKind::Splice, 500, 0.3),
+                  event_at(EventKind::End, end, 0.0)});
+}
+
+std::map<std::string, std::string> as_map(const std::vector<ParamRow>& rows) {
+    std::map<std::string, std::string> m;
+    for (const ParamRow& r : rows) m[r.label] = r.value;
+    return m;
+}
+
+std::vector<std::string> labels(const std::vector<ParamRow>& rows) {
+    std::vector<std::string> out;
+    for (const ParamRow& r : rows) out.push_back(r.label);
+    return out;
+}
+
+class ParamRows : public ::testing::Test {
+public:
+    std::size_t select(Trace t) {
+        const std::size_t i = app_test::add_opened(app, std::move(t), DocumentOrigin::Foreign);
+        app.select_trace(i);
+        return i;
+    }
+    app_test::TestApp test_app;
+    ViewerApp& app = test_app.app;
+};
+
+TEST_F(ParamRows, MeasuredValuesOfASynthesizedTrace) {
+    select(straight_fibre());
+    const ParamCards cards = parameter_rows(app);
+    EXPECT_EQ(labels(cards.measured),
+              (std::vector<std::string>{"Fiber Length", "Range", "Cursor A", "Cursor B", "Wavelength", "Pulse Width",
+                                        "Attenuation", "LSA (A→B)", "Total Loss", "Number of splices",
+                                        "Avg. splice loss", "Number of samples", "Resolution", "Refractive index",
+                                        "Backscatter coefficient", "Actual Wavelength"}));
+    const auto m = as_map(cards.measured);
+    EXPECT_EQ(m.at("Fiber Length"), "1.000 km");
+    EXPECT_EQ(m.at("Range"), "2.000 km");
+    EXPECT_EQ(m.at("Cursor A"), "0.300 km");  // cursors start at 0.3 and 0.8
+    EXPECT_EQ(m.at("Cursor B"), "0.800 km");
+    EXPECT_EQ(m.at("Wavelength"), "1310 nm");
+    EXPECT_EQ(m.at("Pulse Width"), "2.5 ns");
+    EXPECT_EQ(m.at("Attenuation"), "1.000 dB/km");
+    EXPECT_EQ(m.at("LSA (A→B)"), "1.000 dB/km");
+    EXPECT_EQ(m.at("Total Loss"), "1.000 dB");
+    EXPECT_EQ(m.at("Number of splices"), "2");  // the reflective event does not count
+    EXPECT_EQ(m.at("Avg. splice loss"), "0.200 dB");
+    EXPECT_EQ(m.at("Number of samples"), "1001");
+    EXPECT_EQ(m.at("Resolution"), "1.0000 m");
+    EXPECT_EQ(m.at("Refractive index"), "1.468200");
+    EXPECT_EQ(m.at("Backscatter coefficient"), "-79.44 dB");
+    EXPECT_EQ(m.at("Actual Wavelength"), "1310.0 nm");
+
+    app.settings.unit = "m";
+    EXPECT_EQ(as_map(parameter_rows(app).measured).at("Cursor A"), "300.000 m");
+}
+
+TEST_F(ParamRows, TracesFromTheSynthesizerShowTheirOwnValues) {
+    const CreateTraceForm form = fresh_create_form(app, nullptr);
+    std::vector<Trace> made = synthesize(synth_params_from_form(form, {1310u, 1550u}));
+    ASSERT_EQ(made.size(), 2u);
+    for (Trace& t : made) {
+        const std::size_t n = t.samples.size();
+        const std::int32_t wl = t.header.wavelength_nm;
+        const std::string fiber = t.header.fiber_id;
+        app.select_trace(app.add_trace(std::move(t)));
+        const ParamCards cards = parameter_rows(app);
+        const auto m = as_map(cards.measured);
+        EXPECT_EQ(m.at("Number of samples"), std::to_string(n));
+        EXPECT_EQ(m.at("Wavelength"), std::to_string(wl) + " nm");
+        EXPECT_EQ(m.at("Actual Wavelength"), std::to_string(wl) + ".0 nm");
+        EXPECT_EQ(as_map(cards.file).at("Fiber"), fiber.empty() ? "0" : fiber);
+        EXPECT_EQ(as_map(cards.file).at("Format"), "SOR");
+        for (const ParamRow& r : cards.measured) {
+            EXPECT_EQ(r.value.find("nan"), std::string::npos) << r.label;
+            EXPECT_FALSE(r.value.empty()) << r.label;
+        }
+    }
+}
+
+TEST_F(ParamRows, CursorAndSliceEdgeCases) {
+    struct Case {
+        const char* what;
+        Trace trace;
+        double a, b;
+        std::map<std::string, std::string> want;
+    };
+    Trace one = straight_fibre();
+    one.samples = Samples(std::vector<double>{-3.0});
+    one.events.clear();
+    Trace no_splices = straight_fibre();
+    std::erase_if(no_splices.events, [](const TraceEvent& e) { return e.kind == EventKind::Splice; });
+    const std::vector<Case> cases = {
+        {"one sample", one, 0.3, 0.8,
+         {{"LSA (A→B)", "— (cursor past break)"}, {"Number of samples", "1"}, {"Cursor A", "0.000 km"},
+          {"Cursor B", "0.000 km"}}},
+        {"B beyond the end of fibre", straight_fibre(600), 0.3, 0.8,
+         {{"LSA (A→B)", "— (cursor past break)"}, {"Cursor B", "0.800 km"}}},
+        {"both on one sample", straight_fibre(), 0.5, 0.5, {{"LSA (A→B)", "— (cursor past break)"}}},
+        {"B left of A", straight_fibre(), 0.8, 0.3, {{"LSA (A→B)", "1.000 dB/km"}}},
+        {"no splices", no_splices, 0.3, 0.8, {{"Number of splices", "0"}, {"Avg. splice loss", " - - -"}}},
+    };
+    for (const Case& c : cases) {
+        app.traces.clear();
+        app.documents.clear();
+        select(c.trace);
+        app.view.cursor_a = c.a;
+        app.view.cursor_b = c.b;
+        const auto m = as_map(parameter_rows(app).measured);
+        for (const auto& [label, value] : c.want) EXPECT_EQ(m.at(label), value) << c.what << ": " << label;
+    }
+    // Without samples there is no cursor position at all.
+    Trace empty = straight_fibre();
+    empty.samples = Samples();
+    app.traces.clear();
+    app.documents.clear();
+    select(empty);
+    const auto m = as_map(parameter_rows(app).measured);
+    EXPECT_EQ(m.at("Cursor A"), "—");
+    EXPECT_EQ(m.at("Number of samples"), "0");
+}
+
+TEST_F(ParamRows, FileAndInstrumentRowsShowOnlyWhatIsThere) {
+    Trace t = straight_fibre();
+    t.header.otdr_serial = "SN-1";  // no model: the serial alone shows no instrument rows
+    t.format = "trc";
+    select(t);
+    EXPECT_EQ(parameter_rows(app).file,
+              (std::vector<ParamRow>{{"Fiber", "F-7"}, {"Type", "Standard"}, {"Condition", "Build"},
+                                     {"Format", "TRC"}, {"Source", "—"}}));
+
+    Trace full = straight_fibre();
+    full.header.fiber_id.clear();
+    full.header.otdr_model = "MX-1";
+    full.header.supplier = "Acme";
+    full.path = "/data/run 7/fibre-12.sor";
+    app.traces.clear();
+    app.documents.clear();
+    select(full);
+    EXPECT_EQ(parameter_rows(app).file,
+              (std::vector<ParamRow>{{"Fiber", "0"}, {"Type", "Standard"}, {"Condition", "Build"}, {"Format", "SOR"},
+                                     {"Source", "fibre-12.sor"}, {"OTDR", "MX-1"}, {"OTDR S/N", "—"},
+                                     {"Module", "—"}, {"Software", "—"}, {"Supplier", "Acme"}}));
+}
+
+TEST_F(ParamRows, NoTraceSelectedGivesNoRows) {
+    const ParamCards cards = parameter_rows(app);
+    EXPECT_TRUE(cards.measured.empty());
+    EXPECT_TRUE(cards.file.empty());
+}
+
+TEST_F(ParamRows, RealInstrumentFile) {
+    const auto files = test::sor_testdata_files();
+    const auto it = std::find_if(files.begin(), files.end(), [](const std::filesystem::path& p) {
+        return p.filename() == "example1-noyes-ofl280.sor";
+    });
+    if (it == files.end()) GTEST_SKIP() << "instrument files not present";
+    auto opened = open_trace(it->string());
+    ASSERT_TRUE(opened.has_value()) << opened.error();
+    select(std::move(*opened));
+    const ParamCards cards = parameter_rows(app);
+    const auto m = as_map(cards.measured);
+    EXPECT_EQ(m.at("Number of samples"), "30000");
+    EXPECT_EQ(m.at("Wavelength"), "1550 nm");
+    EXPECT_EQ(m.at("Refractive index"), "1.467500");
+    EXPECT_EQ(cards.measured.size(), 16u);
+    const auto f = as_map(cards.file);
+    EXPECT_EQ(f.at("Fiber"), "009");
+    EXPECT_EQ(f.at("Format"), "SOR");
+    EXPECT_EQ(f.at("Source"), "example1-noyes-ofl280.sor");
+    EXPECT_EQ(f.at("OTDR"), "OFL280C-100");
+    EXPECT_EQ(f.at("Supplier"), "Noyes");
+    EXPECT_EQ(cards.file.size(), 10u);
+}
+
+TEST(ParamCardHeights, FollowThePanelHeightWithinTheirBounds) {
+    struct Case {
+        float h, first, second;
+    };
+    const Case cases[] = {
+        {700.0f, 430.0f, 262.0f}, {500.0f, 370.0f, 122.0f}, {280.0f, 150.0f, 122.0f},
+        {200.0f, 150.0f, 90.0f},  {0.0f, 150.0f, 90.0f},
+    };
+    for (const Case& c : cases) {
+        const auto [a, b] = parameter_card_heights(c.h);
+        EXPECT_FLOAT_EQ(a, c.first) << c.h;
+        EXPECT_FLOAT_EQ(b, c.second) << c.h;
+    }
+}
+
+TEST(ParamLabels, LongLabelsAreCutTo25CharactersAndAnEllipsis) {
+    EXPECT_EQ(parameter_label_text("Backscatter coefficient"), "Backscatter coefficient");
+    EXPECT_EQ(parameter_label_text(std::string(26, 'x')), std::string(26, 'x'));
+    EXPECT_EQ(parameter_label_text(std::string(27, 'x')), std::string(25, 'x') + "…");
+}
+
+class ParamPanelDrawing : public test::PanelHost {};
+
+TEST_F(ParamPanelDrawing, LowPanelsAndMissingTracesDrawFinite) {
+    for (const float h : {120.0f, 300.0f, 560.0f}) {
+        host(ImVec2(880, 100), ImVec2(296, h), [this] { show_parameter_panel(app, palette); });
+        EXPECT_TRUE(drawn_vertices_finite()) << h;
+        app_test::add_opened(app, straight_fibre(), DocumentOrigin::Foreign);
+        app.select_trace(app.traces.size() - 1);
+        ui.frame();
+        EXPECT_TRUE(drawn_vertices_finite()) << h;
+    }
+}
+
+}  // namespace
+}  // namespace rv

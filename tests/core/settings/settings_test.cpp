@@ -1,0 +1,472 @@
+// The settings file: where it lies, the strict reader, and the written layout.
+#include "core/settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <ostream>
+#include <optional>
+#include <string>
+
+#include "tests/support/testdata.h"
+
+namespace rv {
+
+// Failures show the record as its file text.
+void PrintTo(const Settings& s, std::ostream* os) { *os << settings_to_json(s); }
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FakeEnv {
+    std::map<std::string, std::string> vars;
+    std::optional<fs::path> exe = fs::path("/opt/rv/bin/rorevivi");
+    std::optional<fs::path> cwd = fs::path("/opt/here");
+
+    SystemEnv env() const {
+        return SystemEnv{
+            [this](const std::string& name) -> std::optional<std::string> {
+                auto it = vars.find(name);
+                if (it == vars.end()) return std::nullopt;
+                return it->second;
+            },
+            [this] { return exe; },
+            [this] { return cwd; },
+        };
+    }
+};
+
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_text(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// ---------------------------------------------------------------- location
+
+struct PathCase {
+    const char* name;
+    std::map<std::string, std::string> vars;
+    std::string expected;
+    bool portable = false;
+    bool no_exe = false;
+    bool no_cwd = false;
+};
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsPathTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(SettingsPathTest, PathAndPortableMode) {
+    const PathCase& c = GetParam();
+    FakeEnv fake;
+    fake.vars = c.vars;
+    if (c.no_exe) fake.exe.reset();
+    if (c.no_cwd) fake.cwd.reset();
+    const SystemEnv env = fake.env();
+    EXPECT_EQ(settings_path(env).string(), c.expected);
+    EXPECT_EQ(is_portable(env), c.portable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsPathTest,
+    ::testing::Values(
+        PathCase{"home_config", {{"HOME", "/h"}}, "/h/.config/RoreVIVI/config.json"},
+        PathCase{"appdata_first", {{"HOME", "/h"}, {"APPDATA", "/a"}, {"XDG_CONFIG_HOME", "/x"}},
+                 "/a/RoreVIVI/config.json"},
+        PathCase{"empty_appdata_passed_over", {{"HOME", "/h"}, {"APPDATA", ""}}, "/h/.config/RoreVIVI/config.json"},
+        PathCase{"xdg", {{"HOME", "/h"}, {"XDG_CONFIG_HOME", "/x"}}, "/x/RoreVIVI/config.json"},
+        PathCase{"relative_xdg_ignored", {{"HOME", "/h"}, {"XDG_CONFIG_HOME", "rel"}},
+                 "/h/.config/RoreVIVI/config.json"},
+        PathCase{"userprofile_without_home", {{"USERPROFILE", "/u"}}, "/u/.config/RoreVIVI/config.json"},
+        PathCase{"home_before_userprofile", {{"HOME", "/h"}, {"USERPROFILE", "/u"}},
+                 "/h/.config/RoreVIVI/config.json"},
+        PathCase{"no_home_at_all", {}, "./.config/RoreVIVI/config.json"},
+        PathCase{"override", {{"HOME", "/h"}, {"RADIZEZE_VEZADO", "/o/s.json"}, {"BRIMLOCK_CONFIG", "/b.json"}},
+                 "/o/s.json"},
+        PathCase{"empty_override_passed_over", {{"HOME", "/h"}, {"RADIZEZE_VEZADO", ""}, {"BRIMLOCK_CONFIG", "/b.json"}},
+                 "/b.json"},
+        PathCase{"non_utf8_override_passed_over",
+                 {{"HOME", "/h"}, {"RADIZEZE_VEZADO", "/o/\xff.json"}, {"BRIMLOCK_CONFIG", "/b.json"}}, "/b.json"},
+        PathCase{"override_tilde_alone", {{"HOME", "/h"}, {"RADIZEZE_VEZADO", "~"}}, "/h"},
+        PathCase{"override_tilde_slash", {{"HOME", "/h"}, {"RADIZEZE_VEZADO", "~/cfg/s.json"}}, "/h/cfg/s.json"},
+        PathCase{"override_tilde_backslash", {{"HOME", "/h"}, {"BRIMLOCK_CONFIG", "~\\s.json"}}, "/h/s.json"},
+        PathCase{"override_tilde_user_unchanged", {{"HOME", "/h"}, {"RADIZEZE_VEZADO", "~bob/s.json"}}, "~bob/s.json"},
+        PathCase{"override_relative_unchanged", {{"HOME", "/h"}, {"RADIZEZE_VEZADO", "rel/s.json"}}, "rel/s.json"},
+        PathCase{"portable", {{"HOME", "/h"}, {"ROREVIVI_PORTABLE", "1"}}, "/opt/rv/bin/settings.json", true},
+        PathCase{"portable_second_variable", {{"HOME", "/h"}, {"ROREVIVI_PORTABLE", ""}, {"BRIMLOCK_PORTABLE", "1"}},
+                 "/opt/rv/bin/settings.json", true},
+        PathCase{"portable_first_other_value_wins",
+                 {{"HOME", "/h"}, {"ROREVIVI_PORTABLE", "yes"}, {"BRIMLOCK_PORTABLE", "1"}},
+                 "/h/.config/RoreVIVI/config.json", false},
+        PathCase{"portable_zero", {{"HOME", "/h"}, {"ROREVIVI_PORTABLE", "0"}}, "/h/.config/RoreVIVI/config.json",
+                 false},
+        PathCase{"portable_without_exe", {{"ROREVIVI_PORTABLE", "1"}}, "/opt/here/settings.json", true, true},
+        PathCase{"portable_without_exe_or_cwd", {{"ROREVIVI_PORTABLE", "1"}}, "./settings.json", true, true, true},
+        PathCase{"override_beats_portable", {{"ROREVIVI_PORTABLE", "1"}, {"RADIZEZE_VEZADO", "/o/s.json"}},
+                 "/o/s.json", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsPathTest, ExecutableWithoutFolderUsesTheCurrentFolder) {
+    FakeEnv fake;
+    fake.vars = {{"ROREVIVI_PORTABLE", "1"}};
+    fake.exe = fs::path("rorevivi");
+    EXPECT_EQ(settings_path(fake.env()).string(), "/opt/here/settings.json");
+}
+
+TEST(SettingsPathTest, FallbackFolderIsBrimlockUnderTheSameBase) {
+    FakeEnv fake;
+    fake.vars = {{"HOME", "/h"}, {"APPDATA", "/a"}};
+    EXPECT_EQ(default_settings_path("Brimlock", fake.env()).string(), "/a/Brimlock/config.json");
+}
+
+// ---------------------------------------------------------------- reader
+
+struct ParseCase {
+    const char* name;
+    std::string text;
+    std::optional<Settings> expected;  // none: the text is refused
+};
+
+Settings with(auto change) {
+    Settings s;
+    change(s);
+    return s;
+}
+
+void PrintTo(const ParseCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsParseTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(SettingsParseTest, StrictReading) {
+    const ParseCase& c = GetParam();
+    const std::optional<Settings> got = parse_settings(c.text);
+    ASSERT_EQ(got.has_value(), c.expected.has_value()) << c.text;
+    if (got) {
+        EXPECT_EQ(*got, *c.expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Accepted, SettingsParseTest,
+    ::testing::Values(
+        ParseCase{"empty_object", "{}", Settings{}},
+        ParseCase{"white_space_around", " \r\n\t{ \"dark\" :\tfalse }\r\n ", with([](Settings& s) { s.dark = false; })},
+        ParseCase{"unknown_keys_skipped_whatever_they_hold",
+                  R"({"x": {"a": 1, "a": [null, true, -1.5e3, "s"]}, "dark": false, "y": null})",
+                  with([](Settings& s) { s.dark = false; })},
+        ParseCase{"integer_for_a_double", R"({"splice_threshold_db": 1, "end_threshold_db": -2.5E1})",
+                  with([](Settings& s) {
+                      s.splice_threshold_db = 1.0;
+                      s.end_threshold_db = -25.0;
+                  })},
+        ParseCase{"escapes", R"({"unit": "\u00e9\ud83d\ude00\"\\\/\n", "view_mode": "C:\\x"})",
+                  with([](Settings& s) {
+                      s.unit = "\xc3\xa9\xf0\x9f\x98\x80\"\\/\n";
+                      s.view_mode = "C:\\x";
+                  })},
+        ParseCase{"unchecked_values_and_long_recent_list",
+                  R"({"unit": "furlong", "recent_files": ["1","2","3","4","5","6","7","8","9","10","11","12","13"]})",
+                  with([](Settings& s) {
+                      s.unit = "furlong";
+                      for (int i = 1; i <= 13; ++i) s.recent_files.push_back(std::to_string(i));
+                  })},
+        ParseCase{"array_form_short", R"(["m", false])",
+                  with([](Settings& s) {
+                      s.unit = "m";
+                      s.show_grid = false;
+                  })},
+        ParseCase{"array_form_full",
+                  R"(["kft", false, false, false, false, false, 0.1, -60, 3, "A3", true, false, "x", ["p"], [], "/d"])",
+                  with([](Settings& s) {
+                      s = Settings{"kft", false, false, false, false, false, 0.1, -60.0, 3.0, "A3", true, false, "x",
+                                   {"p"}, {}, "/d"};
+                  })},
+        ParseCase{"device_object_with_name_only", R"({"otdr_devices": [{"name": "FTB"}]})",
+                  with([](Settings& s) { s.otdr_devices = {OtdrDevice{0, "FTB", "", "", "", ""}}; })},
+        ParseCase{"device_array_form", R"({"otdr_devices": [[7, "N", "S"], {"number": 4294967295, "zz": 1}]})",
+                  with([](Settings& s) {
+                      s.otdr_devices = {OtdrDevice{7, "N", "S", "", "", ""}, OtdrDevice{4294967295u, "", "", "", "", ""}};
+                  })}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Refused, SettingsParseTest,
+    ::testing::Values(
+        ParseCase{"string_for_bool", R"({"dark": "yes"})", std::nullopt},
+        ParseCase{"null_for_text", R"({"unit": null})", std::nullopt},
+        ParseCase{"number_for_text", R"({"unit": 5})", std::nullopt},
+        ParseCase{"string_for_double", R"({"splice_threshold_db": "0.1"})", std::nullopt},
+        ParseCase{"double_out_of_range", R"({"splice_threshold_db": 1e999})", std::nullopt},
+        ParseCase{"repeated_key", R"({"dark": false, "dark": false})", std::nullopt},
+        ParseCase{"repeated_device_key", R"({"otdr_devices": [{"name": "a", "name": "b"}]})", std::nullopt},
+        ParseCase{"recent_not_a_list", R"({"recent_files": "a"})", std::nullopt},
+        ParseCase{"recent_with_a_number", R"({"recent_files": ["a", 1]})", std::nullopt},
+        ParseCase{"device_negative_number", R"({"otdr_devices": [{"number": -1}]})", std::nullopt},
+        ParseCase{"device_fraction_number", R"({"otdr_devices": [{"number": 1.0}]})", std::nullopt},
+        ParseCase{"device_number_over_32_bits", R"({"otdr_devices": [{"number": 4294967296}]})", std::nullopt},
+        ParseCase{"device_array_starting_with_text", R"({"otdr_devices": [["FTB"]]})", std::nullopt},
+        ParseCase{"device_array_too_long", R"({"otdr_devices": [[1, "", "", "", "", "", ""]]})", std::nullopt},
+        ParseCase{"device_not_an_object", R"({"otdr_devices": [3]})", std::nullopt},
+        ParseCase{"settings_array_too_long",
+                  R"(["km", true, true, true, true, true, 0.05, -65, 5, "A4", false, true, "simple", [], [], "", 1])",
+                  std::nullopt},
+        ParseCase{"array_form_wrong_type", R"([1])", std::nullopt},
+        ParseCase{"top_level_scalar", "true", std::nullopt},
+        ParseCase{"text_after_the_object", R"({} {})", std::nullopt},
+        ParseCase{"trailing_comma", R"({"dark": false,})", std::nullopt},
+        ParseCase{"missing_colon", R"({"dark" false})", std::nullopt},
+        ParseCase{"unterminated", R"({"dark": false)", std::nullopt},
+        ParseCase{"bad_value_in_skipped_member", R"({"x": [1, ], "dark": false})", std::nullopt},
+        ParseCase{"capital_literal", R"({"dark": False})", std::nullopt},
+        ParseCase{"comment", "{\"dark\": false // no\n}", std::nullopt},
+        ParseCase{"raw_control_character", "{\"unit\": \"a\tb\"}", std::nullopt},
+        ParseCase{"lone_surrogate", R"({"unit": "\ud800"})", std::nullopt},
+        ParseCase{"bad_escape", R"({"unit": "\q"})", std::nullopt},
+        ParseCase{"leading_zero", R"({"end_threshold_db": 05})", std::nullopt},
+        ParseCase{"byte_order_mark", "\xef\xbb\xbf{}", std::nullopt},
+        ParseCase{"invalid_utf8", "{\"unit\": \"\xc3\x28\"}", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::string nested(int depth) {
+    // The settings object is level 1; the skipped value adds depth - 1 levels.
+    return "{\"x\": " + std::string(static_cast<std::size_t>(depth - 1), '[') +
+           std::string(static_cast<std::size_t>(depth - 1), ']') + ", \"dark\": false}";
+}
+
+TEST(SettingsDepthTest, NestingUpTo128LevelsIsReadDeeperIsRefused) {
+    EXPECT_TRUE(parse_settings(nested(128)).has_value());
+    EXPECT_FALSE(parse_settings(nested(129)).has_value());
+    std::string devices = "{\"otdr_devices\": [[1, \"a\"]]}";  // three levels of real data
+    EXPECT_TRUE(parse_settings(devices).has_value());
+}
+
+// ---------------------------------------------------------------- loading
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = test::temp_dir("settings");
+        fake.vars = {{"HOME", (root / "home").string()}, {"APPDATA", (root / "appdata").string()}};
+        fs::create_directories(root / "home");
+    }
+    fs::path primary() const { return root / "appdata" / "RoreVIVI" / "config.json"; }
+    fs::path fallback() const { return root / "appdata" / "Brimlock" / "config.json"; }
+
+    fs::path root;
+    FakeEnv fake;
+};
+
+TEST_F(SettingsFileTest, NoFileGivesDefaultsAndTheFirstWriteCreatesThePrimaryFile) {
+    EXPECT_EQ(load_settings(fake.env()), Settings{});
+    Settings s;
+    s.dark = false;
+    save_settings(s, fake.env());
+    EXPECT_EQ(read_text(primary()), settings_to_json(s));
+    EXPECT_EQ(load_settings(fake.env()), s);
+}
+
+TEST_F(SettingsFileTest, FallbackFileIsReadAndLeftAloneByTheNextWrite) {
+    const std::string old_text = R"({"dark": false, "recent_files": ["/t/a.sor"]})";
+    write_text(fallback(), old_text);
+    Settings loaded = load_settings(fake.env());
+    EXPECT_FALSE(loaded.dark);
+    EXPECT_EQ(loaded.recent_files, std::vector<std::string>{"/t/a.sor"});
+    loaded.unit = "m";
+    save_settings(loaded, fake.env());
+    EXPECT_EQ(read_text(fallback()), old_text);
+    EXPECT_EQ(load_settings(fake.env()), loaded);
+}
+
+struct FallbackCase {
+    const char* name;
+    std::map<std::string, std::string> extra_vars;
+    std::string primary_text;  // empty: no primary file
+    bool primary_is_folder = false;
+    bool expect_fallback = false;
+};
+
+void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsFallbackTest : public SettingsFileTest, public ::testing::WithParamInterface<FallbackCase> {};
+
+TEST_P(SettingsFallbackTest, WhenTheFallbackIsRead) {
+    const FallbackCase& c = GetParam();
+    for (const auto& [k, v] : c.extra_vars) fake.vars[k] = (k == "RADIZEZE_VEZADO") ? (root / v).string() : v;
+    if (c.primary_is_folder) fs::create_directories(primary());
+    if (!c.primary_text.empty()) write_text(primary(), c.primary_text);
+    write_text(fallback(), R"({"unit": "kft"})");
+    EXPECT_EQ(load_settings(fake.env()).unit, c.expect_fallback ? "kft" : "km");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsFallbackTest,
+    ::testing::Values(FallbackCase{"no_primary", {}, "", false, true},
+                      FallbackCase{"primary_not_utf8", {}, "{\"unit\": \"\xff\"}", false, true},
+                      FallbackCase{"primary_is_a_folder", {}, "", true, true},
+                      FallbackCase{"primary_malformed_gives_defaults", {}, "{\"dark\": 1}", false, false},
+                      FallbackCase{"primary_blank_gives_defaults", {}, " \n\n ", false, false},
+                      FallbackCase{"override_set", {{"RADIZEZE_VEZADO", "missing.json"}}, "", false, false},
+                      FallbackCase{"portable", {{"ROREVIVI_PORTABLE", "1"}}, "", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsFileTest, AnyErrorDiscardsEveryValueIncludingRecentFilesAndDevices) {
+    write_text(primary(), R"({"recent_files": ["/t/a.sor"], "otdr_devices": [{"name": "FTB"}], "dark": "no"})");
+    EXPECT_EQ(load_settings(fake.env()), Settings{});
+}
+
+TEST_F(SettingsFileTest, ExtraMemberIsDroppedByTheNextWrite) {
+    write_text(primary(), R"({"dark": false, "zoom": 3})");
+    Settings s = load_settings(fake.env());
+    EXPECT_FALSE(s.dark);
+    save_settings(s, fake.env());
+    EXPECT_EQ(read_text(primary()).find("zoom"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, OverrideNamingTheHomeFolderReadsDefaultsAndWritesNothing) {
+    fake.vars["RADIZEZE_VEZADO"] = "~";
+    EXPECT_EQ(load_settings(fake.env()), Settings{});
+    Settings s;
+    s.dark = false;
+    save_settings(s, fake.env());  // must not throw or replace the folder
+    EXPECT_TRUE(fs::is_directory(root / "home"));
+    EXPECT_TRUE(fs::is_empty(root / "home"));
+}
+
+TEST_F(SettingsFileTest, OverrideFileIsWrittenWithItsFolders) {
+    fake.vars["RADIZEZE_VEZADO"] = "~/deep/er/s.json";
+    Settings s;
+    s.unit = "m";
+    save_settings(s, fake.env());
+    EXPECT_EQ(load_settings(fake.env()), s);
+    EXPECT_TRUE(fs::exists(root / "home" / "deep" / "er" / "s.json"));
+}
+
+TEST_F(SettingsFileTest, HundredMegabytesOfNestingNeitherCrashesNorHangs) {
+    write_text(primary(), "{\"x\": " + std::string(100u << 20, '['));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(load_settings(fake.env()), Settings{});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));  // a guard against hangs only
+}
+
+TEST_F(SettingsFileTest, DeviceFileIsNotReadAsSettings) {
+    fake.vars["RADIZEZE_VEZADO"] = "/dev/zero";  // would never end if read
+    EXPECT_EQ(load_settings(fake.env()), Settings{});
+}
+
+// ---------------------------------------------------------------- writer
+
+TEST(SettingsWriteTest, DefaultRecordByteForByte) {
+    EXPECT_EQ(settings_to_json(Settings{}),
+              "{\n"
+              "  \"unit\": \"km\",\n"
+              "  \"show_grid\": true,\n"
+              "  \"events_as_points\": true,\n"
+              "  \"show_cursors\": true,\n"
+              "  \"highlight_breaks\": true,\n"
+              "  \"dark\": true,\n"
+              "  \"splice_threshold_db\": 0.05,\n"
+              "  \"reflection_floor_db\": -65.0,\n"
+              "  \"end_threshold_db\": 5.0,\n"
+              "  \"paper_size\": \"A4\",\n"
+              "  \"detail_report\": false,\n"
+              "  \"include_event_table\": true,\n"
+              "  \"view_mode\": \"simple\",\n"
+              "  \"recent_files\": [],\n"
+              "  \"otdr_devices\": [],\n"
+              "  \"last_save_dir\": \"\"\n"
+              "}\n");
+}
+
+TEST(SettingsWriteTest, DevicesRecentFilesAndEscapesByteForByte) {
+    Settings s;
+    s.unit = "m";
+    s.dark = false;
+    s.splice_threshold_db = 0.1;
+    s.reflection_floor_db = -60.25;
+    s.end_threshold_db = 3.0;
+    s.recent_files = {"C:\\traces\\a.sor", "/t/\"q\".sor"};
+    s.otdr_devices = {OtdrDevice{12, "FTB-1", "S1", "M\x01", "MS", "6.2"}, OtdrDevice{}};
+    s.last_save_dir = "/home/u/T\xc3\xa9st";
+    EXPECT_EQ(settings_to_json(s),
+              "{\n"
+              "  \"unit\": \"m\",\n"
+              "  \"show_grid\": true,\n"
+              "  \"events_as_points\": true,\n"
+              "  \"show_cursors\": true,\n"
+              "  \"highlight_breaks\": true,\n"
+              "  \"dark\": false,\n"
+              "  \"splice_threshold_db\": 0.1,\n"
+              "  \"reflection_floor_db\": -60.25,\n"
+              "  \"end_threshold_db\": 3.0,\n"
+              "  \"paper_size\": \"A4\",\n"
+              "  \"detail_report\": false,\n"
+              "  \"include_event_table\": true,\n"
+              "  \"view_mode\": \"simple\",\n"
+              "  \"recent_files\": [\n"
+              "    \"C:\\\\traces\\\\a.sor\",\n"
+              "    \"/t/\\\"q\\\".sor\"\n"
+              "  ],\n"
+              "  \"otdr_devices\": [\n"
+              "    {\n"
+              "      \"number\": 12,\n"
+              "      \"name\": \"FTB-1\",\n"
+              "      \"serial\": \"S1\",\n"
+              "      \"module\": \"M\\u0001\",\n"
+              "      \"module_serial\": \"MS\",\n"
+              "      \"software\": \"6.2\"\n"
+              "    },\n"
+              "    {\n"
+              "      \"number\": 0,\n"
+              "      \"name\": \"\",\n"
+              "      \"serial\": \"\",\n"
+              "      \"module\": \"\",\n"
+              "      \"module_serial\": \"\",\n"
+              "      \"software\": \"\"\n"
+              "    }\n"
+              "  ],\n"
+              "  \"last_save_dir\": \"/home/u/T\xc3\xa9st\"\n"
+              "}\n");
+    EXPECT_EQ(parse_settings(settings_to_json(s)), s);
+}
+
+TEST(SettingsWriteTest, DoublesReadBackExactly) {
+    for (double v : {0.05, -65.0, 5.0, 1e20, -1e-7, 0.1 + 0.2, 123456789.125, 0.0}) {
+        Settings s;
+        s.end_threshold_db = v;
+        const std::string text = settings_to_json(s);
+        const auto back = parse_settings(text);
+        ASSERT_TRUE(back) << text;
+        EXPECT_EQ(back->end_threshold_db, v) << text;
+    }
+}
+
+TEST(SettingsWriteTest, NonFiniteDoubleStillGivesAReadableFile) {
+    Settings s;
+    s.recent_files = {"/t/a.sor"};
+    s.splice_threshold_db = std::numeric_limits<double>::quiet_NaN();
+    const auto back = parse_settings(settings_to_json(s));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->recent_files, s.recent_files);
+}
+
+TEST(SettingsWriteTest, TextThatIsNotUtf8StillGivesAReadableFile) {
+    Settings s;
+    s.recent_files = {"/t/caf\xE9.sor", "/t/\xC3\xA9t\xC3\xA9.sor"};
+    s.last_save_dir = "/t/\xFF\xFE";
+    const auto back = parse_settings(settings_to_json(s));
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->recent_files, (std::vector<std::string>{"/t/caf\xEF\xBF\xBD.sor", "/t/\xC3\xA9t\xC3\xA9.sor"}));
+    EXPECT_EQ(back->last_save_dir, "/t/\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+}  // namespace
+}  // namespace rv
