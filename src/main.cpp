@@ -1,9 +1,11 @@
-// Program entry: the arguments after the program's path go to run_program.
+// Program entry: the arguments after the program's path go to run_program,
+// which runs the main window.
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "src/app/entry.h"
+#include "src/app/window/app_update.h"
 #include "src/platform/runner.h"
 
 int main(int argc, char** argv) {
@@ -12,5 +14,5 @@ int main(int argc, char** argv) {
     const rv::WindowRunner runner = [](const rv::WindowOptions& options, const rv::AppCreator& creator) {
         return rv::run_window(options, creator);
     };
-    return rv::run_program(args, std::cout, std::cerr, runner);
+    return rv::run_program(args, std::cout, std::cerr, runner, rv::main_window_frame);
 }

@@ -69,6 +69,13 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
+std::string valid_utf8_text(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char32_t c : decode_utf8(bytes)) append_utf8(out, c);
+    return out;
+}
+
 std::string ascii_lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) {

@@ -19,6 +19,9 @@ std::vector<char32_t> decode_utf8(std::string_view text);
 // Appends the UTF-8 form of one character.
 void append_utf8(std::string& out, char32_t c);
 
+// The text as valid UTF-8: bytes that are not UTF-8 become U+FFFD.
+std::string valid_utf8_text(std::string_view bytes);
+
 // The text with A-Z turned into a-z (ascii_lower) or a-z into A-Z (ascii_upper);
 // every other byte stays.
 std::string ascii_lower(std::string_view text);

@@ -1,11 +1,9 @@
 #include "src/app/entry.h"
 
-#include <memory>
 #include <ostream>
 
 #include <fmt/format.h>
 
-#include "src/app/viewer_app.h"
 
 #ifndef RV_VERSION
 #define RV_VERSION "0.2.0"
@@ -48,16 +46,15 @@ std::string version_text(const SystemEnv& env) {
 WindowOptions main_window_options() { return WindowOptions{}; }
 
 int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err, const WindowRunner& runner,
-                const SystemEnv& env) {
+                const FrameFactory& make_frame, const SystemEnv& env) {
     if (wants_version(args)) {
         out << version_text(env);
         out.flush();
         return 0;
     }
     std::vector<std::string> paths = startup_paths(args);
-    const AppCreator creator = [&paths](const CreationContext& ctx) -> FrameFunction {
-        std::shared_ptr<ViewerApp> app = create_app(ctx, std::move(paths));
-        return [app] { app_update(*app); };
+    const AppCreator creator = [&paths, &make_frame](const CreationContext& ctx) -> FrameFunction {
+        return make_frame ? make_frame(ctx, std::move(paths)) : FrameFunction{};
     };
     const Status status = runner(main_window_options(), creator);
     if (!status) {

@@ -35,10 +35,15 @@ WindowOptions main_window_options();
 // Starts a window with these options; run_window in the program, a double in tests.
 using WindowRunner = std::function<Status(const WindowOptions&, const AppCreator&)>;
 
+// Makes the application inside the runner's context and gives its frame
+// function; the main window's main_window_frame in the program.
+using FrameFactory = std::function<FrameFunction(const CreationContext&, std::vector<std::string> startup_paths)>;
+
 // The whole program for the arguments after the program's own path: prints the
-// version or runs the window with create_app. Returns the exit status; a runner
-// failure writes "Error: <description>" to `err` and gives 1.
+// version or runs the window with the frame `make_frame` gives for the startup
+// paths. Returns the exit status; a runner failure writes "Error: <description>"
+// to `err` and gives 1.
 int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err, const WindowRunner& runner,
-                const SystemEnv& env = process_env());
+                const FrameFactory& make_frame, const SystemEnv& env = process_env());
 
 }  // namespace rv

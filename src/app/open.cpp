@@ -9,7 +9,6 @@
 #include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
 #include "core/synthesize/synth_text.h"
-#include "src/app/window/app_update.h"
 #include "src/app/text_util.h"
 #include "src/app/viewer_app.h"
 
@@ -92,7 +91,7 @@ void ViewerApp::open_trace_path(const std::string& path) {
 
     // The settings file is UTF-8 text, and one byte that is not would make the
     // whole file unreadable at the next start: the entry is the path's text form.
-    const std::string entry = dropped_path_text(path);
+    const std::string entry = valid_utf8_text(path);
     auto& recent = settings.recent_files;
     std::erase(recent, entry);
     recent.insert(recent.begin(), entry);

@@ -13,7 +13,6 @@
 #include "core/measure/measure.h"
 #include "core/sr4731/write_sor.h"
 #include "core/synthesize/synth_text.h"
-#include "src/app/window/app_update.h"
 #include "src/app/text_util.h"
 #include "src/app/viewer_app.h"
 
@@ -206,7 +205,7 @@ Status ViewerApp::save_trace_sor(std::size_t i, const std::string& path) {
     sync_modified_flag(i);
     if (auto folder = save_folder_of(path); folder && !folder->empty()) {
         // Kept as UTF-8 text, so that the settings file stays readable (see open).
-        std::string text = dropped_path_text(*folder);
+        std::string text = valid_utf8_text(*folder);
         if (text != settings.last_save_dir) {
             settings.last_save_dir = std::move(text);
             write_settings();

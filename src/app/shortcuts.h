@@ -1,7 +1,7 @@
 #pragma once
 // The keyboard of the main window as plain data: the shortcut keys pressed in this
 // frame with the modifiers held now, and the event-table keys. Pure matchers work
-// on these; adapters read them from ImGuiIO. The per-frame update decides when the
+// on these; the main window's adapters (window/keyboard.h) read them from ImGuiIO. The per-frame update decides when the
 // keys count (no dialog open; for the table keys also no widget focused).
 #include <array>
 #include <cstddef>
@@ -9,8 +9,6 @@
 #include <optional>
 
 #include "src/app/commands.h"
-
-struct ImGuiIO;
 
 namespace rv {
 
@@ -36,11 +34,6 @@ struct ShortcutInput {
 // or without Ctrl: "=", "+", "-" zoom. Nothing else; Alt is not looked at.
 std::optional<Command> match_shortcut(const ShortcutInput& input);
 
-// This frame's shortcut keys from ImGui's key state (the runner's GLFW key codes,
-// src/platform/keys.h): "+" is the keypad plus or a typed "+", "-" the minus or
-// keypad minus key.
-ShortcutInput shortcut_input_from(const ImGuiIO& io);
-
 // The event-table keys pressed in this frame.
 struct EventTableKeys {
     bool up = false;
@@ -48,8 +41,6 @@ struct EventTableKeys {
     bool enter = false;
     bool del = false;
 };
-
-EventTableKeys event_table_keys_from(const ImGuiIO& io);
 
 // Moves the selected event by the arrows (up wins over down; none selected: down
 // picks the first, up the last; held to the list), then Enter opens the event

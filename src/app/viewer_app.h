@@ -171,18 +171,10 @@ struct ViewerApp {
 };
 
 // Builds the application object from settings already read: every field at its
-// start value, then the startup paths opened in order. create_app adds the
-// settings file, fonts and theme around it; tests call it directly.
+// start value, then the startup paths opened in order. The main window's
+// create_app adds the settings file, fonts and theme around it; tests call it directly.
 std::unique_ptr<ViewerApp> make_app(Settings settings, std::vector<std::string> startup_paths, AppServices services,
                                     Viewport* viewport);
-
-// Reads the settings, installs the fonts and the theme into ctx.imgui, builds the
-// application with the real platform services and opens the startup paths.
-// Runs once, before the first frame.
-std::unique_ptr<ViewerApp> create_app(const CreationContext& ctx, std::vector<std::string> startup_paths);
-
-// Lays out one frame; call between ImGui::NewFrame and ImGui::Render.
-void app_update(ViewerApp& app);
 
 // A fresh Create-trace form: identity from the first configured device, else
 // from `selected` (may be null), date and time from the application's clock.

@@ -93,7 +93,7 @@ TEST_P(ArgumentsTest, VersionOrWindowWithThePaths) {
     std::ostringstream out;
     std::ostringstream err;
     const SystemEnv env = env_of({{"HOME", "/h"}});
-    EXPECT_EQ(run_program(c.args, out, err, fake.runner(), env), 0);
+    EXPECT_EQ(run_program(c.args, out, err, fake.runner(), {}, env), 0);
     EXPECT_EQ(fake.calls, c.version ? 0 : 1);
     EXPECT_EQ(out.str(), c.version ? version_text(env) : "");
     EXPECT_EQ(err.str(), "");
@@ -125,7 +125,7 @@ TEST(RunProgramTest, WindowOptions) {
     FakeRunner fake;
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(run_program({}, out, err, fake.runner()), 0);
+    ASSERT_EQ(run_program({}, out, err, fake.runner(), {}), 0);
     EXPECT_EQ(fake.options.app_name, "RoreVIVI");
     EXPECT_EQ(fake.options.title, "RoreVIVI");
     EXPECT_EQ(fake.options.width, 1200);
@@ -141,7 +141,7 @@ TEST(RunProgramTest, RunnerFailureIsReportedOnStandardErrorWithStatusOne) {
     fake.result = fail("cannot start the window system: no display");
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(run_program(std::vector<std::string>{"a.sor"}, out, err, fake.runner()), 1);
+    EXPECT_EQ(run_program(std::vector<std::string>{"a.sor"}, out, err, fake.runner(), {}), 1);
     EXPECT_EQ(err.str(), "Error: cannot start the window system: no display\n");
     EXPECT_EQ(out.str(), "");
 }

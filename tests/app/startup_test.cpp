@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include "src/app/entry.h"
+#include "src/app/window/app_update.h"
 #include "core/settings/settings.h"
 #include "src/app/viewer_app.h"
 #include "src/theme/palette.h"
@@ -57,7 +58,7 @@ TEST(StartupTest, CommandLineFilesAreOpenBeforeTheFirstFrameAndRecorded) {
     HeadlessRunner headless{ui, 0};  // no frame runs: all of this happens in the creator
     std::ostringstream out;
     std::ostringstream err;
-    ASSERT_EQ(run_program(args, out, err, headless.runner()), 0);
+    ASSERT_EQ(run_program(args, out, err, headless.runner(), main_window_frame), 0);
     EXPECT_EQ(headless.calls, 1);
     EXPECT_EQ(err.str(), "");
     // Opening the readable file put it at the front of the recent files and

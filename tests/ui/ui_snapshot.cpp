@@ -33,6 +33,7 @@
 #include "src/app/save.h"
 #include "core/settings/settings.h"
 #include "src/app/viewer_app.h"
+#include "src/app/window/app_update.h"
 #include "src/platform/runner.h"
 
 namespace {

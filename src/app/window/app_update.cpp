@@ -27,12 +27,13 @@
 #include "src/app/event_dialog.h"
 #include "src/app/window/param_panel.h"
 #include "src/app/dialogs/prompts.h"
-#include "src/app/shortcuts.h"
+#include "src/app/window/keyboard.h"
 #include "src/app/window/sidebar.h"
 #include "src/app/text_util.h"
 #include "src/app/trace_edits.h"
 #include "src/app/viewer_app.h"
 #include "src/platform/keys.h"
+#include "src/theme/fonts.h"
 #include "src/theme/theme.h"
 
 namespace rv {
@@ -95,10 +96,6 @@ void panel(const char* id, ImVec2 pos, ImVec2 size, Margins margins, Rgba fill, 
     ImGui::End();
 }
 
-bool names_equal_ignoring_case(const std::string& a, const std::string& b) {
-    return ascii_lower(a) == ascii_lower(b);
-}
-
 void run_shortcuts(ViewerApp& app) {
     if (app.is_modal_open()) return;
     if (const auto command = match_shortcut(shortcut_input_from(ImGui::GetIO()))) handle_command(app, *command);
@@ -109,7 +106,7 @@ void open_dropped_files(ViewerApp& app) {
     // Taken every frame, so that drops onto an open dialog are dropped for good.
     const std::vector<std::string> paths = app.viewport->take_dropped_paths();
     if (paths.empty() || app.is_modal_open()) return;
-    for (const std::string& p : paths) app.open_trace_path(dropped_path_text(p));
+    for (const std::string& p : paths) app.open_trace_path(valid_utf8_text(p));
 }
 
 // Takes a key press out of this frame, so no control sees it after us.
@@ -211,77 +208,6 @@ float trace_sidebar_width(float window_width) { return window_width < 1120 ? 272
 
 float params_panel_width(float window_width) { return window_width < 1340 ? 296.0f : 320.0f; }
 
-std::string duplicate_name(const ViewerApp& app, std::size_t i) {
-    const std::string name = app.display_name(i);
-    std::string stem = name_stem(name);
-    std::string ext = name_extension(name);
-    if (stem.empty()) stem = "trace";
-    if (ext.empty()) ext = "sor";
-    auto taken = [&](const std::string& candidate) {
-        for (std::size_t k = 0; k < app.traces.size(); ++k) {
-            if (names_equal_ignoring_case(app.display_name(k), candidate)) return true;
-        }
-        return false;
-    };
-    std::string candidate = fmt::format("{}-copy.{}", stem, ext);
-    // Every open trace has one name, so at most traces + 2 candidates are tried.
-    for (std::size_t k = 2; taken(candidate); ++k) candidate = fmt::format("{}-copy{}.{}", stem, k, ext);
-    return candidate;
-}
-
-void duplicate_trace(ViewerApp& app, std::size_t i) {
-    if (i >= app.traces.size()) return;
-    const std::string name = duplicate_name(app, i);
-    Trace copy = app.traces[i].detached_copy();
-    copy.path = name;
-    const std::size_t added = app.add_trace(std::move(copy));
-    app.documents[added].display_name = name;
-    app.selected = added;
-    app.view.reset();
-    app.selected_event.reset();
-    app.status = fmt::format("Duplicated trace: {}", name);
-}
-
-std::string dropped_path_text(std::string_view bytes) {
-    std::string out;
-    out.reserve(bytes.size());
-    for (const char32_t c : decode_utf8(bytes)) append_utf8(out, c);
-    return out;
-}
-
-void apply_sidebar_action(ViewerApp& app, const SidebarAction& action) {
-    const std::size_t i = action.index;
-    const bool names_trace = i < app.traces.size();
-    switch (action.kind) {
-        case SidebarAction::Kind::Select:
-            app.select_trace(i);
-            break;
-        case SidebarAction::Kind::Rename:
-            if (names_trace) app.rename_dialog = RenameDialog{app.display_name(i), i};
-            break;
-        case SidebarAction::Kind::Duplicate:
-            if (names_trace) duplicate_trace(app, i);
-            break;
-        case SidebarAction::Kind::EditParameters:
-            if (!names_trace) break;
-            if (app.selected != i) app.select_trace(i);
-            if (const Trace* t = app.current_trace()) {
-                app.params_edit = t->header;
-                app.params_open = true;
-            }
-            break;
-        case SidebarAction::Kind::Save:
-            app.save_trace(i);
-            break;
-        case SidebarAction::Kind::SaveAs:
-            app.save_trace_as(i);
-            break;
-        case SidebarAction::Kind::SaveAll:
-            app.save_all(std::nullopt, 0);
-            break;
-    }
-}
-
 void show_dialogs(ViewerApp& app, const Palette& palette) {
     if (app.create_form.open) create_dialog(app, palette);
     if (app.settings_open) settings_dialog(app, palette);
@@ -372,6 +298,19 @@ void app_update(ViewerApp& app) {
     // 11. The command a menu item or toolbar button stored.
     if (pending) handle_command(app, *pending);
     write_text_probe(app);
+}
+
+std::unique_ptr<ViewerApp> create_app(const CreationContext& ctx, std::vector<std::string> startup_paths) {
+    // The settings come first so that the first frame already has the stored look.
+    Settings settings = load_settings();
+    install_fonts(ctx.imgui);
+    install_theme(ctx.imgui, settings.dark);
+    return make_app(std::move(settings), std::move(startup_paths), AppServices::native(), ctx.viewport);
+}
+
+FrameFunction main_window_frame(const CreationContext& ctx, std::vector<std::string> startup_paths) {
+    std::shared_ptr<ViewerApp> app = create_app(ctx, std::move(startup_paths));
+    return [app] { app_update(*app); };
 }
 
 }  // namespace rv

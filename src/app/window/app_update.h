@@ -1,40 +1,34 @@
 #pragma once
-// The pieces of the per-frame update (app_update, declared in viewer_app.h)
-// that tests and tools reach on their own: the panel sizes, the duplicate of a
-// trace, dropped paths, and one frame's dialogs with their answers applied.
-#include <cstddef>
+// The main window's frame: creating the application with its fonts and theme,
+// the per-frame update, and the pieces of it that tests and tools reach on their
+// own (the panel sizes, one frame's dialogs with their answers applied).
+#include <memory>
 #include <string>
-#include <string_view>
+#include <vector>
 
-#include "src/app/window/sidebar.h"
+#include "src/app/viewer_app.h"
+#include "src/platform/runner.h"
 #include "src/theme/palette.h"
 
 namespace rv {
 
-struct ViewerApp;
+// Reads the settings, installs the fonts and the theme into ctx.imgui, builds the
+// application with the real platform services and opens the startup paths.
+// Runs once, before the first frame.
+std::unique_ptr<ViewerApp> create_app(const CreationContext& ctx, std::vector<std::string> startup_paths);
+
+// Lays out one frame; call between ImGui::NewFrame and ImGui::Render.
+void app_update(ViewerApp& app);
+
+// The runner's frame function for the main window: create_app once, then
+// app_update every frame.
+FrameFunction main_window_frame(const CreationContext& ctx, std::vector<std::string> startup_paths);
+
 
 // The trace sidebar: 300 wide, 272 in a window less than 1120 wide.
 float trace_sidebar_width(float window_width);
 // The parameter panel: 320 wide, 296 in a window less than 1340 wide.
 float params_panel_width(float window_width);
-
-// The name Duplicate gives a copy of trace i: "{stem}-copy.{ext}", or
-// "{stem}-copy{k}.{ext}" with k = 2, 3, ... while an open trace's display name
-// equals it (ASCII case ignored). Stem "trace" and extension "sor" stand in
-// for a name without them.
-std::string duplicate_name(const ViewerApp& app, std::size_t i);
-
-// Adds a detached copy of trace i under duplicate_name, selects it, resets the
-// view and reports "Duplicated trace: {}". Nothing when i names no trace.
-void duplicate_trace(ViewerApp& app, std::size_t i);
-
-// Carries out what the trace sidebar asked for. Rename, Duplicate and
-// EditParameters with an index past the list do nothing; Select and the saves
-// leave that check to select_trace and the save operations.
-void apply_sidebar_action(ViewerApp& app, const SidebarAction& action);
-
-// A dropped path as text: bytes that are not UTF-8 become U+FFFD.
-std::string dropped_path_text(std::string_view bytes);
 
 // Shows every open dialog in stacking order and applies each answer at once.
 void show_dialogs(ViewerApp& app, const Palette& palette);

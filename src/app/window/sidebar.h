@@ -7,30 +7,13 @@
 #include <optional>
 #include <string>
 
+#include "src/app/sidebar_actions.h"
 #include "src/theme/palette.h"
 
 namespace rv {
 
 struct ViewerApp;
 struct Trace;
-
-// What the sidebar asks for in one frame. Every kind but SaveAll names a trace
-// by its list position in `index` (0 for SaveAll).
-struct SidebarAction {
-    enum class Kind : std::uint8_t {
-        Select = 0,
-        Rename = 1,
-        Duplicate = 2,
-        EditParameters = 3,
-        Save = 4,
-        SaveAs = 5,
-        SaveAll = 6,
-    };
-    Kind kind = Kind::Select;
-    std::size_t index = 0;
-
-    friend bool operator==(const SidebarAction&, const SidebarAction&) = default;
-};
 
 // Header band and rows in ImGui's current window; a row click gives Select, the
 // row's context menu the other kinds. The last action set in the frame wins.

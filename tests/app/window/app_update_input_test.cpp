@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "src/app/viewer_app.h"
+#include "src/app/window/app_update.h"
 #include "src/platform/keys.h"
 #include "tests/app/support/app_doubles.h"
 #include "tests/app/support/ui_fixture.h"

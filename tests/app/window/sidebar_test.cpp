@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "src/app/viewer_app.h"
+#include "src/app/window/app_update.h"
 #include "tests/app/support/panel_host.h"
 
 namespace rv {

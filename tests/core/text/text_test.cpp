@@ -27,6 +27,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"\xE2\x80", U"\uFFFD\uFFFD"},          // cut short
                       DecodeCase{"\x80x", U"\uFFFDx"}));
 
+TEST(ValidUtf8Text, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+    EXPECT_EQ(valid_utf8_text("/data/f\xc3\xbc" "r.sor"), "/data/f\xc3\xbcr.sor");
+    EXPECT_EQ(valid_utf8_text("/data/f\xfcr.sor"), "/data/f\xef\xbf\xbdr.sor");
+    EXPECT_EQ(valid_utf8_text(""), "");
+}
+
 TEST(Utf8Encode, RoundTripsEveryPlane) {
     for (char32_t c : {U'\0', U'A', U'\u00FF', U'\u0800', U'\uFFFD', U'\U00010000', U'\U0010FFFF'}) {
         std::string s;

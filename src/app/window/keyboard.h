@@ -1,0 +1,16 @@
+#pragma once
+// The keyboard adapters of the main window: this frame's shortcut keys and
+// event-table keys read from ImGui's key state (the runner's GLFW key codes,
+// src/platform/keys.h).
+#include "src/app/shortcuts.h"
+
+struct ImGuiIO;
+
+namespace rv {
+
+// "+" is the keypad plus or a typed "+", "-" the minus or keypad minus key.
+ShortcutInput shortcut_input_from(const ImGuiIO& io);
+
+EventTableKeys event_table_keys_from(const ImGuiIO& io);
+
+}  // namespace rv
