@@ -1,5 +1,7 @@
 #include "src/app/viewer_app.h"
 
+#include <algorithm>
+
 
 namespace rv {
 
@@ -49,10 +51,38 @@ const Trace* ViewerApp::current_trace() const {
     return nullptr;
 }
 
+bool ViewerApp::is_dialog_open(DialogKind kind) const {
+    switch (kind) {
+        case DialogKind::Create:
+            return create_form.open;
+        case DialogKind::Settings:
+            return settings_open;
+        case DialogKind::Event:
+            return event_dialog.open;
+        case DialogKind::Params:
+            return params_open;
+        case DialogKind::Attenuation:
+            return attenuation_open;
+        case DialogKind::Trim:
+            return trim_open;
+        case DialogKind::Noise:
+            return noise_open;
+        case DialogKind::About:
+            return about_open;
+        case DialogKind::Rename:
+            return rename_dialog.has_value();
+        case DialogKind::Unsaved:
+            return close_prompt.has_value();
+        case DialogKind::Overwrite:
+            return overwrite_prompt.has_value();
+        case DialogKind::Notice:
+            return notice.has_value();
+    }
+    return false;
+}
+
 bool ViewerApp::is_modal_open() const {
-    return create_form.open || settings_open || event_dialog.open || params_open || attenuation_open ||
-           trim_open || noise_open || about_open || close_prompt.has_value() || overwrite_prompt.has_value() ||
-           rename_dialog.has_value() || notice.has_value();
+    return std::any_of(ALL_DIALOGS.begin(), ALL_DIALOGS.end(), [this](DialogKind k) { return is_dialog_open(k); });
 }
 
 void ViewerApp::write_settings() {

@@ -85,7 +85,6 @@ struct CommandInfo {
     std::string_view name;      // "SelectAllTraces", as in the enumeration
     std::string_view label;     // menu label ("Select all traces"); Undo/Redo see command_menu_label
     std::string_view shortcut;  // text shown right-aligned in the menu item; empty for none
-    std::string_view keys;      // every key that produces it ("Ctrl+N"), empty for none
     CommandEnable enable;
 };
 
@@ -94,6 +93,44 @@ extern const std::array<CommandInfo, COMMAND_COUNT> COMMANDS;
 
 // The table row of c.
 const CommandInfo& command_info(Command c);
+
+// The logical keys the keyboard shortcuts look at.
+enum class ShortcutKey : std::uint8_t { Z, A, Y, O, N, S, P, W, Q, Digit0, Equal, Plus, Minus };
+inline constexpr std::size_t SHORTCUT_KEY_COUNT = 13;
+
+// What a shortcut needs of a modifier: held, or either way.
+enum class Held : std::uint8_t { Yes, Any };
+
+// One keyboard shortcut: the key pressed in this frame with Ctrl and Shift as
+// they must be held, and the command it gives.
+struct ShortcutBinding {
+    Held ctrl;
+    Held shift;
+    ShortcutKey key;
+    Command command;
+};
+
+// The shortcuts in the order they are tried; the first that matches wins. With
+// Ctrl: Z (Shift: Redo, else Undo), A, Y, O, N, Shift+S, S, P, Shift+W, W, Q, 0.
+// Then, with or without Ctrl: "=", "+", "-" zoom. Alt is not looked at.
+inline constexpr auto SHORTCUTS = std::to_array<ShortcutBinding>({
+    {Held::Yes, Held::Yes, ShortcutKey::Z, Command::Redo},
+    {Held::Yes, Held::Any, ShortcutKey::Z, Command::Undo},
+    {Held::Yes, Held::Any, ShortcutKey::A, Command::SelectAllTraces},
+    {Held::Yes, Held::Any, ShortcutKey::Y, Command::Redo},
+    {Held::Yes, Held::Any, ShortcutKey::O, Command::OpenTrace},
+    {Held::Yes, Held::Any, ShortcutKey::N, Command::CreateTrace},
+    {Held::Yes, Held::Yes, ShortcutKey::S, Command::SaveAllToFolder},
+    {Held::Yes, Held::Any, ShortcutKey::S, Command::Save},
+    {Held::Yes, Held::Any, ShortcutKey::P, Command::Print},
+    {Held::Yes, Held::Yes, ShortcutKey::W, Command::CloseAll},
+    {Held::Yes, Held::Any, ShortcutKey::W, Command::CloseTrace},
+    {Held::Yes, Held::Any, ShortcutKey::Q, Command::Exit},
+    {Held::Yes, Held::Any, ShortcutKey::Digit0, Command::Zoom1To1},
+    {Held::Any, Held::Any, ShortcutKey::Equal, Command::ZoomIn},
+    {Held::Any, Held::Any, ShortcutKey::Plus, Command::ZoomIn},
+    {Held::Any, Held::Any, ShortcutKey::Minus, Command::ZoomOut},
+});
 
 // Whether the menu item of c is enabled for the app's present state.
 bool command_enabled(const ViewerApp& app, Command c);

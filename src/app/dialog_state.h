@@ -1,12 +1,47 @@
 #pragma once
 // The states of the dialogs that the application object keeps between frames.
 // Plain data: the dialogs edit them, the edits read them.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 namespace rv {
+
+// The modal dialogs, in stacking order: each later one lies above the earlier
+// ones. Whatever is asked of every dialog (is it open, show it, its frame) is
+// a switch over the kind, so that a kind added here and not handled there
+// does not build.
+enum class DialogKind : std::uint8_t {
+    Create,
+    Settings,
+    Event,
+    Params,
+    Attenuation,
+    Trim,
+    Noise,
+    About,
+    Rename,
+    Unsaved,
+    Overwrite,
+    Notice,
+};
+
+inline constexpr auto ALL_DIALOGS = std::to_array<DialogKind>({
+    DialogKind::Create,
+    DialogKind::Settings,
+    DialogKind::Event,
+    DialogKind::Params,
+    DialogKind::Attenuation,
+    DialogKind::Trim,
+    DialogKind::Noise,
+    DialogKind::About,
+    DialogKind::Rename,
+    DialogKind::Unsaved,
+    DialogKind::Overwrite,
+    DialogKind::Notice,
+});
 
 // Which event dialog is open: picks its title, fields and edit.
 enum class EventDialogMode : std::uint8_t { Add = 0, Properties = 1, CorrectSplice = 2, CorrectReflection = 3 };

@@ -4,10 +4,7 @@
 
 #include <fmt/format.h>
 
-
-#ifndef RV_VERSION
-#define RV_VERSION "0.2.0"
-#endif
+#include "src/app/version.h"
 
 namespace rv {
 
@@ -38,7 +35,7 @@ bool wants_version(std::span<const std::string> args) {
 }
 
 std::string version_text(const SystemEnv& env) {
-    return fmt::format("RoreVIVI {} \u00b7 native {} \u00b7 {}\nconfig: {}\nportable: {}  frozen: True\n", RV_VERSION,
+    return fmt::format("RoreVIVI {} \u00b7 native {} \u00b7 {}\nconfig: {}\nportable: {}  frozen: True\n", VERSION,
                        TOOLKIT_SHORT_NAME, SYSTEM_NAME, settings_path(env).string(),
                        is_portable(env) ? "True" : "False");
 }

@@ -8,21 +8,10 @@
 namespace rv {
 
 std::optional<Command> match_shortcut(const ShortcutInput& in) {
-    using K = ShortcutKey;
-    if (in.ctrl) {
-        if (in.has(K::Z)) return in.shift ? Command::Redo : Command::Undo;
-        if (in.has(K::A)) return Command::SelectAllTraces;
-        if (in.has(K::Y)) return Command::Redo;
-        if (in.has(K::O)) return Command::OpenTrace;
-        if (in.has(K::N)) return Command::CreateTrace;
-        if (in.has(K::S)) return in.shift ? Command::SaveAllToFolder : Command::Save;
-        if (in.has(K::P)) return Command::Print;
-        if (in.has(K::W)) return in.shift ? Command::CloseAll : Command::CloseTrace;
-        if (in.has(K::Q)) return Command::Exit;
-        if (in.has(K::Digit0)) return Command::Zoom1To1;
+    const auto holds = [](Held need, bool down) { return need == Held::Any || down; };
+    for (const ShortcutBinding& b : SHORTCUTS) {
+        if (holds(b.ctrl, in.ctrl) && holds(b.shift, in.shift) && in.has(b.key)) return b.command;
     }
-    if (in.has(K::Equal) || in.has(K::Plus)) return Command::ZoomIn;
-    if (in.has(K::Minus)) return Command::ZoomOut;
     return std::nullopt;
 }
 

@@ -12,10 +12,6 @@
 
 namespace rv {
 
-// The logical keys the shortcuts look at.
-enum class ShortcutKey : std::uint8_t { Z, A, Y, O, N, S, P, W, Q, Digit0, Equal, Plus, Minus };
-inline constexpr std::size_t SHORTCUT_KEY_COUNT = 13;
-
 // Keys with a key-down event in this frame, and the modifiers held in this frame.
 struct ShortcutInput {
     bool ctrl = false;
@@ -29,9 +25,8 @@ struct ShortcutInput {
     }
 };
 
-// At most one command per frame; the first rule that matches wins. With Ctrl: Z
-// (Shift: Redo, else Undo), A, Y, O, N, Shift+S, S, P, Shift+W, W, Q, 0. Then, with
-// or without Ctrl: "=", "+", "-" zoom. Nothing else; Alt is not looked at.
+// At most one command per frame: the first of SHORTCUTS (commands.h) whose key
+// was pressed with its modifiers held; none when no binding matches.
 std::optional<Command> match_shortcut(const ShortcutInput& input);
 
 // The event-table keys pressed in this frame.

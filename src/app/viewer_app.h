@@ -95,7 +95,9 @@ struct ViewerApp {
     std::string display_name(std::size_t i) const;
     // The current trace's summary, or the empty-state text.
     std::string default_status_text() const;
-    // True while any of the twelve dialogs is open.
+    // True while the dialog of that kind is open.
+    bool is_dialog_open(DialogKind kind) const;
+    // True while any dialog is open.
     bool is_modal_open() const;
     // Writes the settings file through the services (the only way the app writes it).
     void write_settings();

@@ -1,3 +1,4 @@
+#include "src/app/version.h"
 #include "tests/probe/probe.h"
 
 namespace {
@@ -6,7 +7,7 @@ rv::Result<nlohmann::ordered_json> version(const std::vector<std::string>&) {
     nlohmann::ordered_json out;
     out["ok"] = true;
     out["probe"] = "trace_probe";
-    out["version"] = "0.2.0";
+    out["version"] = std::string(rv::VERSION);
     return out;
 }
 

@@ -7,28 +7,60 @@
 
 #include <imgui_internal.h>
 
+#include "src/app/version.h"
 #include "src/theme/theme.h"
 
 namespace rv {
 
 namespace {
 
-constexpr std::array<DialogInfo, 12> kDialogs{{
-    {DialogKind::Create, "create_modal", "Create trace", "Synthesize a new reflectogram", 0, {18, 18, 10, 10}},
-    {DialogKind::Settings, "settings_modal", "Settings", "", 860, {18, 18, 14, 14}},
-    {DialogKind::Event, "event_modal", "", "", 520, {20, 20, 18, 18}},
-    {DialogKind::Params, "params_modal", "Change parameters", "Trace metadata and acquisition parameters", 540,
-     {20, 20, 16, 16}},
-    {DialogKind::Attenuation, "attenuation_modal", "Change attenuation", "", 420, {20, 20, 18, 18}},
-    {DialogKind::Trim, "trim_modal", "Trim trace", "", 460, {20, 20, 18, 18}},
-    {DialogKind::Noise, "noise_modal", "Noise reduction", "Smooth the trace with a moving window", 420,
-     {20, 20, 18, 18}},
-    {DialogKind::About, "about_modal", "About RoreVIVI", "Version 0.2.0", 500, {20, 20, 18, 18}},
-    {DialogKind::Rename, "rename_modal", "Rename trace", "", 460, {20, 20, 18, 18}},
-    {DialogKind::Unsaved, "close_prompt_modal", "Unsaved changes", "", 0, {20, 20, 16, 16}},
-    {DialogKind::Overwrite, "overwrite_modal", "Overwrite files?", "", 520, {20, 20, 16, 16}},
-    {DialogKind::Notice, "notice_modal", "Notice", "", 520, {20, 20, 18, 18}},
-}};
+constexpr std::string_view ABOUT_SUBTITLE = "Version " ROREVIVI_VERSION;
+
+constexpr DialogInfo info_of(DialogKind kind) {
+    using K = DialogKind;
+    switch (kind) {
+        case K::Create:
+            return {kind, "create_modal", "Create trace", "Synthesize a new reflectogram", 0, {18, 18, 10, 10}};
+        case K::Settings:
+            return {kind, "settings_modal", "Settings", "", 860, {18, 18, 14, 14}};
+        case K::Event:
+            return {kind, "event_modal", "", "", 520, {20, 20, 18, 18}};
+        case K::Params:
+            return {kind, "params_modal", "Change parameters", "Trace metadata and acquisition parameters", 540,
+                    {20, 20, 16, 16}};
+        case K::Attenuation:
+            return {kind, "attenuation_modal", "Change attenuation", "", 420, {20, 20, 18, 18}};
+        case K::Trim:
+            return {kind, "trim_modal", "Trim trace", "", 460, {20, 20, 18, 18}};
+        case K::Noise:
+            return {kind, "noise_modal", "Noise reduction", "Smooth the trace with a moving window", 420,
+                    {20, 20, 18, 18}};
+        case K::About:
+            return {kind, "about_modal", "About RoreVIVI", ABOUT_SUBTITLE, 500, {20, 20, 18, 18}};
+        case K::Rename:
+            return {kind, "rename_modal", "Rename trace", "", 460, {20, 20, 18, 18}};
+        case K::Unsaved:
+            return {kind, "close_prompt_modal", "Unsaved changes", "", 0, {20, 20, 16, 16}};
+        case K::Overwrite:
+            return {kind, "overwrite_modal", "Overwrite files?", "", 520, {20, 20, 16, 16}};
+        case K::Notice:
+            return {kind, "notice_modal", "Notice", "", 520, {20, 20, 18, 18}};
+    }
+    return {};
+}
+
+// Indexed by the kind's value: ALL_DIALOGS lists the kinds in value order.
+constexpr auto kDialogs = [] {
+    std::array<DialogInfo, ALL_DIALOGS.size()> rows{};
+    for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = info_of(ALL_DIALOGS[i]);
+    return rows;
+}();
+static_assert([] {
+    for (std::size_t i = 0; i < ALL_DIALOGS.size(); ++i) {
+        if (static_cast<std::size_t>(ALL_DIALOGS[i]) != i) return false;
+    }
+    return true;
+}());
 
 std::string backdrop_name(std::string_view modal_id) { return std::string(modal_id) + "##backdrop"; }
 

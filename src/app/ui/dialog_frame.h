@@ -1,5 +1,5 @@
 #pragma once
-// The frame all twelve dialogs share: a fixed-width window centred over a
+// The frame every dialog shares: a fixed-width window centred over a
 // dimmed backdrop, a header band, an optional tab strip, the body and one of two
 // footers, plus the keyboard rules (default focus, Enter, Escape) and the table
 // of the dialogs with their ids, titles and margins. Dialogs are plain ImGui
@@ -10,25 +10,10 @@
 #include <span>
 #include <string_view>
 
+#include "src/app/dialog_state.h"
 #include "src/app/ui/widgets.h"
 
 namespace rv {
-
-// The dialogs, in stacking order: each later one lies above the earlier ones.
-enum class DialogKind : std::uint8_t {
-    Create,
-    Settings,
-    Event,
-    Params,
-    Attenuation,
-    Trim,
-    Noise,
-    About,
-    Rename,
-    Unsaved,
-    Overwrite,
-    Notice,
-};
 
 using BodyMargins = FramedRegion::Margins;
 
@@ -41,7 +26,7 @@ struct DialogInfo {
     BodyMargins body;             // left, right, top, bottom
 };
 
-// The row of `kind`; `dialogs_in_stacking_order` all twelve.
+// The row of `kind`; `dialogs_in_stacking_order` every row, in ALL_DIALOGS order.
 const DialogInfo& dialog_info(DialogKind kind);
 std::span<const DialogInfo> dialogs_in_stacking_order();
 

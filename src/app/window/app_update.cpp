@@ -208,37 +208,65 @@ float trace_sidebar_width(float window_width) { return window_width < 1120 ? 272
 
 float params_panel_width(float window_width) { return window_width < 1340 ? 296.0f : 320.0f; }
 
-void show_dialogs(ViewerApp& app, const Palette& palette) {
-    if (app.create_form.open) create_dialog(app, palette);
-    if (app.settings_open) settings_dialog(app, palette);
-    if (app.event_dialog.open) {
-        trace_dialog(app, palette, app.event_dialog.open, show_event_modal, apply_event_dialog);
-    }
-    if (app.params_open) trace_dialog(app, palette, app.params_open, show_params_modal, apply_change_params);
-    if (app.attenuation_open) {
-        trace_dialog(app, palette, app.attenuation_open, show_attenuation_modal, apply_change_attenuation);
-    }
-    if (app.trim_open) trace_dialog(app, palette, app.trim_open, show_trim_modal, apply_trim);
-    if (app.noise_open) trace_dialog(app, palette, app.noise_open, show_noise_modal, apply_noise_reduction);
-    if (app.about_open && show_about_modal(palette)) app.about_open = false;
-    if (app.rename_dialog) {
-        const DialogFlags f = show_rename_modal(app, palette);
-        if (f.cancelled) {
-            app.rename_dialog.reset();
-        } else if (f.applied) {
-            apply_rename(app);
+namespace {
+
+void show_dialog(ViewerApp& app, DialogKind kind, const Palette& palette) {
+    switch (kind) {
+        case DialogKind::Create:
+            create_dialog(app, palette);
+            return;
+        case DialogKind::Settings:
+            settings_dialog(app, palette);
+            return;
+        case DialogKind::Event:
+            trace_dialog(app, palette, app.event_dialog.open, show_event_modal, apply_event_dialog);
+            return;
+        case DialogKind::Params:
+            trace_dialog(app, palette, app.params_open, show_params_modal, apply_change_params);
+            return;
+        case DialogKind::Attenuation:
+            trace_dialog(app, palette, app.attenuation_open, show_attenuation_modal, apply_change_attenuation);
+            return;
+        case DialogKind::Trim:
+            trace_dialog(app, palette, app.trim_open, show_trim_modal, apply_trim);
+            return;
+        case DialogKind::Noise:
+            trace_dialog(app, palette, app.noise_open, show_noise_modal, apply_noise_reduction);
+            return;
+        case DialogKind::About:
+            if (show_about_modal(palette)) app.about_open = false;
+            return;
+        case DialogKind::Rename: {
+            const DialogFlags f = show_rename_modal(app, palette);
+            if (f.cancelled) {
+                app.rename_dialog.reset();
+            } else if (f.applied) {
+                apply_rename(app);
+            }
+            return;
+        }
+        case DialogKind::Unsaved:
+            if (const auto answer = show_unsaved_modal(app, palette)) app.answer_close_prompt(*answer);
+            return;
+        case DialogKind::Overwrite: {
+            const OverwriteAnswer answer = show_overwrite_modal(*app.overwrite_prompt, palette);
+            if (answer != OverwriteAnswer::Undecided) app.answer_overwrite_prompt(answer == OverwriteAnswer::Overwrite);
+            return;
+        }
+        case DialogKind::Notice: {
+            const std::string message = *app.notice;
+            if (show_notice_modal(message, palette)) app.notice.reset();
+            return;
         }
     }
-    if (app.close_prompt) {
-        if (const auto answer = show_unsaved_modal(app, palette)) app.answer_close_prompt(*answer);
-    }
-    if (app.overwrite_prompt) {
-        const OverwriteAnswer answer = show_overwrite_modal(*app.overwrite_prompt, palette);
-        if (answer != OverwriteAnswer::Undecided) app.answer_overwrite_prompt(answer == OverwriteAnswer::Overwrite);
-    }
-    if (app.notice) {
-        const std::string message = *app.notice;
-        if (show_notice_modal(message, palette)) app.notice.reset();
+}
+
+}  // namespace
+
+void show_dialogs(ViewerApp& app, const Palette& palette) {
+    // A dialog opened by one shown before it in this frame shows in this frame too.
+    for (const DialogKind kind : ALL_DIALOGS) {
+        if (app.is_dialog_open(kind)) show_dialog(app, kind, palette);
     }
 }
 

@@ -34,31 +34,31 @@ constexpr MenuSlot item(Command c) { return {Slot::Item, c}; }
 constexpr MenuSlot SEP{Slot::Separator, Command::CreateTrace};
 
 using C = Command;
-constexpr std::array<MenuSlot, 18> FILE_MENU{{
+constexpr auto FILE_MENU = std::to_array<MenuSlot>({
     item(C::CreateTrace), item(C::OpenTrace), SEP, item(C::Save), item(C::SaveAs), item(C::SaveAllToFolder), SEP,
     item(C::CloneTrace), item(C::CreateReverseTrace), {Slot::Recent, C::OpenPath}, item(C::OpenReverseTrace),
     item(C::OpenReversedTracesFromFolder), SEP, item(C::Print), item(C::CloseTrace), item(C::CloseAll), SEP,
     item(C::Exit),
-}};
-constexpr std::array<MenuSlot, 4> EDIT_MENU{{item(C::Undo), item(C::Redo), SEP, item(C::SelectAllTraces)}};
-constexpr std::array<MenuSlot, 7> VIEW_MENU{{item(C::ZoomIn), item(C::ZoomOut), item(C::Zoom1To1), SEP,
-                                              {Slot::ViewSwitches, C::CreateTrace}, SEP, {Slot::Theme, C::CreateTrace}}};
-constexpr std::array<MenuSlot, 12> EVENTS_MENU{{item(C::AddEvent), item(C::DeleteEvent), SEP, item(C::EventProperties),
+});
+constexpr auto EDIT_MENU = std::to_array<MenuSlot>({item(C::Undo), item(C::Redo), SEP, item(C::SelectAllTraces)});
+constexpr auto VIEW_MENU = std::to_array<MenuSlot>({item(C::ZoomIn), item(C::ZoomOut), item(C::Zoom1To1), SEP,
+                                              {Slot::ViewSwitches, C::CreateTrace}, SEP, {Slot::Theme, C::CreateTrace}});
+constexpr auto EVENTS_MENU = std::to_array<MenuSlot>({item(C::AddEvent), item(C::DeleteEvent), SEP, item(C::EventProperties),
                                                 item(C::CorrectSplice), item(C::CorrectReflection),
                                                 item(C::ChangeAttenuation), SEP, item(C::SetBeginOfFiber),
-                                                item(C::SetEndOfFiber), SEP, {Slot::Table, C::CreateTrace}}};
-constexpr std::array<MenuSlot, 6> REPORT_MENU{{item(C::Print), item(C::ReportExcel), item(C::ExportPdf),
-                                                item(C::ReportAllXlsx), item(C::ReportAllPdf), item(C::DetailReport)}};
-constexpr std::array<MenuSlot, 6> TOOLS_MENU{{item(C::NoiseReduction), item(C::ChangeParams), item(C::TrimTrace),
-                                               item(C::DoubleResolution), SEP, item(C::OpenSettings)}};
-constexpr std::array<MenuSlot, 1> HELP_MENU{{item(C::About)}};
+                                                item(C::SetEndOfFiber), SEP, {Slot::Table, C::CreateTrace}});
+constexpr auto REPORT_MENU = std::to_array<MenuSlot>({item(C::Print), item(C::ReportExcel), item(C::ExportPdf),
+                                                item(C::ReportAllXlsx), item(C::ReportAllPdf), item(C::DetailReport)});
+constexpr auto TOOLS_MENU = std::to_array<MenuSlot>({item(C::NoiseReduction), item(C::ChangeParams), item(C::TrimTrace),
+                                               item(C::DoubleResolution), SEP, item(C::OpenSettings)});
+constexpr auto HELP_MENU = std::to_array<MenuSlot>({item(C::About)});
 
 struct Menu {
     std::string_view title;
     std::span<const MenuSlot> slots;
 };
 
-const std::array<Menu, 7> MENUS{{
+const auto MENUS = std::to_array<Menu>({
     {"File", FILE_MENU},
     {"Edit", EDIT_MENU},
     {"View", VIEW_MENU},
@@ -66,7 +66,7 @@ const std::array<Menu, 7> MENUS{{
     {"Report", REPORT_MENU},
     {"Tools", TOOLS_MENU},
     {"Help", HELP_MENU},
-}};
+});
 
 // A menu item that records its rectangle for tests under its label.
 bool recorded_item(const std::string& label, const char* shortcut, bool enabled) {
