@@ -38,29 +38,14 @@ std::size_t characters(std::string_view text) {
     }));
 }
 
-struct Recorder {
-    bool on = false;
-    std::map<std::string, RecordedWidget, std::less<>> by_label;
-    std::map<ImGuiID, RecordedWidget> by_id;
-    std::vector<std::string> texts;
-};
-
-Recorder& recorder() {
-    static Recorder r;
-    return r;
-}
+LayoutObserver* g_observer = nullptr;
 
 void record_text(std::string_view text) {
-    Recorder& rec = recorder();
-    if (rec.on) rec.texts.emplace_back(text);
+    if (g_observer != nullptr) g_observer->text(text);
 }
 
 void record(std::string_view label, const Response& r, bool enabled) {
-    Recorder& rec = recorder();
-    if (!rec.on) return;
-    const RecordedWidget w{r.id, r.min, r.max, enabled};
-    rec.by_label.insert_or_assign(std::string(label), w);
-    rec.by_id.insert_or_assign(r.id, w);
+    if (g_observer != nullptr) g_observer->control(label, r, enabled);
 }
 
 // Space, and for push buttons Enter, on the control holding the keyboard focus
@@ -543,30 +528,6 @@ bool enter_pressed() {
     return !any_popup_open() && ImGui::GetFocusID() != 0 && key_pressed(ImGuiKey_Enter);
 }
 
-// ---------------------------------------------------------------- test aid
-
-void set_widget_recording(bool on) {
-    Recorder& rec = recorder();
-    rec.on = on;
-    rec.by_label.clear();
-    rec.by_id.clear();
-    rec.texts.clear();
-}
-
-const std::vector<std::string>& recorded_texts() { return recorder().texts; }
-
-std::optional<RecordedWidget> recorded_widget(std::string_view label) {
-    const Recorder& rec = recorder();
-    const auto it = rec.by_label.find(label);
-    if (it == rec.by_label.end()) return std::nullopt;
-    return it->second;
-}
-
-std::optional<RecordedWidget> recorded_widget_by_id(ImGuiID id) {
-    const Recorder& rec = recorder();
-    const auto it = rec.by_id.find(id);
-    if (it == rec.by_id.end()) return std::nullopt;
-    return it->second;
-}
+void set_layout_observer(LayoutObserver* observer) { g_observer = observer; }
 
 }  // namespace rv

@@ -138,7 +138,7 @@ void take_focus_if_free(ImGuiID id);
 void unit_at_row_end(const Palette& palette, std::string_view unit, ImVec2 row_origin, float row_width,
                      float row_height);
 
-// Records a control for tests (see set_widget_recording); no-op while off.
+// Tells the layout observer, when one is set, of a control under `label`.
 void record_widget(std::string_view label, const Response& response, bool enabled);
 
 // Text measured and drawn at an exact size in a font family.
@@ -183,23 +183,19 @@ private:
     float inner_width_ = 0;
 };
 
-// ---- test aid
+// ---- observing the layout
 
-// While on, each painted control records its rectangle under its shown label
-// ("Save", "Cancel", a tab's text...) and under its ImGui id; tests use it to
-// find controls. Off by default; nothing is recorded then.
-struct RecordedWidget {
-    ImGuiID id = 0;
-    ImVec2 min{0, 0};
-    ImVec2 max{0, 0};
-    bool enabled = true;
-    ImVec2 centre() const { return ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2); }
+// Hears of every painted control (the label it shows, or its id label, with its
+// rectangle and id) and of every text line as they are laid out. The program
+// sets none; tests set a recorder to find controls by their labels.
+class LayoutObserver {
+public:
+    virtual ~LayoutObserver() = default;
+    virtual void control(std::string_view label, const Response& response, bool enabled) = 0;
+    virtual void text(std::string_view text) = 0;
 };
-void set_widget_recording(bool on);
-std::optional<RecordedWidget> recorded_widget(std::string_view label);
-std::optional<RecordedWidget> recorded_widget_by_id(ImGuiID id);
-// The texts text_line and wrapped_text laid out since recording was switched
-// on, in order.
-const std::vector<std::string>& recorded_texts();
+
+// Sets the observer that hears of what is laid out (null: none).
+void set_layout_observer(LayoutObserver* observer);
 
 }  // namespace rv

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,7 +12,6 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "core/fileio/fileio.h"
 #include "core/synthesize/synth_params.h"
 #include "core/synthesize/synthesize.h"
 #include "core/text/text.h"
@@ -186,22 +184,6 @@ void trace_dialog(ViewerApp& app, const Palette& palette, bool& open, Show show,
     }
 }
 
-// The real-window checks (scripts/check_window) read what the window shows
-// from a file named by ROREVIVI_TEXT_PROBE: the title text, the status text
-// and the open traces, rewritten whenever one of them changes. Unset (as in
-// every normal run), nothing is written.
-void write_text_probe(const ViewerApp& app) {
-    static const char* const target = std::getenv("ROREVIVI_TEXT_PROBE");
-    if (target == nullptr || *target == '\0') return;
-    std::string text = "title: " + title_text(app) + "\nstatus: " +
-                       (app.status.empty() ? app.default_status_text() : app.status) + "\ntraces:";
-    for (std::size_t i = 0; i < app.traces.size(); ++i) text += (i == 0 ? " " : ", ") + app.display_name(i);
-    text += "\n";
-    static std::string written;
-    if (text == written) return;
-    if (write_file_atomic(target, text)) written = std::move(text);
-}
-
 }  // namespace
 
 float trace_sidebar_width(float window_width) { return window_width < 1120 ? 272.0f : 300.0f; }
@@ -325,7 +307,6 @@ void app_update(ViewerApp& app) {
 
     // 11. The command a menu item or toolbar button stored.
     if (pending) handle_command(app, *pending);
-    write_text_probe(app);
 }
 
 std::unique_ptr<ViewerApp> create_app(const CreationContext& ctx, std::vector<std::string> startup_paths) {

@@ -11,6 +11,7 @@
 #include <imgui_internal.h>
 
 #include "src/platform/keys.h"
+#include "tests/app/support/widget_recorder.h"
 #include "tests/app/support/app_doubles.h"
 #include "tests/app/support/ui_fixture.h"
 

@@ -18,6 +18,7 @@
 #include "src/app/window/app_update.h"
 #include "src/app/ui/widgets.h"
 #include "src/platform/keys.h"
+#include "tests/app/support/widget_recorder.h"
 #include "tests/app/support/ui_fixture.h"
 
 namespace rv::test {

@@ -10,6 +10,7 @@
 #include <imgui.h>
 
 #include "src/app/ui/widgets.h"
+#include "tests/app/support/widget_recorder.h"
 #include "tests/app/support/ui_fixture.h"
 
 namespace rv::test {

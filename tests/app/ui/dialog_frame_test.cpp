@@ -10,6 +10,7 @@
 #include <imgui_internal.h>
 
 #include "src/platform/keys.h"
+#include "tests/app/support/widget_recorder.h"
 #include "tests/app/support/ui_fixture.h"
 
 namespace rv {

@@ -9,6 +9,7 @@
 #include <imgui_internal.h>
 
 #include "src/platform/keys.h"
+#include "tests/app/support/widget_recorder.h"
 #include "tests/app/support/widget_host.h"
 
 namespace rv {

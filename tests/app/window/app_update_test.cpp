@@ -18,6 +18,7 @@
 #include "src/app/commands.h"
 #include "src/app/viewer_app.h"
 #include "src/platform/keys.h"
+#include "tests/app/support/widget_recorder.h"
 #include "tests/app/support/app_doubles.h"
 #include "tests/app/support/ui_fixture.h"
 #include "tests/support/testdata.h"
