@@ -107,6 +107,21 @@ void fiber_type_and_wavelengths(const Palette& palette, float c, CreateTraceForm
     });
 }
 
+// One 26-high row per planned event, 3 narrower than the list `a` wide.
+void planned_event_rows(const Palette& palette, CreateTraceForm& form, float a) {
+    const TextStyle cell{FontFamily::Monospace, 11.0f};
+    for (std::size_t i = 0; i < form.events.size(); ++i) {
+        const SynthEvent& e = form.events[i];
+        const bool selected = form.selected_event == i;
+        const Response row = list_row(palette, fmt::format("planned_event_{}", i), a - 3, 26, selected);
+        if (row.clicked) form.selected_event = i;
+        row_text(cell, palette.text_muted, row, 12, fmt::format("{:.3f}", e.position_m));
+        row_text(cell, palette.text_muted, row, 12 + a / 3, fmt::format("{:.3f}", e.loss_db));
+        row_text(cell, palette.text_muted, row, 12 + 2 * a / 3,
+                 e.reflection_db ? fmt::format("{:.1f}", *e.reflection_db) : std::string("\u2014"));
+    }
+}
+
 void planned_event_list(const Palette& palette, CreateTraceForm& form, float width) {
     FramedRegion frame(std::nullopt, palette.border, 7.0f, {0, 0, 0, 0}, width);
     const float a = width - 2;
@@ -136,17 +151,7 @@ void planned_event_list(const Palette& palette, CreateTraceForm& form, float wid
         ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
         ImGui::BeginChild("planned_events", ImVec2(a, std::min(rows, 132.0f)), false);
         ImGui::PopStyleColor();
-        const TextStyle cell{FontFamily::Monospace, 11.0f};
-        for (std::size_t i = 0; i < form.events.size(); ++i) {
-            const SynthEvent& e = form.events[i];
-            const bool selected = form.selected_event == i;
-            const Response row = list_row(palette, fmt::format("planned_event_{}", i), a - 3, 26, selected);
-            if (row.clicked) form.selected_event = i;
-            row_text(cell, palette.text_muted, row, 12, fmt::format("{:.3f}", e.position_m));
-            row_text(cell, palette.text_muted, row, 12 + a / 3, fmt::format("{:.3f}", e.loss_db));
-            row_text(cell, palette.text_muted, row, 12 + 2 * a / 3,
-                     e.reflection_db ? fmt::format("{:.1f}", *e.reflection_db) : std::string("\u2014"));
-        }
+        planned_event_rows(palette, form, a);
         ImGui::EndChild();
     }
     ImGui::PopStyleVar();
@@ -169,6 +174,25 @@ bool editor_button(const Palette& palette, std::string_view label, float width, 
     return clicked;
 }
 
+// Add (while the pending event is valid), Delete (while one is selected) and
+// Clear, in one row 6 apart, each (t - 12) / 3 wide.
+void planned_event_buttons(const Palette& palette, CreateTraceForm& form, float t, bool can_add) {
+    const float w = (t - 12) / 3;
+    if (editor_button(palette, "Add", w, can_add)) add_pending_event(form);
+    ImGui::SameLine(0, 6);
+    if (editor_button(palette, "Delete", w, form.selected_event.has_value())) {
+        if (form.selected_event && *form.selected_event < form.events.size()) {
+            form.events.erase(form.events.begin() + static_cast<std::ptrdiff_t>(*form.selected_event));
+        }
+        form.selected_event.reset();
+    }
+    ImGui::SameLine(0, 6);
+    if (editor_button(palette, "Clear", w, true)) {
+        form.events.clear();
+        form.selected_event.reset();
+    }
+}
+
 void planned_event_editor(const Palette& palette, CreateTraceForm& form, float t) {
     column([&] {
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 8));
@@ -184,20 +208,7 @@ void planned_event_editor(const Palette& palette, CreateTraceForm& form, float t
         const std::string_view message = pending_event_message(form);
         if (!message.empty() && !pending_event_untouched(form)) danger_label(palette, message, 11.0f);
         vertical_gap(2);
-        const float w = (t - 12) / 3;
-        if (editor_button(palette, "Add", w, message.empty())) add_pending_event(form);
-        ImGui::SameLine(0, 6);
-        if (editor_button(palette, "Delete", w, form.selected_event.has_value())) {
-            if (form.selected_event && *form.selected_event < form.events.size()) {
-                form.events.erase(form.events.begin() + static_cast<std::ptrdiff_t>(*form.selected_event));
-            }
-            form.selected_event.reset();
-        }
-        ImGui::SameLine(0, 6);
-        if (editor_button(palette, "Clear", w, true)) {
-            form.events.clear();
-            form.selected_event.reset();
-        }
+        planned_event_buttons(palette, form, t, message.empty());
         ImGui::PopStyleVar();
     });
 }

@@ -123,9 +123,9 @@ void job_info_group(const Palette& palette, float c, float g, CreateTraceForm& f
     const float field_w = std::min((c - 36) / 2, (g - 12) / 2);
     group_box(palette, g, "Job info", 10, [&] {
         for (const Pair& p : rows) {
-            column([&] { labelled_text_column(palette, p.left_label, form.*p.left, field_w); });
+            column([&] { labelled_text_field(palette, p.left_label, form.*p.left, field_w, std::nullopt, ""); });
             ImGui::SameLine(0, 12);
-            column([&] { labelled_text_column(palette, p.right_label, form.*p.right, field_w); });
+            column([&] { labelled_text_field(palette, p.right_label, form.*p.right, field_w, std::nullopt, ""); });
         }
     });
 }
@@ -138,26 +138,37 @@ std::string otdr_combo_text(const CreateTraceForm& form, const std::vector<OtdrD
     return "Select an OTDR device";
 }
 
+// The open list of the device combo: every configured device; choosing one
+// fills the form's instrument fields.
+void otdr_device_items(const Palette& palette, CreateTraceForm& form, const std::vector<OtdrDevice>& devices) {
+    for (std::size_t i = 0; i < devices.size(); ++i) {
+        const OtdrDevice& d = devices[i];
+        ImGui::PushID(static_cast<int>(i));
+        if (combo_item(palette, otdr_device_label(d), false)) {
+            form.otdr_model = d.name;
+            form.otdr_serial = d.serial;
+            form.module = d.module;
+            form.module_serial = d.module_serial;
+            form.software = d.software;
+            keep_pulse_offered(form);
+        }
+        ImGui::PopID();
+    }
+}
+
+void otdr_device_combo(const Palette& palette, CreateTraceForm& form, const std::vector<OtdrDevice>& devices,
+                       float width) {
+    if (begin_combo(palette, "create_otdr_combo", otdr_combo_text(form, devices), width)) {
+        otdr_device_items(palette, form, devices);
+        end_combo();
+    }
+}
+
 void otdr_group(const Palette& palette, float c, float g, CreateTraceForm& form,
                 const std::vector<OtdrDevice>& devices, DialogFlags& flags) {
     group_box(palette, g, "OTDR", 8, [&] {
         const float combo_w = std::min(c - 154, g - 10 - 80);
-        if (begin_combo(palette, "create_otdr_combo", otdr_combo_text(form, devices), combo_w)) {
-            for (std::size_t i = 0; i < devices.size(); ++i) {
-                const OtdrDevice& d = devices[i];
-                ImGui::PushID(static_cast<int>(i));
-                if (combo_item(palette, otdr_device_label(d), false)) {
-                    form.otdr_model = d.name;
-                    form.otdr_serial = d.serial;
-                    form.module = d.module;
-                    form.module_serial = d.module_serial;
-                    form.software = d.software;
-                    keep_pulse_offered(form);
-                }
-                ImGui::PopID();
-            }
-            end_combo();
-        }
+        otdr_device_combo(palette, form, devices, combo_w);
         ImGui::SameLine(0, 10);
         if (themed_button(palette, "Settings").clicked) flags.open_settings = true;
     });

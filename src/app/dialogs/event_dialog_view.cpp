@@ -96,7 +96,7 @@ void event_edit_body(const Palette& palette, float content_width, EventDialog& d
     if (blocks.reflection) reflection_block(palette, dialog);
     if (blocks.comment) {
         std::string comment = dialog.comment;
-        labelled_text_column(palette, "Comment", comment, c, "Optional note");
+        labelled_text_field(palette, "Comment", comment, c, std::nullopt, "Optional note");
         dialog.comment = std::move(comment);
     }
     if (blocks.guidance) guidance_card(palette, c);

@@ -47,38 +47,89 @@ OverwriteListing overwrite_listing(const std::vector<std::string>& existing_path
     return out;
 }
 
+namespace {
+
+// The first ten names, each "{} *", and a line for the rest.
+void unsaved_name_list(const Palette& palette, std::span<const std::string> names) {
+    const std::size_t shown = std::min(names.size(), kUnsavedNamesShown);
+    for (std::size_t i = 0; i < shown; ++i) text_line(kListName, palette.text_secondary, fmt::format("{} *", names[i]));
+    if (names.size() > kUnsavedNamesShown) {
+        text_line(kListMore, palette.text_muted,
+                  fmt::format("\u2026 dan {} trace lainnya", names.size() - kUnsavedNamesShown));
+    }
+}
+
+void unsaved_body(const Palette& palette, float body_width, bool list_form, std::span<const std::string> names) {
+    if (!list_form) {
+        const std::string name = names.empty() ? std::string("(trace)") : names.front();
+        text_line(kLead, palette.text_secondary, fmt::format("{} has unsaved changes.", name));
+        text_line({FontFamily::Proportional, 12.0f}, palette.text_muted, "Save it before closing?");
+        return;
+    }
+    text_line(kLead, palette.text_secondary, fmt::format("{} traces have unsaved changes.", names.size()));
+    list_card(palette, body_width, [&] { unsaved_name_list(palette, names); });
+}
+
+std::optional<UnsavedChoice> unsaved_footer(DialogFrame& frame, const Palette& palette, bool list_form) {
+    const auto buttons = std::to_array<PromptButton>({
+        {list_form ? "Save All" : "Save", false, palette.accent, palette.on_accent, false},
+        {list_form ? "Discard All" : "Discard", false, palette.danger, palette.on_accent, false},
+        {"Cancel", true, {}, {}, true},
+    });
+    constexpr auto choices = std::to_array({UnsavedChoice::Save, UnsavedChoice::Discard, UnsavedChoice::Cancel});
+    if (const auto clicked = frame.prompt_footer(buttons)) return choices[*clicked];
+    return std::nullopt;
+}
+
+void overwrite_name_list(const Palette& palette, const OverwriteListing& listing) {
+    for (const std::string& name : listing.names) text_line(kListName, palette.text_secondary, name);
+    if (listing.others != 0) {
+        text_line(kListMore, palette.text_muted, fmt::format("\u2026 dan {} file lainnya", listing.others));
+    }
+}
+
+void overwrite_body(const Palette& palette, float body_width, const OverwriteListing& listing) {
+    text_line(kLead, palette.text_secondary,
+              fmt::format("{} file sudah ada di folder tujuan dan akan ditimpa:", listing.existing));
+    list_card(palette, body_width, [&] { overwrite_name_list(palette, listing); });
+}
+
+OverwriteAnswer overwrite_footer(DialogFrame& frame, const Palette& palette) {
+    const auto buttons = std::to_array<PromptButton>({
+        {"Overwrite", false, palette.danger, palette.on_accent, false},
+        {"Cancel", true, {}, {}, true},
+    });
+    const auto clicked = frame.prompt_footer(buttons);
+    if (!clicked) return OverwriteAnswer::Undecided;
+    return *clicked == 0 ? OverwriteAnswer::Overwrite : OverwriteAnswer::Cancel;
+}
+
+void notice_body(const Palette& palette, float body_width, float width, std::string_view message) {
+    wrapped_text(kLead, palette.text_secondary, message, std::max(body_width, width - 40));
+}
+
+bool notice_footer(DialogFrame& frame, const Palette& palette) {
+    const auto buttons = std::to_array<PromptButton>({{"OK", false, palette.accent, palette.on_accent, true}});
+    return frame.prompt_footer(buttons).has_value();
+}
+
+void about_body(const Palette& palette, float body_width) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 10));
+    wrapped_text(kLead, palette.text_secondary,
+                 "Viewer and editor for OTDR reflectograms in SOR (SR-4731), TRC, MSOR, CSOR and TST.", body_width);
+    text_line({FontFamily::Monospace, 11.0f}, palette.text_faint, "SR-4731 \u00b7 TC \u00b7 MSOR \u00b7 CSOR \u00b7 TST");
+    ImGui::PopStyleVar();
+}
+
+}  // namespace
+
 void unsaved_changes_dialog(const Palette& palette, float width, bool list_form,
                             std::span<const std::string> names, std::optional<UnsavedChoice>& answer) {
     const DialogInfo& info = dialog_info(DialogKind::Unsaved);
     DialogFrame frame(palette, width);
     if (frame.header(list_form ? "Unsaved traces" : "Unsaved changes", "")) answer = UnsavedChoice::Cancel;
-    prompt_body(frame, info, [&](float body_width) {
-        if (!list_form) {
-            const std::string name = names.empty() ? std::string("(trace)") : names.front();
-            text_line(kLead, palette.text_secondary, fmt::format("{} has unsaved changes.", name));
-            text_line({FontFamily::Proportional, 12.0f}, palette.text_muted, "Save it before closing?");
-            return;
-        }
-        text_line(kLead, palette.text_secondary, fmt::format("{} traces have unsaved changes.", names.size()));
-        list_card(palette, body_width, [&] {
-            const std::size_t shown = std::min(names.size(), kUnsavedNamesShown);
-            for (std::size_t i = 0; i < shown; ++i) {
-                text_line(kListName, palette.text_secondary, fmt::format("{} *", names[i]));
-            }
-            if (names.size() > kUnsavedNamesShown) {
-                text_line(kListMore, palette.text_muted,
-                          fmt::format("\u2026 dan {} trace lainnya", names.size() - kUnsavedNamesShown));
-            }
-        });
-    });
-    const std::array<PromptButton, 3> buttons{{
-        {list_form ? "Save All" : "Save", false, palette.accent, palette.on_accent, false},
-        {list_form ? "Discard All" : "Discard", false, palette.danger, palette.on_accent, false},
-        {"Cancel", true, {}, {}, true},
-    }};
-    constexpr std::array<UnsavedChoice, 3> choices{UnsavedChoice::Save, UnsavedChoice::Discard,
-                                                   UnsavedChoice::Cancel};
-    if (const auto clicked = frame.prompt_footer(buttons)) answer = choices[*clicked];
+    prompt_body(frame, info, [&](float body_width) { unsaved_body(palette, body_width, list_form, names); });
+    if (const auto choice = unsaved_footer(frame, palette, list_form)) answer = choice;
 }
 
 void overwrite_dialog(const Palette& palette, float width, const OverwriteListing& listing,
@@ -86,22 +137,9 @@ void overwrite_dialog(const Palette& palette, float width, const OverwriteListin
     const DialogInfo& info = dialog_info(DialogKind::Overwrite);
     DialogFrame frame(palette, width);
     if (frame.header(info.title, "")) answer = OverwriteAnswer::Cancel;
-    prompt_body(frame, info, [&](float body_width) {
-        text_line(kLead, palette.text_secondary,
-                  fmt::format("{} file sudah ada di folder tujuan dan akan ditimpa:", listing.existing));
-        list_card(palette, body_width, [&] {
-            for (const std::string& name : listing.names) text_line(kListName, palette.text_secondary, name);
-            if (listing.others != 0) {
-                text_line(kListMore, palette.text_muted, fmt::format("\u2026 dan {} file lainnya", listing.others));
-            }
-        });
-    });
-    const std::array<PromptButton, 2> buttons{{
-        {"Overwrite", false, palette.danger, palette.on_accent, false},
-        {"Cancel", true, {}, {}, true},
-    }};
-    if (const auto clicked = frame.prompt_footer(buttons)) {
-        answer = *clicked == 0 ? OverwriteAnswer::Overwrite : OverwriteAnswer::Cancel;
+    prompt_body(frame, info, [&](float body_width) { overwrite_body(palette, body_width, listing); });
+    if (const OverwriteAnswer clicked = overwrite_footer(frame, palette); clicked != OverwriteAnswer::Undecided) {
+        answer = clicked;
     }
 }
 
@@ -109,27 +147,15 @@ void notice_dialog(const Palette& palette, float width, std::string_view message
     const DialogInfo& info = dialog_info(DialogKind::Notice);
     DialogFrame frame(palette, width);
     if (frame.header(info.title, "")) flags.dismissed = true;
-    prompt_body(frame, info, [&](float body_width) {
-        wrapped_text(kLead, palette.text_secondary, message, std::max(body_width, width - 40));
-    });
-    const std::array<PromptButton, 1> buttons{{{"OK", false, palette.accent, palette.on_accent, true}}};
-    if (frame.prompt_footer(buttons)) flags.dismissed = true;
+    prompt_body(frame, info, [&](float body_width) { notice_body(palette, body_width, width, message); });
+    if (notice_footer(frame, palette)) flags.dismissed = true;
 }
 
 void about_dialog(const Palette& palette, float width, DialogFlags& flags) {
     const DialogInfo& info = dialog_info(DialogKind::About);
     standard_dialog(
         palette, width, info, info.title, flags,
-        [&] {
-            const float body_width = std::max(content_width(info, width), 460.0f);
-            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 10));
-            wrapped_text(kLead, palette.text_secondary,
-                         "Viewer and editor for OTDR reflectograms in SOR (SR-4731), TRC, MSOR, CSOR and TST.",
-                         body_width);
-            text_line({FontFamily::Monospace, 11.0f}, palette.text_faint,
-                      "SR-4731 \u00b7 TC \u00b7 MSOR \u00b7 CSOR \u00b7 TST");
-            ImGui::PopStyleVar();
-        },
+        [&] { about_body(palette, std::max(content_width(info, width), 460.0f)); },
         [] {
             FooterSpec footer;
             footer.primary = "Close";

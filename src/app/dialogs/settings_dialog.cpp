@@ -58,7 +58,7 @@ std::string_view unit_text(std::string_view unit) {
     return kUnits[0].label;
 }
 
-void view_tab(const Palette& palette, float g, Settings& edit) {
+void appearance_group(const Palette& palette, float g, Settings& edit) {
     group_box(palette, g, "Appearance", 10, [&] {
         row_label(palette, "Length unit", kRowHeight);
         ImGui::SameLine(0, 12);
@@ -74,6 +74,9 @@ void view_tab(const Palette& palette, float g, Settings& edit) {
         ImGui::SameLine(0, 14);
         if (painted_radio(palette, !edit.dark, "Light").clicked) edit.dark = false;
     });
+}
+
+void display_group(const Palette& palette, float g, Settings& edit) {
     group_box(palette, g, "Display", 8, [&] {
         painted_checkbox(palette, edit.show_grid, "Show grid");
         painted_checkbox(palette, edit.events_as_points, "Events as points");
@@ -92,7 +95,7 @@ void labelled_value_row(const Palette& palette, float g, std::string_view label,
     field_row(palette, label, value, 200, settings);
 }
 
-void events_tab(const Palette& palette, float g, Settings& edit) {
+void detection_group(const Palette& palette, float g, Settings& edit) {
     group_box(palette, g, "Detection", 10, [&] {
         labelled_value_row(palette, g, "Splice threshold, dB", edit.splice_threshold_db, fields::splice_threshold_db);
         labelled_value_row(palette, g, "Reflection floor, dB", edit.reflection_floor_db, fields::reflection_floor_db);
@@ -100,7 +103,7 @@ void events_tab(const Palette& palette, float g, Settings& edit) {
     });
 }
 
-void report_tab(const Palette& palette, float g, Settings& edit) {
+void report_group(const Palette& palette, float g, Settings& edit) {
     group_box(palette, g, "Report", 10, [&] {
         row_label(palette, "Paper size", kRowHeight);
         ImGui::SameLine(0, 12);
@@ -211,6 +214,26 @@ void otdr_tab(const Palette& palette, float g, Settings& edit, std::optional<std
     }
 }
 
+// The selected tab's groups, or the OTDR device list with its buttons and fields.
+void settings_tabs(const Palette& palette, float g, Settings& edit, SettingsTab tab,
+                   std::optional<std::size_t>& device_selection) {
+    switch (tab) {
+        case SettingsTab::View:
+            appearance_group(palette, g, edit);
+            display_group(palette, g, edit);
+            return;
+        case SettingsTab::Events:
+            detection_group(palette, g, edit);
+            return;
+        case SettingsTab::Report:
+            report_group(palette, g, edit);
+            return;
+        case SettingsTab::Otdr:
+            otdr_tab(palette, g, edit, device_selection);
+            return;
+    }
+}
+
 }  // namespace
 
 void settings_body(const Palette& palette, float content_width, float window_height, Settings& edit,
@@ -220,12 +243,7 @@ void settings_body(const Palette& palette, float content_width, float window_hei
     scroll_area("settings_body", content_width, max_height, [&](float inner) {
         const float g = std::max(inner - 24, 40.0f);
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 12));
-        switch (tab) {
-            case SettingsTab::View: view_tab(palette, g, edit); break;
-            case SettingsTab::Events: events_tab(palette, g, edit); break;
-            case SettingsTab::Report: report_tab(palette, g, edit); break;
-            case SettingsTab::Otdr: otdr_tab(palette, g, edit, device_selection); break;
-        }
+        settings_tabs(palette, g, edit, tab, device_selection);
         ImGui::PopStyleVar();
     });
 }

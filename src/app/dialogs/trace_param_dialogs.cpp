@@ -22,26 +22,40 @@ bool rename_name_valid(std::string_view name) { return checked_trace_name(name).
 
 float params_fields_height(float window_height) { return std::clamp(window_height - 190.0f, 160.0f, 520.0f); }
 
+namespace {
+
+// The seven numeric fields and the six text fields, each c wide, 10 apart.
+void parameter_fields(const Palette& palette, float c, TraceHeader& header) {
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 10));
+    labelled_field_row(palette, "Wavelength, nm", header.wavelength_nm, c, fields::wavelength_nm);
+    labelled_field_row(palette, "Pulse width, ns", header.pulse_width_ns, c, fields::pulse_width_ns);
+    labelled_field_row(palette, "Sample spacing, m", header.sample_spacing_m, c, fields::sample_spacing_m);
+    labelled_field_row(palette, "Refractive index", header.index_of_refraction, c, fields::index_of_refraction);
+    labelled_field_row(palette, "Backscatter, dB", header.backscatter_coeff_db, c, fields::backscatter_coeff_db);
+    labelled_field_row(palette, "Acquisition range, m", header.acquisition_range_m, c,
+                       fields::acquisition_range_m);
+    labelled_field_row(palette, "Attenuation, dB/km", header.attenuation_db_km, c, fields::attenuation_db_km);
+    labelled_text_field(palette, "Fiber ID", header.fiber_id, c, std::nullopt, "");
+    labelled_text_field(palette, "Cable ID", header.cable_id, c, std::nullopt, "");
+    labelled_text_field(palette, "OTDR model", header.otdr_model, c, std::nullopt, "");
+    labelled_text_field(palette, "OTDR serial", header.otdr_serial, c, std::nullopt, "");
+    labelled_text_field(palette, "Module", header.module, c, std::nullopt, "");
+    labelled_text_field(palette, "Software", header.software, c, std::nullopt, "");
+    ImGui::PopStyleVar();
+}
+
+// Start and End, 180 wide each, side by side.
+void trim_fields(const Palette& palette, double& start_m, double& end_m) {
+    labelled_field_row(palette, "Start, m", start_m, 180, fields::trim_m);
+    ImGui::SameLine(0, 12);
+    labelled_field_row(palette, "End, m", end_m, 180, fields::trim_m);
+}
+
+}  // namespace
+
 void change_parameters_body(const Palette& palette, float content_width, float max_height, TraceHeader& header) {
-    scroll_area("params_fields", content_width, max_height, [&](float inner) {
-        const float c = std::max(inner, 40.0f);
-        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 10));
-        labelled_field_row(palette, "Wavelength, nm", header.wavelength_nm, c, fields::wavelength_nm);
-        labelled_field_row(palette, "Pulse width, ns", header.pulse_width_ns, c, fields::pulse_width_ns);
-        labelled_field_row(palette, "Sample spacing, m", header.sample_spacing_m, c, fields::sample_spacing_m);
-        labelled_field_row(palette, "Refractive index", header.index_of_refraction, c, fields::index_of_refraction);
-        labelled_field_row(palette, "Backscatter, dB", header.backscatter_coeff_db, c, fields::backscatter_coeff_db);
-        labelled_field_row(palette, "Acquisition range, m", header.acquisition_range_m, c,
-                           fields::acquisition_range_m);
-        labelled_field_row(palette, "Attenuation, dB/km", header.attenuation_db_km, c, fields::attenuation_db_km);
-        labelled_text_column(palette, "Fiber ID", header.fiber_id, c);
-        labelled_text_column(palette, "Cable ID", header.cable_id, c);
-        labelled_text_column(palette, "OTDR model", header.otdr_model, c);
-        labelled_text_column(palette, "OTDR serial", header.otdr_serial, c);
-        labelled_text_column(palette, "Module", header.module, c);
-        labelled_text_column(palette, "Software", header.software, c);
-        ImGui::PopStyleVar();
-    });
+    scroll_area("params_fields", content_width, max_height,
+                [&](float inner) { parameter_fields(palette, std::max(inner, 40.0f), header); });
 }
 
 bool rename_body(const Palette& palette, float content_width, std::string& name) {
@@ -74,9 +88,7 @@ void noise_reduction_body(const Palette& palette, float content_width, double& w
 void trim_body(const Palette& palette, float content_width, double& start_m, double& end_m) {
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(12, 12));
     reserve_width(content_width);
-    labelled_field_row(palette, "Start, m", start_m, 180, fields::trim_m);
-    ImGui::SameLine(0, 12);
-    labelled_field_row(palette, "End, m", end_m, 180, fields::trim_m);
+    trim_fields(palette, start_m, end_m);
     ImGui::PopStyleVar();
 }
 

@@ -139,16 +139,6 @@ void danger_label(const Palette& palette, std::string_view text, float size) {
     text_line({FontFamily::Proportional, size}, palette.danger, text);
 }
 
-Response labelled_text_column(const Palette& palette, std::string_view label, std::string& text, float width,
-                              std::string_view hint) {
-    ImGui::BeginGroup();
-    field_label(palette.text_faint, label);
-    vertical_gap(5);
-    Response r = framed_text_edit(palette, text, width, std::nullopt, hint, "##" + std::string(label));
-    ImGui::EndGroup();
-    return r;
-}
-
 void reserve_width(float width) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     window->DC.CursorMaxPos.x = std::max(window->DC.CursorMaxPos.x, window->DC.CursorPos.x + width);

@@ -79,13 +79,6 @@ void danger_label(const Palette& palette, std::string_view text, float size = 11
 // Makes the layout at least `width` wide from the cursor, without an item.
 void reserve_width(float width);
 
-// A text field under its label: field_label, 5 of space, framed_text_edit
-// `width` wide, as one group (the item spacing applies between its items, as
-// in labelled_field_row). The field's id is "##" + label, so that each field
-// is told apart by its label.
-Response labelled_text_column(const Palette& palette, std::string_view label, std::string& text, float width,
-                              std::string_view hint = "");
-
 // A 12-pt `text_muted` label vertically centred on a row `height` high, as one
 // item whose top is the row's: the control after it on the same line
 // (ImGui::SameLine) starts at the row's top, level with the label.

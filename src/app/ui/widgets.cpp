@@ -331,13 +331,11 @@ Response labelled_text_field(const Palette& palette, std::string_view label, std
         r.interactive = false;
         return r;
     }
-    ImGui::PushID(label.data(), label.data() + label.size());
     ImGui::BeginGroup();
     field_label(palette.text_faint, label);
     ImGui::SetCursorPosY(ImGui::GetCursorPosY() + 5);
-    Response r = framed_text_edit(palette, text, width, unit, hint);
+    Response r = framed_text_edit(palette, text, width, unit, hint, "##" + std::string(label));
     ImGui::EndGroup();
-    ImGui::PopID();
     return r;
 }
 
@@ -483,6 +481,32 @@ bool dialog_header(const Palette& palette, std::string_view title, std::string_v
     return closed;
 }
 
+namespace {
+
+// Right to left from `right`: the primary at the right end, Cancel 6 to its left.
+void footer_buttons(const Palette& palette, std::string_view primary, bool show_cancel, bool primary_enabled,
+                    float right, float top, FooterClicks& clicks) {
+    const ImVec2 ps = text_size(kSolidText, shown(primary));
+    const float primary_w = std::max(ps.x + 18, 82.0f);
+    ImGui::SetCursorScreenPos(ImVec2(right - primary_w, top));
+    if (primary_enabled) {
+        const Response r = solid_button(palette.accent, palette.on_accent, primary);
+        clicks.primary = r.clicked;
+        take_focus_if_free(r.id);
+        ImGui::SetItemDefaultFocus();
+    } else {
+        painted_button(primary, kSolidText, palette.surface_raised, palette.border, palette.text_faint, 5.0f,
+                       ImVec2(82, 34), false);
+    }
+    if (show_cancel) {
+        const float cancel_w = std::max(text_size(kCancelText, "Cancel").x + 18, 64.0f);
+        ImGui::SetCursorScreenPos(ImVec2(right - primary_w - 6 - cancel_w, top));
+        clicks.cancel = cancel_button(palette.text_secondary).clicked;
+    }
+}
+
+}  // namespace
+
 FooterClicks dialog_footer(const Palette& palette, std::string_view note, std::string_view primary,
                            bool show_cancel, bool primary_enabled) {
     FooterClicks clicks;
@@ -500,25 +524,8 @@ FooterClicks dialog_footer(const Palette& palette, std::string_view note, std::s
         draw_text(ImGui::GetWindowDrawList(), note_style, ImVec2(o.x, o.y + (row_h - ns.y) / 2),
                   palette.text_muted, note);
     }
-    // Right to left: the primary at the right end, Cancel 6 to its left.
-    const ImVec2 ps = text_size(kSolidText, shown(primary));
-    const float primary_w = std::max(ps.x + 18, 82.0f);
     const float right = o.x + frame.inner_width();
-    ImGui::SetCursorScreenPos(ImVec2(right - primary_w, o.y));
-    if (primary_enabled) {
-        const Response r = solid_button(palette.accent, palette.on_accent, primary);
-        clicks.primary = r.clicked;
-        take_focus_if_free(r.id);
-        ImGui::SetItemDefaultFocus();
-    } else {
-        painted_button(primary, kSolidText, palette.surface_raised, palette.border, palette.text_faint, 5.0f,
-                       ImVec2(82, 34), false);
-    }
-    if (show_cancel) {
-        const float cancel_w = std::max(text_size(kCancelText, "Cancel").x + 18, 64.0f);
-        ImGui::SetCursorScreenPos(ImVec2(right - primary_w - 6 - cancel_w, o.y));
-        clicks.cancel = cancel_button(palette.text_secondary).clicked;
-    }
+    footer_buttons(palette, primary, show_cancel, primary_enabled, right, o.y, clicks);
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     window->DC.CursorMaxPos = ImMax(window->DC.CursorMaxPos, ImVec2(right, o.y + row_h));
     return clicks;

@@ -69,8 +69,9 @@ Response framed_text_edit(const Palette& palette, std::string& text, float width
                           std::optional<std::string_view> unit, std::string_view hint,
                           std::string_view id = "##text");
 
-// A column of `width`: field_label in text_faint, 5 of space, framed_text_edit.
-// When the window lays out nothing (collapsed, clipped), gives a non-interactive
+// A column of `width`: field_label in text_faint, 5 of space, framed_text_edit
+// with the id "##" + label, so that each field is told apart by its label. When
+// the window lays out nothing (collapsed, clipped), gives a non-interactive
 // response under the id of "noop-" + label.
 Response labelled_text_field(const Palette& palette, std::string_view label, std::string& text,
                              float width, std::optional<std::string_view> unit,

@@ -147,7 +147,7 @@ void start_create(ViewerApp& app) {
     app.create_form.open = false;
 }
 
-void create_dialog(ViewerApp& app, const Palette& palette) {
+void run_create_dialog(ViewerApp& app, const Palette& palette) {
     const DialogFlags f = show_create_modal(app, palette);
     if (f.open_settings) {
         app.create_form.open = false;
@@ -161,7 +161,7 @@ void create_dialog(ViewerApp& app, const Palette& palette) {
     }
 }
 
-void settings_dialog(ViewerApp& app, const Palette& palette) {
+void run_settings_dialog(ViewerApp& app, const Palette& palette) {
     const DialogFlags f = show_settings_modal(app, palette);
     if (f.cancelled) {
         app.settings_open = false;
@@ -195,10 +195,10 @@ namespace {
 void show_dialog(ViewerApp& app, DialogKind kind, const Palette& palette) {
     switch (kind) {
         case DialogKind::Create:
-            create_dialog(app, palette);
+            run_create_dialog(app, palette);
             return;
         case DialogKind::Settings:
-            settings_dialog(app, palette);
+            run_settings_dialog(app, palette);
             return;
         case DialogKind::Event:
             trace_dialog(app, palette, app.event_dialog.open, show_event_modal, apply_event_dialog);
