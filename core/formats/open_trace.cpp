@@ -13,20 +13,16 @@
 #include "core/mapfirst/map.h"
 #include "core/mapfirst/read_map_first.h"
 #include "core/measure/measure.h"
-#include "core/text/text.h"
 #include "core/sr4731/block_reader.h"
+#include "core/text/path_text.h"
+#include "core/text/text.h"
 
 namespace rv {
 
 namespace {
 
-// After the file name's last "."; empty without one or when the only "." comes first.
-std::string extension_of(const std::string& path) {
-    const std::string name = file_name_of(path);
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos || (dot == 0 && name.find('.', 1) == std::string::npos)) return {};
-    return ascii_lower(name.substr(dot + 1));
-}
+// The file name's extension in lower case; empty without one.
+std::string extension_of(const std::string& path) { return ascii_lower(name_extension(file_name_of(path))); }
 
 std::string too_large(const std::string& shown, std::uint64_t size) {
     return fmt::format("{} is {:.1f} MB, larger than the {} MB parser limit", shown,

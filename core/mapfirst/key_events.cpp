@@ -1,4 +1,5 @@
 #include "core/mapfirst/key_events.h"
+#include "core/text/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,15 +11,6 @@ namespace rv {
 namespace {
 
 constexpr std::size_t EVENT_FIXED_BYTES = 42;
-
-bool equals_ascii_nocase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
-    }
-    return true;
-}
 
 // Time of flight (100 ps units) to a sample index, rounded half to even and kept
 // inside the trace; huge quotients saturate, NaN counts as 0.

@@ -1,4 +1,5 @@
 #include "core/measure/measure.h"
+#include "core/text/path_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,25 +14,6 @@ namespace {
 std::uint64_t clamp_index(std::uint64_t index, std::uint64_t n) { return index < n ? index : n - 1; }
 
 // Whether `c` separates path components on either system.
-bool is_separator(char c) { return c == '/' || c == '\\'; }
-
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// The path without a Windows drive ("C:") or network share ("\\server\share") prefix.
-std::string_view strip_root_prefix(std::string_view path) {
-    if (path.size() >= 2 && is_ascii_letter(path[0]) && path[1] == ':') return path.substr(2);
-    if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') {
-        // Server and share name are part of the root, not file names.
-        std::size_t i = 2;
-        for (int part = 0; part < 2; ++part) {
-            while (i < path.size() && !is_separator(path[i])) ++i;
-            if (part == 0 && i < path.size()) ++i;
-        }
-        return path.substr(i);
-    }
-    return path;
-}
-
 // Three decimals fixed-point, with "NaN" (not fmt's "nan") as in format_number.
 std::string fixed3(double v) { return std::isnan(v) ? std::string("NaN") : fmt::format("{:.3f}", v); }
 
@@ -111,21 +93,6 @@ std::string trace_summary(const Trace& trace, std::string_view unit) {
     const double end_m = static_cast<double>(trace.end_of_fiber_index()) * trace.header.sample_spacing_m;
     return fmt::format("{} \u00b7 {} nm \u00b7 {} \u00b7 {} points", name, trace.header.wavelength_nm,
                        format_distance(end_m, unit), trace.samples.size());
-}
-
-std::string file_name_of(std::string_view path) {
-    const std::string_view rest = strip_root_prefix(path);
-    std::string_view last;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= rest.size(); ++i) {
-        if (i == rest.size() || is_separator(rest[i])) {
-            const std::string_view part = rest.substr(start, i - start);
-            if (!part.empty() && part != ".") last = part;
-            start = i + 1;
-        }
-    }
-    if (last == "..") return {};
-    return std::string(last);
 }
 
 }  // namespace rv

@@ -37,8 +37,4 @@ std::string format_number(double x);
 // The status-line line "name · 1550 nm · 1.235 km · 2000 points" of a trace.
 std::string trace_summary(const Trace& trace, std::string_view unit);
 
-// The last normal component of a path ("/" and "\" both separate; trailing
-// separators and "." ignored); empty for an empty path, a bare root or drive, or "..".
-std::string file_name_of(std::string_view path);
-
 }  // namespace rv

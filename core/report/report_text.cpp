@@ -9,6 +9,7 @@
 #include "core/datetime/datetime.h"
 #include "core/measure/measure.h"
 #include "core/report/text_codec.h"
+#include "core/text/path_text.h"
 
 namespace rv {
 

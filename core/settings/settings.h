@@ -100,7 +100,7 @@ Settings load_settings(const SystemEnv& env = process_env());
 // Writes the whole record to settings_path, creating missing folders. Failures are ignored.
 void save_settings(const Settings& settings, const SystemEnv& env = process_env());
 
-// The file text of a record: two-blank indented JSON with the sixteen keys in order
+// The file text of a record: two-blank indented JSON with the keys in order
 // and a final line feed.
 std::string settings_to_json(const Settings& settings);
 

@@ -12,6 +12,7 @@
 #include "core/sr4731/write_fields.h"
 #include "core/sr4731/write_key_events.h"
 #include "core/sr4731/write_metadata.h"
+#include "core/text/text.h"
 
 namespace rv {
 
@@ -22,12 +23,6 @@ constexpr std::uint16_t REVISION = 200;
 std::string job_entry(const TraceHeader& h, const char* key) {
     const auto it = h.job_info.find(key);
     return it == h.job_info.end() ? std::string() : it->second;
-}
-
-bool equals_ascii_nocase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 std::uint16_t fiber_type_code(const std::string& t) {

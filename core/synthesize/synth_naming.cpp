@@ -8,8 +8,10 @@
 
 #include "core/datetime/datetime.h"
 #include "core/synthesize/calendar.h"
+#include "core/synthesize/synth_numbers.h"
 #include "core/synthesize/synth_random.h"
 #include "core/synthesize/synth_text.h"
+#include "core/text/path_text.h"
 
 namespace rv {
 
@@ -18,7 +20,6 @@ namespace {
 constexpr std::uint32_t U32_MAX = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint64_t U64_MAX = std::numeric_limits<std::uint64_t>::max();
 
-bool is_separator(char c) { return c == '/' || c == '\\'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::uint32_t saturating_add(std::uint32_t a, std::uint32_t b) {
@@ -29,21 +30,13 @@ std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
     return a > U64_MAX - b ? U64_MAX : a + b;
 }
 
-// A whole non-negative double as u64: not-a-number and negatives give 0, values
-// past the range give the largest count.
-std::uint64_t to_count(double x) {
-    if (!(x > 0.0)) return 0;
-    if (x >= 18446744073709551616.0) return U64_MAX;
-    return static_cast<std::uint64_t>(x);
-}
-
 std::string three_digit(std::uint32_t n) { return fmt::format("{:03}", n); }
 
 // Joins a file name to a parent folder; the platform separator only where the
 // folder does not already end in one.
 std::string join(const std::string& parent, const std::string& name) {
     if (parent.empty()) return name;
-    if (is_separator(parent.back())) return parent + name;
+    if (is_path_separator(parent.back())) return parent + name;
     return parent + "/" + name;
 }
 
@@ -52,9 +45,9 @@ std::string join(const std::string& parent, const std::string& name) {
 PathParts path_parts(std::string_view text) {
     PathParts out;
     std::size_t end = text.size();
-    while (end > 0 && is_separator(text[end - 1])) --end;
+    while (end > 0 && is_path_separator(text[end - 1])) --end;
     std::size_t begin = end;
-    while (begin > 0 && !is_separator(text[begin - 1])) --begin;
+    while (begin > 0 && !is_path_separator(text[begin - 1])) --begin;
     const std::string_view name = text.substr(begin, end - begin);
     if (name.empty() || name == "..") return out;
     out.has_file_name = true;

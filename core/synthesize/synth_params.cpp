@@ -1,6 +1,7 @@
 #include "core/synthesize/synth_params.h"
 #include "core/text/text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/datetime/datetime.h"
@@ -18,8 +19,6 @@ double at_least(double x, double floor) { return x >= floor ? x : floor; }
 
 bool positive(double x) { return std::isfinite(x) && x > 0.0; }
 bool non_negative(double x) { return std::isfinite(x) && x >= 0.0; }
-
-double clamp(double x, double lo, double hi) { return x < lo ? lo : (x > hi ? hi : x); }
 
 double normal_attenuation(double a) {
     if (!non_negative(a)) return 0.18;
@@ -107,7 +106,7 @@ void normalize_synth_params(SynthParams& p) {
     p.otdr_model = std::string(trim_white_space(p.otdr_model));
 
     if (!positive(p.range_m)) p.range_m = 2000.0;
-    p.range_m = clamp(p.range_m, 10.0, 640000.0);
+    p.range_m = std::clamp(p.range_m, 10.0, 640000.0);
 
     if (!positive(p.pulse_ns)) p.pulse_ns = 20.0;
     if (!pulse_width_offered(p.pulse_ns, p.range_m, p.otdr_model))
@@ -128,7 +127,7 @@ void normalize_synth_params(SynthParams& p) {
     const std::string begin = ascii_lower(trim_white_space(p.connector_begin));
     p.connector_begin = (begin == "apc" || begin == "tune") ? begin : "upc";
     if (p.connector_begin == "tune") {
-        p.tune_db = p.tune_db && std::isfinite(*p.tune_db) ? clamp(*p.tune_db, 0.0, 10.0) : 0.5;
+        p.tune_db = p.tune_db && std::isfinite(*p.tune_db) ? std::clamp(*p.tune_db, 0.0, 10.0) : 0.5;
     } else if (p.tune_db && !std::isfinite(*p.tune_db)) {
         p.tune_db.reset();
     }
@@ -163,9 +162,9 @@ void normalize_synth_params(SynthParams& p) {
     for (const SynthEvent& e : p.events) {
         if (!(std::isfinite(e.position_m) && e.position_m > 0.0 && e.position_m < p.length_m)) continue;
         SynthEvent kept = e;
-        kept.loss_db = std::isfinite(e.loss_db) ? clamp(e.loss_db, 0.0, 30.0) : 0.0;
+        kept.loss_db = std::isfinite(e.loss_db) ? std::clamp(e.loss_db, 0.0, 30.0) : 0.0;
         if (e.reflection_db && std::isfinite(*e.reflection_db))
-            kept.reflection_db = clamp(*e.reflection_db, -100.0, 20.0);
+            kept.reflection_db = std::clamp(*e.reflection_db, -100.0, 20.0);
         else
             kept.reflection_db.reset();
         events.push_back(kept);

@@ -8,6 +8,7 @@
 #include "core/edit/trace_ops.h"
 #include "core/synthesize/model_profile.h"
 #include "core/synthesize/synth_naming.h"
+#include "core/synthesize/synth_numbers.h"
 #include "core/synthesize/synth_random.h"
 
 namespace rv {
@@ -16,16 +17,6 @@ namespace {
 
 constexpr double BASE_LEVEL_DB = 21.5;
 constexpr double LIGHT_M_PER_NS = 0.299792458;
-
-double clamp(double x, double lo, double hi) { return x < lo ? lo : (x > hi ? hi : x); }
-
-// A rounded double as a sample count or index: not-a-number and negatives give
-// 0, values past the range the largest index (never a wrapping cast).
-std::uint64_t to_index(double x) {
-    if (!(x > 0.0)) return 0;
-    if (x >= 18446744073709551616.0) return std::numeric_limits<std::uint64_t>::max();
-    return static_cast<std::uint64_t>(x);
-}
 
 struct Launch {
     double peak_db;
@@ -36,7 +27,7 @@ struct Launch {
 Launch launch_connector(const SynthParams& p) {
     if (p.connector_begin == "apc") return {5.0, 0.3, -55.0};
     if (p.connector_begin == "tune") {
-        const double loss = p.tune_db ? clamp(*p.tune_db, 0.0, 10.0) : 0.5;
+        const double loss = p.tune_db ? std::clamp(*p.tune_db, 0.0, 10.0) : 0.5;
         return {7.0, loss, -45.0};
     }
     return {12.0, 0.25, -41.0};
@@ -88,14 +79,14 @@ Geometry trace_geometry(const SynthParams& p, const WavelengthSetup& ws, std::ui
     if (p.number >= 2) {
         const std::uint64_t h = splitmix64((pn * GOLDEN_GAMMA) ^ p.seed ^ SYNTH_SEED_SALT);
         const double u = static_cast<double>(h >> 11) * 0x1p-53;
-        g.fibre_m = clamp(g.planned_m * (1.0 + (2.0 * u - 1.0) * 0.0025), 0.1, std::max(p.range_m, 0.1));
+        g.fibre_m = std::clamp(g.planned_m * (1.0 + (2.0 * u - 1.0) * 0.0025), 0.1, std::max(p.range_m, 0.1));
     }
     g.far_m = p.buffer_m + g.fibre_m;
     g.range_m = p.range_m > g.far_m ? p.range_m : g.far_m + 0.262 * p.pulse_ns;
     g.spacing_m = sample_spacing(p.pulse_ns, p.otdr_model, g.range_m);
-    g.count = to_index(std::nearbyint(g.range_m / g.spacing_m));
+    g.count = to_count(std::nearbyint(g.range_m / g.spacing_m));
     if (g.count < 3) g.count = 2;
-    const std::uint64_t e = to_index(std::nearbyint(g.far_m / g.spacing_m));
+    const std::uint64_t e = to_count(std::nearbyint(g.far_m / g.spacing_m));
     const std::uint64_t e_end = e == 0 ? 1 : std::min(e, g.count - 1);
     g.end_index = e_end - 1;
     const double d = ws.ior > 1.0 ? 2.0 * ws.ior : 2.9364;
@@ -122,7 +113,7 @@ std::vector<TraceEvent> trace_events(const SynthParams& p, const Geometry& g, co
     events.push_back(begin);
     for (const SynthEvent& se : planned) {
         const double scaled = std::nearbyint(se.position_m * g.fibre_m / g.planned_m / g.spacing_m);
-        const std::uint64_t index = std::min(to_index(scaled), g.end_index);
+        const std::uint64_t index = std::min(to_count(scaled), g.end_index);
         if (index == 0) continue;
         TraceEvent te;
         te.kind = se.reflection_db ? EventKind::Reflective : EventKind::Splice;
@@ -130,7 +121,7 @@ std::vector<TraceEvent> trace_events(const SynthParams& p, const Geometry& g, co
         te.loss_db = se.loss_db;
         te.reflectance_db = se.reflection_db;
         events.push_back(te);
-        const double peak = se.reflection_db ? clamp((*se.reflection_db + 60.0) * 0.6, 0.5, 18.0) : 0.0;
+        const double peak = se.reflection_db ? std::clamp((*se.reflection_db + 60.0) * 0.6, 0.5, 18.0) : 0.0;
         shapes.push_back({index, se.loss_db, peak, peak_width});
     }
     TraceEvent end;
@@ -156,23 +147,23 @@ std::vector<double> trace_samples(const SynthParams& p, const WavelengthSetup& w
     std::uint64_t state = (p.seed + (pn + 1) * GOLDEN_GAMMA) | 1;
 
     // Widths of the launch decay and of the fall at the far end.
-    const double ld = clamp(profile.launch_decay_factor * g.pulse_m, 0.2, 500.0);
-    std::uint64_t fall = to_index(std::round(std::max(std::max(profile.end_fall_factor * g.pulse_m, 0.05) / v, 0.35)));
+    const double ld = std::clamp(profile.launch_decay_factor * g.pulse_m, 0.2, 500.0);
+    std::uint64_t fall = to_count(std::round(std::max(std::max(profile.end_fall_factor * g.pulse_m, 0.05) / v, 0.35)));
     if (fall < 3) fall = 2;
     if (fall > 6) fall = 6;
     const std::uint64_t fs = std::min(end_index + 3, n - 1);
     const std::uint64_t fe = std::min(fs + fall, n - 1);
 
     // Noise amplitudes: shorter pulses and fewer averages are noisier.
-    const double ck = clamp(std::sqrt(20.0 / std::max(p.pulse_ns, 1.0)), 0.35, 3.0);
+    const double ck = std::clamp(std::sqrt(20.0 / std::max(p.pulse_ns, 1.0)), 0.35, 3.0);
     const double q = p.repetitions
-                         ? clamp(std::sqrt(1000.0 / std::max(static_cast<double>(*p.repetitions), 1.0)), 0.25, 4.0)
+                         ? std::clamp(std::sqrt(1000.0 / std::max(static_cast<double>(*p.repetitions), 1.0)), 0.25, 4.0)
                          : 1.0;
-    const double a = clamp(0.003 * ck * q, 0.0003, 0.04);
-    const double af = clamp(profile.floor_noise_factor * ck * q, 0.03, 2.0);
+    const double a = std::clamp(0.003 * ck * q, 0.0003, 0.04);
+    const double af = std::clamp(profile.floor_noise_factor * ck * q, 0.03, 2.0);
 
-    const std::uint64_t ghost_index = p.ghost ? to_index(std::nearbyint(2.0 * g.far_m / v)) : 0;
-    const double ghost_height = clamp(0.4 * launch.peak_db, 1.5, 6.0);
+    const std::uint64_t ghost_index = p.ghost ? to_count(std::nearbyint(2.0 * g.far_m / v)) : 0;
+    const double ghost_height = std::clamp(0.4 * launch.peak_db, 1.5, 6.0);
     const double ghost_width = 0.6 * peak_width;
 
     // A decay term stays exactly 0 once its exp() has underflowed (the exponent only

@@ -27,4 +27,7 @@ std::string valid_utf8_text(std::string_view bytes);
 std::string ascii_lower(std::string_view text);
 std::string ascii_upper(std::string_view text);
 
+// True when the texts are equal once A-Z are taken as a-z.
+bool equals_ascii_nocase(std::string_view a, std::string_view b);
+
 }  // namespace rv

@@ -1,5 +1,6 @@
+#include "core/datetime/datetime.h"
 #include "core/measure/measure.h"
-#include "src/app/text_util.h"
+#include "core/text/path_text.h"
 #include "src/app/viewer_app.h"
 
 namespace rv {
@@ -14,7 +15,7 @@ void ViewerApp::select_trace(std::size_t i) {
 }
 
 std::string ViewerApp::display_name(std::size_t i) const {
-    if (i < documents.size() && documents[i].display_name && !trim_blanks(*documents[i].display_name).empty()) {
+    if (i < documents.size() && documents[i].display_name && !trim_white_space(*documents[i].display_name).empty()) {
         return *documents[i].display_name;
     }
     if (i < traces.size()) {

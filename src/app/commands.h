@@ -12,7 +12,8 @@ namespace rv {
 struct ViewerApp;
 
 // Every request of the main window that is more than a change of what is shown.
-// The values 0..38 are fixed; only OpenPath carries data (CommandRequest::path).
+// The values are fixed, numbered in this order; only OpenPath carries data
+// (CommandRequest::path).
 enum class Command : std::uint8_t {
     CreateTrace = 0,
     Undo = 1,
@@ -55,7 +56,7 @@ enum class Command : std::uint8_t {
     About = 38,
 };
 
-inline constexpr std::size_t COMMAND_COUNT = 39;
+inline constexpr std::size_t COMMAND_COUNT = static_cast<std::size_t>(Command::About) + 1;
 
 // One command as produced by a control: the command and, for OpenPath only, the
 // path of the recent file to open (empty for every other command). Converts
@@ -96,7 +97,7 @@ const CommandInfo& command_info(Command c);
 
 // The logical keys the keyboard shortcuts look at.
 enum class ShortcutKey : std::uint8_t { Z, A, Y, O, N, S, P, W, Q, Digit0, Equal, Plus, Minus };
-inline constexpr std::size_t SHORTCUT_KEY_COUNT = 13;
+inline constexpr std::size_t SHORTCUT_KEY_COUNT = static_cast<std::size_t>(ShortcutKey::Minus) + 1;
 
 // What a shortcut needs of a modifier: held, or either way.
 enum class Held : std::uint8_t { Yes, Any };

@@ -6,16 +6,16 @@
 #include <fmt/format.h>
 
 #include "core/edit/trace_ops.h"
+#include "core/fileio/fileio.h"
 #include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
-#include "core/fileio/fileio.h"
 #include "core/report/detail_report.h"
 #include "core/report/pdf.h"
 #include "core/report/summary_report.h"
 #include "core/report/xlsx.h"
+#include "core/text/path_text.h"
 #include "src/app/commands.h"
 #include "src/app/event_dialog.h"
-#include "src/app/text_util.h"
 #include "src/app/trace_edits.h"
 #include "src/app/viewer_app.h"
 

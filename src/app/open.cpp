@@ -5,11 +5,11 @@
 #include <fmt/format.h>
 
 #include "core/fileio/fileio.h"
-#include "core/text/text.h"
 #include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
 #include "core/synthesize/synth_text.h"
-#include "src/app/text_util.h"
+#include "core/text/path_text.h"
+#include "core/text/text.h"
 #include "src/app/viewer_app.h"
 
 namespace rv {

@@ -1,5 +1,5 @@
-#include "src/app/save.h"
 #include "core/text/text.h"
+#include "src/app/save.h"
 
 #include <algorithm>
 #include <array>
@@ -8,12 +8,13 @@
 
 #include <fmt/format.h>
 
+#include "core/datetime/datetime.h"
 #include "core/fileio/fileio.h"
 #include "core/mapfirst/map.h"
 #include "core/measure/measure.h"
 #include "core/sr4731/write_sor.h"
 #include "core/synthesize/synth_text.h"
-#include "src/app/text_util.h"
+#include "core/text/path_text.h"
 #include "src/app/viewer_app.h"
 
 namespace rv {
@@ -93,7 +94,7 @@ std::string with_sor_extension(const std::string& path) {
 
 std::string document_name(const ViewerApp& app, std::size_t i) {
     if (i >= app.documents.size() || !app.documents[i].display_name) return {};
-    return std::string(trim_blanks(*app.documents[i].display_name));
+    return std::string(trim_white_space(*app.documents[i].display_name));
 }
 
 std::string sor_name_from(const std::string& name) {
@@ -107,22 +108,17 @@ std::string safe_fiber_id(const std::string& id) {
     std::string out;
     // One "_" per character (not per byte) that is not a letter, digit, "-", "." or "_".
     for (std::size_t k = 0; k < id.size();) {
-        const unsigned char c = static_cast<unsigned char>(id[k]);
-        std::size_t len = 1;
-        if (c >= 0xC0 && c < 0xE0) len = 2;
-        else if (c >= 0xE0 && c < 0xF0) len = 3;
-        else if (c >= 0xF0 && c < 0xF8) len = 4;
-        bool continuation_ok = k + len <= id.size();
-        for (std::size_t j = 1; continuation_ok && j < len; ++j) {
-            continuation_ok = (static_cast<unsigned char>(id[k + j]) & 0xC0) == 0x80;
-        }
-        if (!continuation_ok) len = 1;
-        const bool keep = len == 1 && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                                       c == '-' || c == '.' || c == '_');
+        const char32_t c = next_code_point(id, k);
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '.' || c == '_';
         out += keep ? static_cast<char>(c) : '_';
-        k += len;
     }
     return out;
+}
+
+// The notice of a failed save of one file.
+std::string save_failure_notice(const std::string& path, const std::string& reason) {
+    return fmt::format("Could not save {}:\n{}", file_name_of(path), reason);
 }
 
 }  // namespace
@@ -148,7 +144,7 @@ SaveOutcome ViewerApp::save_trace(std::size_t i) {
         if (!saves_in_place(i)) return save_trace_as(i);
         const std::string path = traces[i].path;
         if (auto saved = save_trace_sor(i, path); !saved) {
-            notice = fmt::format("Could not save {}:\n{}", file_name_of(path), saved.error());
+            notice = save_failure_notice(path, saved.error());
             return SaveOutcome::Failed;
         }
         return SaveOutcome::Done;
@@ -176,7 +172,7 @@ SaveOutcome ViewerApp::save_trace_as(std::size_t i) {
     if (!*chosen) return SaveOutcome::Cancelled;
     const std::string path = with_sor_extension(**chosen);
     if (auto saved = save_trace_sor(i, path); !saved) {
-        notice = fmt::format("Could not save {}:\n{}", file_name_of(path), saved.error());
+        notice = save_failure_notice(path, saved.error());
         return SaveOutcome::Failed;
     }
     return SaveOutcome::Done;

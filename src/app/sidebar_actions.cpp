@@ -2,19 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "core/text/path_text.h"
 #include "core/text/text.h"
-#include "src/app/text_util.h"
 #include "src/app/viewer_app.h"
 
 namespace rv {
-
-namespace {
-
-bool names_equal_ignoring_case(const std::string& a, const std::string& b) {
-    return ascii_lower(a) == ascii_lower(b);
-}
-
-}  // namespace
 
 std::string duplicate_name(const ViewerApp& app, std::size_t i) {
     const std::string name = app.display_name(i);
@@ -24,7 +16,7 @@ std::string duplicate_name(const ViewerApp& app, std::size_t i) {
     if (ext.empty()) ext = "sor";
     auto taken = [&](const std::string& candidate) {
         for (std::size_t k = 0; k < app.traces.size(); ++k) {
-            if (names_equal_ignoring_case(app.display_name(k), candidate)) return true;
+            if (equals_ascii_nocase(app.display_name(k), candidate)) return true;
         }
         return false;
     };

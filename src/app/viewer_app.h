@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "core/model/trace.h"
+#include "core/settings/settings.h"
 #include "core/synthesize/create_trace_form.h"
 #include "src/app/close.h"
 #include "src/app/dialog_state.h"
 #include "src/app/document.h"
 #include "src/app/save.h"
-#include "core/settings/settings.h"
 #include "src/app/view_window.h"
 #include "src/platform/file_dialogs.h"
 #include "src/platform/open_with.h"

@@ -20,7 +20,6 @@ namespace {
 constexpr double SCROLL_POINTS_PER_NOTCH = 50.0;
 constexpr double CTRL_ZOOM_PER_POINT = 1.0 / 200.0;
 
-ImU32 col(Rgba c) { return to_imu32(c); }
 
 double clamp01(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0); }
 
@@ -121,8 +120,8 @@ void draw_grid_and_axes(ImDrawList* painter, const Trace& trace, const Settings&
                         const Plot& plot, ImVec2 wmin, ImVec2 wmax, const VisibleSamples& vis,
                         const LevelRange& range) {
     const TextStyle mono10{FontFamily::Monospace, 10.0f};
-    const ImU32 faint = col(palette.text_faint);
-    const ImU32 border = col(palette.border);
+    const ImU32 faint = imcol(palette.text_faint);
+    const ImU32 border = imcol(palette.border);
     const float h = plot.height();
     const float w = plot.width();
     if (settings.show_grid) {
@@ -168,7 +167,7 @@ void draw_break_highlight(ImDrawList* painter, const Trace& trace, const Palette
     Rgba tint = palette.danger;
     tint.a = dark ? 20 : 24;
     const float x = sample_x(plot, vis, static_cast<std::size_t>(end->sample_index));
-    painter->AddRectFilled(ImVec2(x, plot.top), ImVec2(plot.right, plot.top + plot.height()), col(tint));
+    painter->AddRectFilled(ImVec2(x, plot.top), ImVec2(plot.right, plot.top + plot.height()), imcol(tint));
 }
 
 void draw_curve(ImDrawList* painter, std::span<const double> levels, const LevelSummary& summary,
@@ -180,7 +179,7 @@ void draw_curve(ImDrawList* painter, std::span<const double> levels, const Level
     // One line per segment rather than one polyline: ImGui joins a polyline by
     // averaging the normals of neighbouring segments, which makes a spike (down
     // and straight back up) collapse to nothing.
-    const ImU32 colour = col(palette.text);
+    const ImU32 colour = imcol(palette.text);
     const auto flush = [&] {
         for (std::size_t j = 1; j < run.size(); ++j) painter->AddLine(run[j - 1], run[j], colour, 1.0f);
         run.clear();
@@ -204,7 +203,7 @@ void draw_event_points(ImDrawList* painter, const Trace& trace, std::span<const 
         const auto k = static_cast<std::size_t>(e.sample_index);
         painter->AddCircleFilled(
             ImVec2(sample_x(plot, vis, k), value_to_y(levels[k], range, plot.top, plot.bottom)), 3.0f,
-            col(palette.accent));
+            imcol(palette.accent));
     }
 }
 
@@ -228,15 +227,15 @@ void draw_hint_line(ImDrawList* painter, const Palette& palette, ImVec2 card_min
                     std::initializer_list<HintPiece> pieces) {
     const TextStyle plain{FontFamily::Proportional, 13.0f};
     const TextStyle key{FontFamily::Monospace, 11.0f};
-    painter->AddCircleFilled(ImVec2(card_min.x + 23.0f, centre_y), 3.0f, col(palette.accent));
+    painter->AddCircleFilled(ImVec2(card_min.x + 23.0f, centre_y), 3.0f, imcol(palette.accent));
     float x = card_min.x + 36.0f;
     for (const HintPiece& p : pieces) {
         if (p.key) {
             const ImVec2 size = text_size(key, p.text);
             const ImVec2 bmin(x - 2.0f, centre_y - 9.0f);
             const ImVec2 bmax(x + size.x + 10.0f, centre_y + 9.0f);
-            painter->AddRectFilled(bmin, bmax, col(palette.surface), 3.0f);
-            painter->AddRect(bmin, bmax, col(palette.border), 3.0f, ImDrawFlags_None, 1.0f);
+            painter->AddRectFilled(bmin, bmax, imcol(palette.surface), 3.0f);
+            painter->AddRect(bmin, bmax, imcol(palette.border), 3.0f, ImDrawFlags_None, 1.0f);
             draw_text(painter, key, ImVec2(bmin.x + 4.0f, centre_y - size.y / 2.0f), palette.text, p.text);
             x += size.x + 16.0f;
         } else {
@@ -255,8 +254,8 @@ void draw_empty_card(ImDrawList* painter, const Palette& palette, ImVec2 wmin, I
     const float cy = (wmin.y + wmax.y) / 2.0f - 6.0f;
     const ImVec2 cmin(cx - cw / 2.0f, cy - ch / 2.0f);
     const ImVec2 cmax(cx + cw / 2.0f, cy + ch / 2.0f);
-    painter->AddRectFilled(cmin, cmax, col(palette.surface_raised), 7.0f);
-    painter->AddRect(cmin, cmax, col(palette.border), 7.0f, ImDrawFlags_None, 1.0f);
+    painter->AddRectFilled(cmin, cmax, imcol(palette.surface_raised), 7.0f);
+    painter->AddRect(cmin, cmax, imcol(palette.border), 7.0f, ImDrawFlags_None, 1.0f);
     const TextStyle title{FontFamily::Display, 19.0f};
     const ImVec2 ts = text_size(title, "Load OTDR trace");
     draw_text(painter, title, ImVec2(cmin.x + 20.0f, cmin.y + 26.0f - ts.y / 2.0f), palette.text, "Load OTDR trace");
@@ -510,7 +509,7 @@ void show_trace_graph(const Trace* trace, const Settings& settings, ViewWindow& 
     ImGui::InvisibleButton("trace_graph", size);
     ImDrawList* painter = ImGui::GetWindowDrawList();
     painter->PushClipRect(wmin, wmax, true);
-    painter->AddRectFilled(wmin, wmax, col(palette.surface));
+    painter->AddRectFilled(wmin, wmax, imcol(palette.surface));
     view.clamp();
 
     if (trace == nullptr) {

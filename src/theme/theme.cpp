@@ -4,11 +4,11 @@
 
 namespace rv {
 
-unsigned int to_imu32(Rgba c) { return c.packed(); }
+unsigned int imcol(Rgba c) { return c.packed(); }
 
 namespace {
 
-ImVec4 v4(Rgba c) { return ImGui::ColorConvertU32ToFloat4(to_imu32(c)); }
+ImVec4 v4(Rgba c) { return ImGui::ColorConvertU32ToFloat4(imcol(c)); }
 
 ImVec4 with_alpha(Rgba c, float a) {
     ImVec4 v = v4(c);

@@ -25,6 +25,6 @@ void install_theme(ImGuiContext* ctx, bool dark);
 bool sync_theme(ImGuiContext* ctx, bool dark, bool& applied_dark);
 
 // A palette colour for ImGui (IM_COL32 packing).
-unsigned int to_imu32(Rgba c);
+unsigned int imcol(Rgba c);
 
 }  // namespace rv

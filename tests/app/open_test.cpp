@@ -10,6 +10,7 @@
 #include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
 #include "core/sr4731/write_sor.h"
+#include "core/text/path_text.h"
 #include "src/app/commands.h"
 #include "src/app/viewer_app.h"
 #include "tests/app/support/app_doubles.h"

@@ -28,10 +28,10 @@
 #include <imgui_internal.h>
 #include <stb/stb_image_write.h>
 
+#include "core/settings/settings.h"
 #include "src/app/commands.h"
 #include "src/app/entry.h"
 #include "src/app/save.h"
-#include "core/settings/settings.h"
 #include "src/app/viewer_app.h"
 #include "src/app/window/app_update.h"
 #include "src/platform/runner.h"

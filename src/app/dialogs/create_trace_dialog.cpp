@@ -10,6 +10,7 @@
 
 #include "core/synthesize/create_trace_validation.h"
 #include "core/synthesize/model_profile.h"
+#include "core/synthesize/synth_params.h"
 #include "src/app/dialogs/create_trace_parts.h"
 #include "src/app/ui/dialog_parts.h"
 #include "src/app/ui/text_format.h"
@@ -20,9 +21,6 @@ namespace rv {
 namespace {
 
 constexpr std::array<std::string_view, 3> kTabs{"Main", "Parameters", "Additional"};
-
-// max(x, floor) that also takes a value that is not a number to the floor.
-double at_least(double x, double floor) { return x >= floor ? x : floor; }
 
 std::string joined(const std::vector<std::string>& messages, std::string_view separator) {
     std::string out;
@@ -48,10 +46,11 @@ void create_trace_tabs(const Palette& palette, float c, CreateTraceForm& form, C
 }  // namespace
 
 std::string create_trace_summary(const CreateTraceForm& form) {
-    const double p = at_least(form.pulse_ns, 1.0);
-    double s = at_least(form.length_m, 0.1);
-    if (form.buffer_enabled) s += at_least(form.buffer_m, 0.0);
-    const double r = at_least(form.range_m, 10.0);
+    // The pulse, length, buffer and range as the synthesizer takes them from the form.
+    const SynthParams params = synth_params_from_form(form, {});
+    const double p = params.pulse_ns;
+    const double s = params.length_m + params.buffer_m;
+    const double r = params.range_m;
     const double range = r > s ? r : s + 0.262 * p;
     const double v = sample_spacing(p, form.otdr_model, range);
     // The count is shown, never used: clamp it before the integer conversion.

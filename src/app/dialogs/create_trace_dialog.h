@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "core/synthesize/create_trace_form.h"
-#include "src/app/ui/dialog_frame.h"
-#include "src/app/dialog_state.h"
 #include "core/settings/settings.h"
+#include "core/synthesize/create_trace_form.h"
+#include "src/app/dialog_state.h"
+#include "src/app/ui/dialog_frame.h"
 
 namespace rv {
 

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/settings/settings.h"
 #include "core/synthesize/create_trace_form.h"
 #include "src/app/ui/dialog_frame.h"
-#include "core/settings/settings.h"
 
 namespace rv {
 

@@ -9,9 +9,9 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "core/datetime/datetime.h"
 #include "core/synthesize/create_trace_validation.h"
 #include "core/synthesize/model_profile.h"
-#include "core/datetime/datetime.h"
 #include "src/app/dialogs/create_trace_parts.h"
 #include "src/app/ui/dialog_parts.h"
 #include "src/app/ui/field_rows.h"
@@ -183,7 +183,7 @@ void file_template_group(const Palette& palette, float c, float g, CreateTraceFo
         const float field_h = ImGui::GetItemRectSize().y;
         const ImVec2 cell(o.x, o.y + (field_h - 24) / 2);
         paint_icon(ImGui::GetWindowDrawList(), ImVec2(cell.x + 2, cell.y + 2), ImVec2(cell.x + 14, cell.y + 22),
-                   IconKind::Chevron, to_imu32(palette.accent), 1.6f);
+                   IconKind::Chevron, imcol(palette.accent), 1.6f);
         ImGui::Dummy(ImVec2(16, field_h));
         text_line({FontFamily::Proportional, 11.0f}, palette.text_faint,
                   "Use 001 in the template to number fibres; it increments per trace.");

@@ -5,8 +5,8 @@
 
 #include <imgui.h>
 
-#include "src/app/ui/dialog_parts.h"
 #include "src/app/event_dialog.h"
+#include "src/app/ui/dialog_parts.h"
 #include "src/app/ui/field_rows.h"
 #include "src/app/viewer_app.h"
 #include "src/theme/theme.h"
@@ -37,7 +37,7 @@ void guidance_card(const Palette& palette, float c) {
         reserve_width(card.inner_width());
     }
     const ImVec2 max = ImGui::GetItemRectMax();
-    ImGui::GetWindowDrawList()->AddRectFilled(min, ImVec2(min.x + 3, max.y), to_imu32(palette.accent));
+    ImGui::GetWindowDrawList()->AddRectFilled(min, ImVec2(min.x + 3, max.y), imcol(palette.accent));
 }
 
 // The value of one " · " part with its caption removed ("" when missing). An

@@ -9,8 +9,8 @@
 //   f.cancelled: the dialog closes; f.applied (Apply or Enter): apply_event_dialog.
 #include <string_view>
 
-#include "src/app/ui/dialog_frame.h"
 #include "src/app/dialog_state.h"
+#include "src/app/ui/dialog_frame.h"
 
 namespace rv {
 

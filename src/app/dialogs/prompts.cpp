@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "core/measure/measure.h"
+#include "core/text/path_text.h"
 #include "src/app/viewer_app.h"
 
 namespace rv {

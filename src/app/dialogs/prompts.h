@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "src/app/close.h"
-#include "src/app/ui/dialog_frame.h"
 #include "src/app/save.h"
+#include "src/app/ui/dialog_frame.h"
 
 namespace rv {
 

@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <optional>
 
-#include "src/app/ui/dialog_frame.h"
-#include "src/app/dialog_state.h"
 #include "core/settings/settings.h"
+#include "src/app/dialog_state.h"
+#include "src/app/ui/dialog_frame.h"
 
 namespace rv {
 

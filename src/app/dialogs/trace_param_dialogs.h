@@ -17,8 +17,8 @@
 #include <string_view>
 
 #include "core/model/trace.h"
-#include "src/app/ui/dialog_frame.h"
 #include "src/app/dialog_state.h"
+#include "src/app/ui/dialog_frame.h"
 
 namespace rv {
 

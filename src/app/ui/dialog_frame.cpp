@@ -122,8 +122,8 @@ void begin_modal(std::string_view modal_id, float width, const Palette& palette)
                             ImGuiCond_Always, ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSizeConstraints(ImVec2(width, 0), ImVec2(width, FLT_MAX));
     if (backdrop_focused) ImGui::SetNextWindowFocus();
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::ColorConvertU32ToFloat4(to_imu32(palette.surface)));
-    ImGui::PushStyleColor(ImGuiCol_Border, ImGui::ColorConvertU32ToFloat4(to_imu32(palette.border_strong)));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImGui::ColorConvertU32ToFloat4(imcol(palette.surface)));
+    ImGui::PushStyleColor(ImGuiCol_Border, ImGui::ColorConvertU32ToFloat4(imcol(palette.border_strong)));
     ImGui::PushStyleColor(ImGuiCol_BorderShadow, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 10.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 1.0f);
@@ -200,7 +200,7 @@ void DialogFrame::footer(const FooterSpec& spec, DialogFlags& flags) {
 std::optional<std::size_t> DialogFrame::prompt_footer(std::span<const PromptButton> buttons) {
     std::optional<std::size_t> clicked;
     const ImVec2 line = ImGui::GetCursorScreenPos();
-    ImGui::GetWindowDrawList()->AddRectFilled(line, ImVec2(line.x + width_, line.y + 1), to_imu32(palette_.border));
+    pixel_row(ImGui::GetWindowDrawList(), line.x, line.x + width_, line.y, palette_.border);
     ImGui::Dummy(ImVec2(width_, 1));
 
     FramedRegion band(std::nullopt, std::nullopt, 0.0f, {16, 16, 12, 12}, width_);

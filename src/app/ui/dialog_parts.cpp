@@ -11,7 +11,7 @@ namespace rv {
 
 namespace {
 
-ImVec4 col4(Rgba c) { return ImGui::ColorConvertU32ToFloat4(to_imu32(c)); }
+ImVec4 col4(Rgba c) { return ImGui::ColorConvertU32ToFloat4(imcol(c)); }
 
 }  // namespace
 
@@ -88,8 +88,8 @@ void list_header(const Palette& palette, float width, float radius, std::span<co
     const ImVec2 o = ImGui::GetCursorScreenPos();
     const ImVec2 max(o.x + width, o.y + 28);
     ImDrawList* painter = ImGui::GetWindowDrawList();
-    painter->AddRectFilled(o, max, to_imu32(palette.surface_raised), radius, ImDrawFlags_RoundCornersTop);
-    painter->AddRectFilled(ImVec2(o.x, max.y - 1), max, to_imu32(palette.border));
+    painter->AddRectFilled(o, max, imcol(palette.surface_raised), radius, ImDrawFlags_RoundCornersTop);
+    pixel_row(painter, o.x, max.x, max.y - 1, palette.border);
     const TextStyle style{FontFamily::Display, 10.0f};
     for (const ListCaption& c : captions) {
         const ImVec2 ts = text_size(style, c.text);
@@ -105,12 +105,12 @@ Response list_row(const Palette& palette, std::string_view id, float width, floa
     r.clicked = clicked;
     ImDrawList* painter = ImGui::GetWindowDrawList();
     if (selected) {
-        painter->AddRectFilled(r.min, r.max, to_imu32(palette.accent_weak));
-        painter->AddRectFilled(r.min, ImVec2(r.min.x + 3, r.max.y), to_imu32(palette.accent));
+        painter->AddRectFilled(r.min, r.max, imcol(palette.accent_weak));
+        painter->AddRectFilled(r.min, ImVec2(r.min.x + 3, r.max.y), imcol(palette.accent));
     } else if (r.hovered) {
-        painter->AddRectFilled(r.min, r.max, to_imu32(palette.surface_raised));
+        painter->AddRectFilled(r.min, r.max, imcol(palette.surface_raised));
     }
-    painter->AddRectFilled(ImVec2(r.min.x, r.max.y - 1), r.max, to_imu32(palette.border));
+    pixel_row(painter, r.min.x, r.max.x, r.max.y - 1, palette.border);
     return r;
 }
 

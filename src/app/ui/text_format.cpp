@@ -1,8 +1,8 @@
+#include "core/datetime/datetime.h"
 #include "src/app/ui/text_format.h"
 
 #include <fmt/format.h>
 
-#include "src/app/text_util.h"
 
 namespace rv {
 
@@ -32,7 +32,7 @@ bool starts_character(char c) { return (static_cast<unsigned char>(c) & 0xC0U) !
 }  // namespace
 
 std::string format_device_label(std::string_view name, std::string_view serial) {
-    if (trim_blanks(serial).empty()) return std::string(name);
+    if (trim_white_space(serial).empty()) return std::string(name);
     return fmt::format("{} (S/N: {})", name, serial);
 }
 

@@ -1,34 +1,27 @@
 #include "src/app/ui/widgets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cfloat>
 #include <map>
 
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include "core/text/text.h"
 #include "src/theme/theme.h"
 
 namespace rv {
 
 namespace {
 
-ImU32 col(Rgba c) { return to_imu32(c); }
 
-ImVec4 col4(Rgba c) { return ImGui::ColorConvertU32ToFloat4(to_imu32(c)); }
+ImVec4 col4(Rgba c) { return ImGui::ColorConvertU32ToFloat4(imcol(c)); }
 
 // The part of an ImGui label that is shown: everything before "##".
 std::string_view shown(std::string_view label) {
     const char* end = ImGui::FindRenderedTextEnd(label.data(), label.data() + label.size());
     return label.substr(0, static_cast<std::size_t>(end - label.data()));
-}
-
-std::string ascii_upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
 }
 
 // Code points, for the tab widths.
@@ -103,8 +96,8 @@ Response painted_button(std::string_view label, TextStyle style, std::optional<R
     const ImVec2 size(std::max(ts.x + 18.0f, min_size.x), std::max(ts.y + 10.0f, min_size.y));
     const Response r = interact(label, size, enabled);
     ImDrawList* painter = ImGui::GetWindowDrawList();
-    if (fill) painter->AddRectFilled(r.min, r.max, col(*fill), radius);
-    if (outline) painter->AddRect(r.min, r.max, col(*outline), radius, ImDrawFlags_None, 1.0f);
+    if (fill) painter->AddRectFilled(r.min, r.max, imcol(*fill), radius);
+    if (outline) painter->AddRect(r.min, r.max, imcol(*outline), radius, ImDrawFlags_None, 1.0f);
     const ImVec2 c((r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2);
     draw_text(painter, style, centred(c, ts), text, visible);
     return r;
@@ -153,8 +146,29 @@ ImVec2 text_size(TextStyle style, std::string_view text) {
 
 void draw_text(ImDrawList* painter, TextStyle style, ImVec2 pos, Rgba colour, std::string_view text) {
     text = non_null(text);
-    painter->AddText(font_for(style.family, style.size), style.size, pos, col(colour), text.data(),
+    painter->AddText(font_for(style.family, style.size), style.size, pos, imcol(colour), text.data(),
                      text.data() + text.size());
+}
+
+void draw_text_at(ImDrawList* painter, TextStyle style, ImVec2 at, TextAnchor anchor, Rgba colour,
+                  std::string_view text) {
+    const ImVec2 size = text_size(style, text);
+    float x = at.x;
+    if (anchor == TextAnchor::Right) x -= size.x;
+    if (anchor == TextAnchor::Centre) x -= size.x / 2;
+    draw_text(painter, style, ImVec2(x, at.y - size.y / 2), colour, text);
+}
+
+void pixel_row(ImDrawList* painter, float x0, float x1, float y, Rgba colour) {
+    // A filled rectangle covers exactly the pixels it spans; a 1-wide line
+    // through a pixel boundary would be spread over two rows at half strength.
+    const float top = std::floor(y);
+    painter->AddRectFilled(ImVec2(x0, top), ImVec2(x1, top + 1), imcol(colour));
+}
+
+void pixel_column(ImDrawList* painter, float x, float y0, float y1, Rgba colour) {
+    const float left = std::floor(x);
+    painter->AddRectFilled(ImVec2(left, y0), ImVec2(left + 1, y1), imcol(colour));
 }
 
 void text_line(TextStyle style, Rgba colour, std::string_view text) {
@@ -176,7 +190,7 @@ void wrapped_text(TextStyle style, Rgba colour, std::string_view text, float wra
     const ImVec2 pos = ImGui::GetCursorScreenPos();
     ImGui::ItemSize(size);
     if (!ImGui::ItemAdd(ImRect(pos, ImVec2(pos.x + size.x, pos.y + size.y)), 0)) return;
-    ImGui::GetWindowDrawList()->AddText(font, style.size, pos, col(colour), b, e, wrap_width);
+    ImGui::GetWindowDrawList()->AddText(font, style.size, pos, imcol(colour), b, e, wrap_width);
 }
 
 // ---------------------------------------------------------------- framed region
@@ -215,8 +229,8 @@ FramedRegion::~FramedRegion() {
     ImGui::Unindent(s + margins_.left);
     ImGui::EndGroup();
     splitter_.SetCurrentChannel(painter_, 0);
-    if (fill_) painter_->AddRectFilled(origin_, max, col(*fill_), radius_, corners_);
-    if (stroke_) painter_->AddRect(origin_, max, col(*stroke_), radius_, corners_, 1.0f);
+    if (fill_) painter_->AddRectFilled(origin_, max, imcol(*fill_), radius_, corners_);
+    if (stroke_) painter_->AddRect(origin_, max, imcol(*stroke_), radius_, corners_, 1.0f);
     splitter_.Merge(painter_);
 }
 
@@ -253,14 +267,14 @@ Response painted_checkbox(const Palette& palette, bool& value, std::string_view 
     const ImVec2 box_min(r.min.x, cy - 7.5f);
     const ImVec2 box_max(r.min.x + 15, cy + 7.5f);
     if (value) {
-        painter->AddRectFilled(box_min, box_max, col(palette.accent), 3.0f);
-        painter->AddRect(box_min, box_max, col(palette.accent), 3.0f, ImDrawFlags_None, 1.0f);
+        painter->AddRectFilled(box_min, box_max, imcol(palette.accent), 3.0f);
+        painter->AddRect(box_min, box_max, imcol(palette.accent), 3.0f, ImDrawFlags_None, 1.0f);
         const float cx = r.min.x + 7.5f;
         const ImVec2 mark[3] = {{cx - 3.6f, cy + 0.2f}, {cx - 0.8f, cy + 3.0f}, {cx + 3.8f, cy - 3.0f}};
-        painter->AddPolyline(mark, 3, col(palette.on_accent), ImDrawFlags_None, 1.8f);
+        painter->AddPolyline(mark, 3, imcol(palette.on_accent), ImDrawFlags_None, 1.8f);
     } else {
-        painter->AddRectFilled(box_min, box_max, col(palette.background), 3.0f);
-        painter->AddRect(box_min, box_max, col(palette.border_strong), 3.0f, ImDrawFlags_None, 1.0f);
+        painter->AddRectFilled(box_min, box_max, imcol(palette.background), 3.0f);
+        painter->AddRect(box_min, box_max, imcol(palette.border_strong), 3.0f, ImDrawFlags_None, 1.0f);
     }
     draw_text(painter, kButtonText, ImVec2(r.min.x + 21, cy - ts.y / 2), palette.text, visible);
     return r;
@@ -274,10 +288,10 @@ Response painted_radio(const Palette& palette, bool selected, std::string_view l
     const float cy = (r.min.y + r.max.y) / 2;
     const ImVec2 c(r.min.x + 8, cy);
     if (selected) {
-        painter->AddCircle(c, 7.0f, col(palette.accent), 0, 1.2f);
-        painter->AddCircleFilled(c, 3.5f, col(palette.accent));
+        painter->AddCircle(c, 7.0f, imcol(palette.accent), 0, 1.2f);
+        painter->AddCircleFilled(c, 3.5f, imcol(palette.accent));
     } else {
-        painter->AddCircle(c, 7.0f, col(palette.border_strong), 0, 1.0f);
+        painter->AddCircle(c, 7.0f, imcol(palette.border_strong), 0, 1.0f);
     }
     draw_text(painter, kButtonText, ImVec2(r.min.x + 22, cy - ts.y / 2), palette.text, visible);
     return r;
@@ -386,7 +400,7 @@ void tab_strip(const Palette& palette, std::span<const std::string_view> labels,
             const bool is_selected = selected >= 0 && static_cast<std::size_t>(selected) == i;
             if (r.clicked) selected = static_cast<int>(i);
             if (!is_selected && r.hovered) {
-                painter->AddRectFilled(r.min, ImVec2(r.max.x, r.max.y - 1), col(palette.surface_raised),
+                painter->AddRectFilled(r.min, ImVec2(r.max.x, r.max.y - 1), imcol(palette.surface_raised),
                                        4.0f);
             }
             const Rgba text = is_selected ? palette.text
@@ -397,13 +411,13 @@ void tab_strip(const Palette& palette, std::span<const std::string_view> labels,
             draw_text(painter, kButtonText, centred(c, ts), text, label);
             if (is_selected) {
                 painter->AddRectFilled(ImVec2(r.min.x + 4, r.max.y - 2), ImVec2(r.max.x - 4, r.max.y),
-                                       col(palette.accent));
+                                       imcol(palette.accent));
             }
             x += w + 2;
         }
     }
     const ImVec2 max = ImGui::GetItemRectMax();
-    ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(strip_min.x, max.y - 1), max, col(palette.border));
+    pixel_row(ImGui::GetWindowDrawList(), strip_min.x, max.x, max.y - 1, palette.border);
 }
 
 Response tool_button(const Palette& palette, std::string_view label, IconKind icon,
@@ -411,9 +425,9 @@ Response tool_button(const Palette& palette, std::string_view label, IconKind ic
     const Response r = interact(label, ImVec2(56, 48));
     ImDrawList* painter = ImGui::GetWindowDrawList();
     if (style == ToolButtonStyle::Primary) {
-        painter->AddRectFilled(r.min, r.max, col(palette.accent), 4.0f);
+        painter->AddRectFilled(r.min, r.max, imcol(palette.accent), 4.0f);
     } else if (r.hovered) {
-        painter->AddRectFilled(r.min, r.max, col(palette.surface_raised), 4.0f);
+        painter->AddRectFilled(r.min, r.max, imcol(palette.surface_raised), 4.0f);
     }
     Rgba glyph = palette.text_muted;
     switch (style) {
@@ -423,7 +437,7 @@ Response tool_button(const Palette& palette, std::string_view label, IconKind ic
     }
     const float cx = (r.min.x + r.max.x) / 2;
     const ImVec2 icon_min(cx - 9, r.min.y + 16 - 9);
-    paint_icon(painter, icon_min, ImVec2(icon_min.x + 18, icon_min.y + 18), icon, col(glyph), 1.7f);
+    paint_icon(painter, icon_min, ImVec2(icon_min.x + 18, icon_min.y + 18), icon, imcol(glyph), 1.7f);
     const std::string_view visible = shown(label);
     const TextStyle small{FontFamily::Proportional, 10.5f};
     const ImVec2 ts = text_size(small, visible);
@@ -434,10 +448,10 @@ Response tool_button(const Palette& palette, std::string_view label, IconKind ic
 Response header_close_button(const Palette& palette) {
     const Response r = interact("##header_close", ImVec2(26, 26));
     ImDrawList* painter = ImGui::GetWindowDrawList();
-    if (r.hovered) painter->AddRectFilled(r.min, r.max, col(palette.surface), 4.0f);
+    if (r.hovered) painter->AddRectFilled(r.min, r.max, imcol(palette.surface), 4.0f);
     const ImVec2 c((r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2);
     paint_icon(painter, ImVec2(c.x - 6.5f, c.y - 6.5f), ImVec2(c.x + 6.5f, c.y + 6.5f), IconKind::Close,
-               col(r.hovered ? palette.text : palette.text_faint), 1.6f);
+               imcol(r.hovered ? palette.text : palette.text_faint), 1.6f);
     return r;
 }
 
@@ -460,9 +474,9 @@ bool dialog_header(const Palette& palette, std::string_view title, std::string_v
         const float mid = o.y + row_h / 2;
 
         const ImVec2 tile(o.x, mid - 10);
-        painter->AddRectFilled(tile, ImVec2(tile.x + 20, tile.y + 20), col(palette.accent), 4.0f);
+        painter->AddRectFilled(tile, ImVec2(tile.x + 20, tile.y + 20), imcol(palette.accent), 4.0f);
         paint_icon(painter, ImVec2(tile.x + 4, tile.y + 4), ImVec2(tile.x + 16, tile.y + 16), IconKind::Logo,
-                   col(palette.on_accent), 1.9f);
+                   imcol(palette.on_accent), 1.9f);
         float x = o.x + 20 + 10;
         draw_text(painter, title_style, ImVec2(x, mid - title_size.y / 2), palette.text, title);
         x += title_size.x + 10;
@@ -476,7 +490,7 @@ bool dialog_header(const Palette& palette, std::string_view title, std::string_v
     }
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
-    ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(min.x, max.y - 1), max, col(palette.border));
+    pixel_row(ImGui::GetWindowDrawList(), min.x, max.x, max.y - 1, palette.border);
     ImGui::PopStyleVar();
     return closed;
 }
@@ -512,7 +526,7 @@ FooterClicks dialog_footer(const Palette& palette, std::string_view note, std::s
     FooterClicks clicks;
     const float full = ImGui::GetContentRegionAvail().x;
     const ImVec2 line = ImGui::GetCursorScreenPos();
-    ImGui::GetWindowDrawList()->AddRectFilled(line, ImVec2(line.x + full, line.y + 1), col(palette.border));
+    pixel_row(ImGui::GetWindowDrawList(), line.x, line.x + full, line.y, palette.border);
     ImGui::Dummy(ImVec2(full, 1));
 
     FramedRegion frame(std::nullopt, std::nullopt, 0.0f, {16, 16, 10, 10}, full);

@@ -8,6 +8,7 @@
 //
 // Labels follow ImGui's rule: the text before "##" is shown, the whole label is
 // the id.
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -149,6 +150,18 @@ struct TextStyle {
 };
 ImVec2 text_size(TextStyle style, std::string_view text);
 void draw_text(ImDrawList* painter, TextStyle style, ImVec2 pos, Rgba colour, std::string_view text);
+
+// Which point of a text's box is placed: the middle of its left edge, of its
+// right edge, or its centre.
+enum class TextAnchor : std::uint8_t { Left, Right, Centre };
+// Draws `text` with that point of its box at `at`.
+void draw_text_at(ImDrawList* painter, TextStyle style, ImVec2 at, TextAnchor anchor, Rgba colour,
+                  std::string_view text);
+
+// One crisp 1-pixel line: the pixel row from x0 to x1 whose top is y, or the
+// pixel column from y0 to y1 whose left is x (y and x taken to whole pixels).
+void pixel_row(ImDrawList* painter, float x0, float x1, float y, Rgba colour);
+void pixel_column(ImDrawList* painter, float x, float y0, float y1, Rgba colour);
 // A text item at the cursor, laid out like ImGui::TextUnformatted.
 void text_line(TextStyle style, Rgba colour, std::string_view text);
 // A text item wrapped to `wrap_width`.

@@ -15,21 +15,20 @@
 #include "core/synthesize/synth_params.h"
 #include "core/synthesize/synthesize.h"
 #include "core/text/text.h"
-#include "src/app/window/bars.h"
-#include "src/app/window/central_area.h"
 #include "src/app/commands.h"
 #include "src/app/dialogs/create_trace_dialog.h"
 #include "src/app/dialogs/event_dialog_view.h"
+#include "src/app/dialogs/prompts.h"
 #include "src/app/dialogs/settings_dialog.h"
 #include "src/app/dialogs/trace_param_dialogs.h"
 #include "src/app/event_dialog.h"
-#include "src/app/window/param_panel.h"
-#include "src/app/dialogs/prompts.h"
-#include "src/app/window/keyboard.h"
-#include "src/app/window/sidebar.h"
-#include "src/app/text_util.h"
 #include "src/app/trace_edits.h"
 #include "src/app/viewer_app.h"
+#include "src/app/window/bars.h"
+#include "src/app/window/central_area.h"
+#include "src/app/window/keyboard.h"
+#include "src/app/window/param_panel.h"
+#include "src/app/window/sidebar.h"
 #include "src/platform/keys.h"
 #include "src/theme/fonts.h"
 #include "src/theme/theme.h"
@@ -50,12 +49,11 @@ void edge_lines(unsigned edges, const Palette& palette) {
     ImDrawList* painter = window->DrawList;
     const ImVec2 a = window->Pos;
     const ImVec2 b(a.x + window->Size.x, a.y + window->Size.y);
-    const ImU32 colour = to_imu32(palette.border);
     painter->PushClipRect(a, b, false);
-    if (edges & EdgeTop) painter->AddRectFilled(a, ImVec2(b.x, a.y + 1), colour);
-    if (edges & EdgeBottom) painter->AddRectFilled(ImVec2(a.x, b.y - 1), b, colour);
-    if (edges & EdgeLeft) painter->AddRectFilled(a, ImVec2(a.x + 1, b.y), colour);
-    if (edges & EdgeRight) painter->AddRectFilled(ImVec2(b.x - 1, a.y), b, colour);
+    if (edges & EdgeTop) pixel_row(painter, a.x, b.x, a.y, palette.border);
+    if (edges & EdgeBottom) pixel_row(painter, a.x, b.x, b.y - 1, palette.border);
+    if (edges & EdgeLeft) pixel_column(painter, a.x, a.y, b.y, palette.border);
+    if (edges & EdgeRight) pixel_column(painter, b.x - 1, a.y, b.y, palette.border);
     painter->PopClipRect();
 }
 
@@ -66,7 +64,7 @@ void panel(const char* id, ImVec2 pos, ImVec2 size, Margins margins, Rgba fill, 
            unsigned edges, Content&& content, ImGuiWindowFlags extra_flags = 0) {
     ImGui::SetNextWindowPos(pos);
     ImGui::SetNextWindowSize(ImVec2(std::max(size.x, 0.0f), std::max(size.y, 0.0f)));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, to_imu32(fill));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, imcol(fill));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(margins.left, margins.top));

@@ -4,8 +4,8 @@
 
 #include <imgui_internal.h>
 
-#include "src/app/window/bars.h"
 #include "src/app/ui/text_format.h"
+#include "src/app/window/bars.h"
 
 namespace rv {
 

@@ -7,8 +7,8 @@
 #include <imgui.h>
 
 #include "src/app/event_dialog.h"
-#include "src/app/viewer_app.h"
 #include "src/app/ui/widgets.h"
+#include "src/app/viewer_app.h"
 #include "src/graph/trace_graph.h"
 #include "src/theme/theme.h"
 
@@ -22,7 +22,6 @@ constexpr float TABLE_PANEL_HEIGHT = 190.0f;
 constexpr float HEADER_HEIGHT = 30.0f;
 constexpr float ROW_HEIGHT = 29.0f;
 
-ImU32 col(Rgba c) { return to_imu32(c); }
 
 Rgba kind_colour(EventKind kind, const Palette& palette) {
     switch (kind) {
@@ -38,8 +37,8 @@ Rgba kind_colour(EventKind kind, const Palette& palette) {
 void begin_framed_child(const char* id, ImVec2 pos, ImVec2 size, const Palette& palette) {
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const ImVec2 max(pos.x + size.x, pos.y + size.y);
-    painter->AddRectFilled(pos, max, col(palette.surface));
-    painter->AddRect(pos, max, col(palette.border), 0.0f, ImDrawFlags_None, 1.0f);
+    painter->AddRectFilled(pos, max, imcol(palette.surface));
+    painter->AddRect(pos, max, imcol(palette.border), 0.0f, ImDrawFlags_None, 1.0f);
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 3.0f, pos.y + 3.0f));
     ImGui::BeginChild(id, ImVec2(std::max(size.x - 6.0f, 1.0f), std::max(size.y - 6.0f, 1.0f)), false,
                       ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar |
@@ -68,11 +67,11 @@ void show_event_rows(const Trace& trace, std::optional<std::size_t> selected, co
         if (ImGui::IsItemClicked(ImGuiMouseButton_Left)) result = {i, EventTableAction::Select};
         if (hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) result = {i, EventTableAction::Open};
         if (!ImGui::IsItemVisible()) continue;
-        if (hovered || selected == i) painter->AddRectFilled(rmin, rmax, col(palette.surface_raised));
-        painter->AddLine(ImVec2(rmin.x, rmax.y - 0.5f), ImVec2(rmax.x, rmax.y - 0.5f), col(palette.border), 1.0f);
+        if (hovered || selected == i) painter->AddRectFilled(rmin, rmax, imcol(palette.surface_raised));
+        pixel_row(painter, rmin.x, rmax.x, rmax.y - 1, palette.border);
         painter->PushClipRect(rmin, rmax, true);
         const float cy = rmin.y + ROW_HEIGHT / 2.0f;
-        painter->AddCircleFilled(ImVec2(rmin.x + 14.0f, cy), 3.5f, col(kind_colour(e.kind, palette)));
+        painter->AddCircleFilled(ImVec2(rmin.x + 14.0f, cy), 3.5f, imcol(kind_colour(e.kind, palette)));
         const std::string_view key = event_kind_key(e.kind);
         draw_text(painter, kind_style, ImVec2(rmin.x + 26.0f, cy - text_size(kind_style, key).y / 2.0f),
                   palette.text, key);
@@ -139,8 +138,8 @@ std::pair<std::size_t, EventTableAction> show_event_table(const ViewerApp& app, 
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const ImVec2 hmin = ImGui::GetCursorScreenPos();
     const ImVec2 hmax(hmin.x + a, hmin.y + HEADER_HEIGHT);
-    painter->AddRectFilled(hmin, hmax, col(palette.surface_raised));
-    painter->AddLine(ImVec2(hmin.x, hmax.y - 0.5f), ImVec2(hmax.x, hmax.y - 0.5f), col(palette.border), 1.0f);
+    painter->AddRectFilled(hmin, hmax, imcol(palette.surface_raised));
+    pixel_row(painter, hmin.x, hmax.x, hmax.y - 1, palette.border);
     const TextStyle title_style{FontFamily::Display, a >= 540.0f ? 11.0f : 10.0f};
     for (std::size_t k = 0; k < 7; ++k) {
         const char* title = event_column_titles()[k];

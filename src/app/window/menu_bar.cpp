@@ -8,9 +8,10 @@
 #include <imgui_internal.h>
 
 #include "core/measure/measure.h"
-#include "src/app/window/bars.h"
+#include "core/text/path_text.h"
 #include "src/app/ui/dialog_parts.h"
 #include "src/app/viewer_app.h"
+#include "src/app/window/bars.h"
 #include "src/theme/theme.h"
 
 namespace rv {
@@ -156,10 +157,10 @@ void show_menu_bar(ViewerApp& app, PendingCommand& pending, const Palette& palet
     // Opening a menu widens the spacing to twice its size around the title: the
     // highlight reaches TITLE_PAD_X beyond the text and TITLE_PAD_Y above and below.
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(TITLE_PAD_X, 2 * TITLE_PAD_Y));
-    ImGui::PushStyleColor(ImGuiCol_MenuBarBg, to_imu32(palette.surface));
-    ImGui::PushStyleColor(ImGuiCol_Header, to_imu32(palette.surface_raised));
-    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, to_imu32(palette.surface_raised));
-    ImGui::PushStyleColor(ImGuiCol_HeaderActive, to_imu32(palette.surface_raised));
+    ImGui::PushStyleColor(ImGuiCol_MenuBarBg, imcol(palette.surface));
+    ImGui::PushStyleColor(ImGuiCol_Header, imcol(palette.surface_raised));
+    ImGui::PushStyleColor(ImGuiCol_HeaderHovered, imcol(palette.surface_raised));
+    ImGui::PushStyleColor(ImGuiCol_HeaderActive, imcol(palette.surface_raised));
     if (ImGui::BeginMenuBar()) {
         const float bar_left = window->Pos.x + window->WindowPadding.x;
         const float y = ImGui::GetCursorScreenPos().y;
@@ -173,7 +174,7 @@ void show_menu_bar(ViewerApp& app, PendingCommand& pending, const Palette& palet
             const bool pointed = ImGui::IsWindowHovered() && ImGui::IsMouseHoveringRect(hl_min, hl_max);
             // BeginMenu moves its title half a spacing to the right.
             ImGui::SetCursorScreenPos(ImVec2(x - IM_FLOOR(TITLE_PAD_X * 0.5f), y));
-            ImGui::PushStyleColor(ImGuiCol_Text, to_imu32(open_now || pointed ? palette.text : palette.text_muted));
+            ImGui::PushStyleColor(ImGuiCol_Text, imcol(open_now || pointed ? palette.text : palette.text_muted));
             ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(MENU_MARGIN, MENU_MARGIN));
             const bool open = ImGui::BeginMenu(title.c_str());
             ImGui::PopStyleVar();
@@ -184,9 +185,9 @@ void show_menu_bar(ViewerApp& app, PendingCommand& pending, const Palette& palet
                 ImGui::PushFont(menu_font);
                 ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, menu_frame_padding);
                 ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, menu_item_spacing);
-                ImGui::PushStyleColor(ImGuiCol_Text, to_imu32(palette.text));
-                ImGui::PushStyleColor(ImGuiCol_HeaderHovered, to_imu32(palette.surface_raised));
-                ImGui::PushStyleColor(ImGuiCol_HeaderActive, to_imu32(palette.accent_weak));
+                ImGui::PushStyleColor(ImGuiCol_Text, imcol(palette.text));
+                ImGui::PushStyleColor(ImGuiCol_HeaderHovered, imcol(palette.surface_raised));
+                ImGui::PushStyleColor(ImGuiCol_HeaderActive, imcol(palette.accent_weak));
                 menu_contents(app, menu, pending, palette);
                 ImGui::PopStyleColor(3);
                 ImGui::PopStyleVar(2);

@@ -9,9 +9,11 @@
 #include <imgui.h>
 
 #include "core/measure/measure.h"
+#include "core/text/path_text.h"
+#include "core/text/text.h"
 #include "src/app/ui/text_format.h"
-#include "src/app/viewer_app.h"
 #include "src/app/ui/widgets.h"
+#include "src/app/viewer_app.h"
 #include "src/theme/theme.h"
 
 namespace rv {
@@ -21,7 +23,6 @@ namespace {
 constexpr float CARD_HEADER_HEIGHT = 28.0f;
 constexpr float CARD_ROW_HEIGHT = 26.0f;
 
-ImU32 col(Rgba c) { return to_imu32(c); }
 
 std::string cursor_text(std::uint64_t index, std::uint64_t n, double spacing, const std::string& unit) {
     if (index >= n) return "—";
@@ -39,45 +40,34 @@ std::string lsa_text(const Trace& t, std::uint64_t a, std::uint64_t b) {
 
 std::string or_dash(const std::string& s) { return s.empty() ? std::string("—") : s; }
 
-std::string ascii_upper(std::string s) {
-    for (char& c : s) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return s;
-}
-
 void parameter_grid(const Palette& palette, float card_height, std::span<const ParamRow> rows) {
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const float w = ImGui::GetContentRegionAvail().x;
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 max(min.x + w, min.y + card_height);
-    painter->AddRectFilled(min, max, col(palette.surface), 3.0f);
-    painter->AddRect(min, max, col(palette.border), 3.0f, ImDrawFlags_None, 1.0f);
+    painter->AddRectFilled(min, max, imcol(palette.surface), 3.0f);
+    painter->AddRect(min, max, imcol(palette.border), 3.0f, ImDrawFlags_None, 1.0f);
     painter->PushClipRect(min, max, true);
     painter->AddRectFilled(ImVec2(min.x + 1.0f, min.y + 1.0f), ImVec2(max.x - 1.0f, min.y + CARD_HEADER_HEIGHT),
-                           col(palette.surface_raised));
-    painter->AddLine(ImVec2(min.x, min.y + CARD_HEADER_HEIGHT - 0.5f), ImVec2(max.x, min.y + CARD_HEADER_HEIGHT - 0.5f),
-                     col(palette.border), 1.0f);
+                           imcol(palette.surface_raised));
+    pixel_row(painter, min.x, max.x, min.y + CARD_HEADER_HEIGHT - 1, palette.border);
     const TextStyle head{FontFamily::Display, 11.0f};
     const TextStyle label_style{FontFamily::Proportional, 12.0f};
     const TextStyle value_style{FontFamily::Monospace, 11.0f};
-    const auto left_text = [&](TextStyle s, float cy, Rgba c, std::string_view text) {
-        draw_text(painter, s, ImVec2(min.x + 12.0f, cy - text_size(s, text).y / 2.0f), c, text);
-    };
-    const auto right_text = [&](TextStyle s, float cy, Rgba c, std::string_view text) {
-        const ImVec2 ts = text_size(s, text);
-        draw_text(painter, s, ImVec2(max.x - 12.0f - ts.x, cy - ts.y / 2.0f), c, text);
-    };
-    left_text(head, min.y + CARD_HEADER_HEIGHT / 2.0f, palette.text_muted, "Parameter");
-    right_text(head, min.y + CARD_HEADER_HEIGHT / 2.0f, palette.text_muted, "Value");
+    const float left = min.x + 12.0f;
+    const float right = max.x - 12.0f;
+    const float head_cy = min.y + CARD_HEADER_HEIGHT / 2.0f;
+    draw_text_at(painter, head, ImVec2(left, head_cy), TextAnchor::Left, palette.text_muted, "Parameter");
+    draw_text_at(painter, head, ImVec2(right, head_cy), TextAnchor::Right, palette.text_muted, "Value");
     float top = min.y + CARD_HEADER_HEIGHT;
     for (const ParamRow& row : rows) {
         const float bottom = top + CARD_ROW_HEIGHT;
         if (bottom > max.y + 1.0f) break;
-        painter->AddLine(ImVec2(min.x, bottom - 0.5f), ImVec2(max.x, bottom - 0.5f), col(palette.border), 1.0f);
+        pixel_row(painter, min.x, max.x, bottom - 1, palette.border);
         const float cy = top + CARD_ROW_HEIGHT / 2.0f;
-        left_text(label_style, cy, palette.text_muted, parameter_label_text(row.label));
-        right_text(value_style, cy, palette.text, row.value);
+        draw_text_at(painter, label_style, ImVec2(left, cy), TextAnchor::Left, palette.text_muted,
+                     parameter_label_text(row.label));
+        draw_text_at(painter, value_style, ImVec2(right, cy), TextAnchor::Right, palette.text, row.value);
         top = bottom;
     }
     painter->PopClipRect();

@@ -9,8 +9,8 @@
 
 #include "core/measure/measure.h"
 #include "src/app/ui/text_format.h"
-#include "src/app/viewer_app.h"
 #include "src/app/ui/widgets.h"
+#include "src/app/viewer_app.h"
 #include "src/theme/theme.h"
 
 namespace rv {
@@ -20,28 +20,21 @@ namespace {
 constexpr float HEADER_HEIGHT = 26.0f;
 constexpr float ROW_HEIGHT = 34.0f;
 
-ImU32 col(Rgba c) { return to_imu32(c); }
 
 float text_height(TextStyle style, std::string_view text) { return text_size(style, text).y; }
-
-void draw_right(ImDrawList* painter, TextStyle style, float right, float cy, Rgba colour, std::string_view text) {
-    const ImVec2 s = text_size(style, text);
-    draw_text(painter, style, ImVec2(right - s.x, cy - s.y / 2.0f), colour, text);
-}
 
 void show_header(const Palette& palette) {
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const float w = ImGui::GetContentRegionAvail().x;
     const ImVec2 min = ImGui::GetCursorScreenPos();
     const ImVec2 max(min.x + w, min.y + HEADER_HEIGHT);
-    painter->AddRectFilled(min, max, col(palette.surface_raised));
-    painter->AddLine(ImVec2(min.x, max.y - 0.5f), ImVec2(max.x, max.y - 0.5f), col(palette.border), 1.0f);
+    painter->AddRectFilled(min, max, imcol(palette.surface_raised));
+    pixel_row(painter, min.x, max.x, max.y - 1, palette.border);
     const TextStyle style{FontFamily::Display, 10.0f};
     const float cy = min.y + HEADER_HEIGHT / 2.0f;
-    draw_text(painter, style, ImVec2(min.x + 12.0f, cy - text_height(style, "FILE") / 2.0f), palette.text_faint,
-              "FILE");
-    draw_right(painter, style, max.x - 80.0f, cy, palette.text_faint, "WAVELENGTH");
-    draw_right(painter, style, max.x - 10.0f, cy, palette.text_faint, "LENGTH, KM");
+    draw_text_at(painter, style, ImVec2(min.x + 12.0f, cy), TextAnchor::Left, palette.text_faint, "FILE");
+    draw_text_at(painter, style, ImVec2(max.x - 80.0f, cy), TextAnchor::Right, palette.text_faint, "WAVELENGTH");
+    draw_text_at(painter, style, ImVec2(max.x - 10.0f, cy), TextAnchor::Right, palette.text_faint, "LENGTH, KM");
     ImGui::Dummy(ImVec2(w, HEADER_HEIGHT));
 }
 
@@ -89,19 +82,19 @@ void show_sidebar_rows(const ViewerApp& app, const Palette& palette, std::size_t
         if (!ImGui::IsItemVisible()) continue;
         const bool selected = app.selected == i || std::ranges::find(app.multi_selection, i) != app.multi_selection.end();
         if (selected) {
-            painter->AddRectFilled(min, max, col(palette.accent_weak));
-            painter->AddRectFilled(min, ImVec2(min.x + 3.0f, max.y), col(palette.accent));
+            painter->AddRectFilled(min, max, imcol(palette.accent_weak));
+            painter->AddRectFilled(min, ImVec2(min.x + 3.0f, max.y), imcol(palette.accent));
         } else if (hovered) {
-            painter->AddRectFilled(min, max, col(palette.surface_raised));
+            painter->AddRectFilled(min, max, imcol(palette.surface_raised));
         }
-        painter->AddLine(ImVec2(min.x, max.y - 0.5f), ImVec2(max.x, max.y - 0.5f), col(palette.border), 1.0f);
+        pixel_row(painter, min.x, max.x, max.y - 1, palette.border);
         painter->PushClipRect(min, max, true);
         const float cy = min.y + ROW_HEIGHT / 2.0f;
         const std::string name = sidebar_row_name(app, i, limit);
         draw_text(painter, name_style, ImVec2(min.x + 12.0f, cy - text_height(name_style, name) / 2.0f), palette.text,
                   name);
-        draw_right(painter, side_style, max.x - 80.0f, cy, palette.text_faint, sidebar_wavelength_text(t));
-        draw_right(painter, side_style, max.x - 10.0f, cy, palette.text_muted,
+        draw_text_at(painter, side_style, ImVec2(max.x - 80.0f, cy), TextAnchor::Right, palette.text_faint, sidebar_wavelength_text(t));
+        draw_text_at(painter, side_style, ImVec2(max.x - 10.0f, cy), TextAnchor::Right, palette.text_muted,
                    sidebar_length_text(t, app.settings.unit));
         painter->PopClipRect();
     }

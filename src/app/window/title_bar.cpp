@@ -4,8 +4,8 @@
 
 #include <imgui_internal.h>
 
-#include "src/app/window/bars.h"
 #include "src/app/viewer_app.h"
+#include "src/app/window/bars.h"
 #include "src/theme/theme.h"
 
 namespace rv {
@@ -16,7 +16,6 @@ constexpr float BUTTON_STRIP = 92.0f;  // the right end that never drags the win
 constexpr TextStyle NAME_STYLE{FontFamily::Display, 13.0f};
 constexpr TextStyle TITLE_STYLE{FontFamily::Proportional, 11.0f};
 
-ImU32 col(Rgba c) { return to_imu32(c); }
 
 // Drag moves the window (sent once per press, when the pointer starts to
 // move); a double click maximises or restores it.
@@ -42,9 +41,9 @@ void drag_area(ViewerApp& app, ImVec2 min, ImVec2 size) {
 void logo_tile(const Palette& palette, ImVec2 at) {
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const ImVec2 max(at.x + 18, at.y + 18);
-    painter->AddRectFilled(at, max, col(palette.accent), 4.0f);
+    painter->AddRectFilled(at, max, imcol(palette.accent), 4.0f);
     paint_icon(painter, ImVec2(at.x + 3.5f, at.y + 3.5f), ImVec2(max.x - 3.5f, max.y - 3.5f), IconKind::Logo,
-               col(palette.on_accent), 1.8f);
+               imcol(palette.on_accent), 1.8f);
 }
 
 }  // namespace
@@ -68,22 +67,22 @@ Response window_button(const Palette& palette, WindowButtonKind kind) {
             fill.a = 55;
             glyph = palette.danger;
         }
-        painter->AddRectFilled(r.min, r.max, col(fill), 3.0f);
+        painter->AddRectFilled(r.min, r.max, imcol(fill), 3.0f);
     }
     const float cx = (r.min.x + r.max.x) / 2;
     const float cy = (r.min.y + r.max.y) / 2;
     constexpr float stroke = 1.2f;
     switch (kind) {
         case WindowButtonKind::Minimise:
-            painter->AddLine(ImVec2(cx - 4.5f, cy), ImVec2(cx + 4.5f, cy), col(glyph), stroke);
+            painter->AddLine(ImVec2(cx - 4.5f, cy), ImVec2(cx + 4.5f, cy), imcol(glyph), stroke);
             break;
         case WindowButtonKind::Maximise:
-            painter->AddRect(ImVec2(cx - 4.5f, cy - 4.5f), ImVec2(cx + 4.5f, cy + 4.5f), col(glyph), 1.0f,
+            painter->AddRect(ImVec2(cx - 4.5f, cy - 4.5f), ImVec2(cx + 4.5f, cy + 4.5f), imcol(glyph), 1.0f,
                              ImDrawFlags_None, stroke);
             break;
         case WindowButtonKind::Close:
-            painter->AddLine(ImVec2(cx - 4, cy - 4), ImVec2(cx + 4, cy + 4), col(glyph), stroke);
-            painter->AddLine(ImVec2(cx + 4, cy - 4), ImVec2(cx - 4, cy + 4), col(glyph), stroke);
+            painter->AddLine(ImVec2(cx - 4, cy - 4), ImVec2(cx + 4, cy + 4), imcol(glyph), stroke);
+            painter->AddLine(ImVec2(cx + 4, cy - 4), ImVec2(cx - 4, cy + 4), imcol(glyph), stroke);
             break;
     }
     return r;

@@ -5,8 +5,8 @@
 #include <fmt/format.h>
 #include <imgui_internal.h>
 
-#include "src/app/window/bars.h"
 #include "src/app/viewer_app.h"
+#include "src/app/window/bars.h"
 #include "src/theme/theme.h"
 
 namespace rv {
@@ -17,7 +17,6 @@ constexpr float SPACING = 2.0f;
 constexpr TextStyle READOUT_STYLE{FontFamily::Monospace, 10.0f};
 constexpr TextStyle BADGE_STYLE{FontFamily::Display, 10.0f};
 
-ImU32 col(Rgba c) { return to_imu32(c); }
 
 // Places the next item at x (vertically centred, `height` high) and moves x past it.
 void next_item(float& x, float width, float height) {
@@ -28,9 +27,8 @@ void next_item(float& x, float width, float height) {
 bool zoom_readout(const ViewerApp& app, const Palette& palette) {
     const Response r = click_area("##zoom_readout", ImVec2(34, 24));
     const std::string text = zoom_readout_text(app);
-    const ImVec2 ts = text_size(READOUT_STYLE, text);
-    draw_text(ImGui::GetWindowDrawList(), READOUT_STYLE,
-              ImVec2((r.min.x + r.max.x - ts.x) / 2, (r.min.y + r.max.y - ts.y) / 2), palette.text_muted, text);
+    draw_text_at(ImGui::GetWindowDrawList(), READOUT_STYLE, ImVec2((r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2),
+                 TextAnchor::Centre, palette.text_muted, text);
     if (r.hovered) ImGui::SetTooltip("Reset zoom");
     return r.clicked;
 }
@@ -46,9 +44,9 @@ void trace_badge(const ViewerApp& app, const Palette& palette, float right) {
     ImGui::Dummy(ImVec2(88, 26));
     const Rgba fill = has_trace ? palette.success_weak : palette.surface_raised;
     const Rgba ink = has_trace ? palette.success : palette.text_muted;
-    painter->AddRectFilled(pill, ImVec2(pill.x + 88, pill.y + 26), col(fill), 14.0f);
+    painter->AddRectFilled(pill, ImVec2(pill.x + 88, pill.y + 26), imcol(fill), 14.0f);
     const float mid = pill.y + 13;
-    painter->AddCircleFilled(ImVec2(pill.x + 13, mid), 3.0f, col(ink));
+    painter->AddCircleFilled(ImVec2(pill.x + 13, mid), 3.0f, imcol(ink));
     const std::string_view text = has_trace ? "CKSUM OK" : "NO TRACE";
     const ImVec2 ts = text_size(BADGE_STYLE, text);
     draw_text(painter, BADGE_STYLE, ImVec2(pill.x + 21, mid - ts.y / 2), ink, text);
@@ -57,7 +55,7 @@ void trace_badge(const ViewerApp& app, const Palette& palette, float right) {
     place_centred(pill.x - 4 - SPACING - 12, 18);
     const ImVec2 chevron = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(12, 18));
-    paint_icon(painter, chevron, ImVec2(chevron.x + 12, chevron.y + 18), IconKind::Chevron, col(palette.text_faint),
+    paint_icon(painter, chevron, ImVec2(chevron.x + 12, chevron.y + 18), IconKind::Chevron, imcol(palette.text_faint),
                1.5f);
 }
 
@@ -73,7 +71,7 @@ std::string zoom_readout_text(const ViewerApp& app) {
 void toolbar_separator(Rgba colour) {
     const ImVec2 at = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(15, 30));
-    ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(at.x + 7, at.y), ImVec2(at.x + 8, at.y + 30), col(colour));
+    ImGui::GetWindowDrawList()->AddRectFilled(ImVec2(at.x + 7, at.y), ImVec2(at.x + 8, at.y + 30), imcol(colour));
 }
 
 void show_toolbar(ViewerApp& app, PendingCommand& pending, const Palette& palette) {

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "src/app/event_dialog.h"
-#include "tests/app/support/widget_recorder.h"
 #include "tests/app/support/dialog_host.h"
+#include "tests/app/support/widget_recorder.h"
 
 namespace rv {
 namespace {

@@ -14,12 +14,12 @@
 
 #include "core/synthesize/synth_params.h"
 #include "core/synthesize/synthesize.h"
+#include "src/app/ui/widgets.h"
 #include "src/app/viewer_app.h"
 #include "src/app/window/app_update.h"
-#include "src/app/ui/widgets.h"
 #include "src/platform/keys.h"
-#include "tests/app/support/widget_recorder.h"
 #include "tests/app/support/ui_fixture.h"
+#include "tests/app/support/widget_recorder.h"
 
 namespace rv::test {
 

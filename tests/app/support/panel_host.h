@@ -12,9 +12,9 @@
 #include <imgui_internal.h>
 
 #include "src/app/ui/widgets.h"
-#include "tests/app/support/widget_recorder.h"
 #include "tests/app/support/app_doubles.h"
 #include "tests/app/support/ui_fixture.h"
+#include "tests/app/support/widget_recorder.h"
 
 namespace rv::test {
 

@@ -10,8 +10,8 @@
 #include <imgui.h>
 
 #include "src/app/ui/widgets.h"
-#include "tests/app/support/widget_recorder.h"
 #include "tests/app/support/ui_fixture.h"
+#include "tests/app/support/widget_recorder.h"
 
 namespace rv::test {
 

@@ -10,8 +10,8 @@
 #include <imgui_internal.h>
 
 #include "src/platform/keys.h"
-#include "tests/app/support/widget_recorder.h"
 #include "tests/app/support/ui_fixture.h"
+#include "tests/app/support/widget_recorder.h"
 
 namespace rv {
 namespace {

@@ -9,8 +9,8 @@
 #include <imgui_internal.h>
 
 #include "src/platform/keys.h"
-#include "tests/app/support/widget_recorder.h"
 #include "tests/app/support/widget_host.h"
+#include "tests/app/support/widget_recorder.h"
 
 namespace rv {
 namespace {

@@ -14,13 +14,13 @@
 
 #include "core/fileio/fileio.h"
 #include "core/sr4731/write_sor.h"
-#include "src/app/window/bars.h"
 #include "src/app/commands.h"
 #include "src/app/viewer_app.h"
+#include "src/app/window/bars.h"
 #include "src/platform/keys.h"
-#include "tests/app/support/widget_recorder.h"
 #include "tests/app/support/app_doubles.h"
 #include "tests/app/support/ui_fixture.h"
+#include "tests/app/support/widget_recorder.h"
 #include "tests/support/testdata.h"
 
 namespace rv {

@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "core/formats/open_trace.h"
+#include "src/app/viewer_app.h"
 #include "src/app/window/central_area.h"
 #include "src/app/window/param_panel.h"
 #include "src/app/window/sidebar.h"
-#include "src/app/viewer_app.h"
 #include "tests/app/support/panel_host.h"
 #include "tests/support/testdata.h"
 

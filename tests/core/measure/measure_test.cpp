@@ -143,32 +143,6 @@ TEST(FormatNumber, SixSignificantDigitsOrShortestExponent) {
     for (const Case& c : cases) EXPECT_EQ(format_number(c.x), c.want) << c.want;
 }
 
-TEST(FileNameOf, LastNormalComponent) {
-    struct Case {
-        const char* path;
-        const char* want;
-    };
-    const Case cases[] = {
-        {"C:\\traces\\a.sor", "a.sor"},
-        {"traces/a.sor", "a.sor"},
-        {"traces/", "traces"},
-        {"", ""},
-        {"/", ""},
-        {"C:\\", ""},
-        {"C:", ""},
-        {"C:a.sor", "a.sor"},
-        {"a.sor", "a.sor"},
-        {"traces/./", "traces"},
-        {"traces/..", ""},
-        {"../a.sor", "a.sor"},
-        {"/home/u//b.sor//", "b.sor"},
-        {"\\\\server\\share", ""},
-        {"\\\\server\\share\\x.sor", "x.sor"},
-        {"mixed\\dir/z.msor", "z.msor"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(file_name_of(c.path), c.want) << c.path;
-}
-
 TEST(TraceSummary, NamesLengthsAndCounts) {
     Trace t = falling_trace(1001, {event_at(500, EventKind::End)});
     t.header.wavelength_nm = 1310;
