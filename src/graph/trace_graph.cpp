@@ -116,7 +116,7 @@ void handle_input(const Trace& trace, ViewWindow& view, const Plot& plot) {
 
 // ---- drawing
 
-void draw_grid_and_axes(ImDrawList* painter, const Trace& trace, const Settings& settings, const Palette& palette,
+void draw_grid_and_axes(ImDrawList* painter, const Trace& trace, const GraphOptions& options, const Palette& palette,
                         const Plot& plot, ImVec2 wmin, ImVec2 wmax, const VisibleSamples& vis,
                         const LevelRange& range) {
     const TextStyle mono10{FontFamily::Monospace, 10.0f};
@@ -124,7 +124,7 @@ void draw_grid_and_axes(ImDrawList* painter, const Trace& trace, const Settings&
     const ImU32 border = imcol(palette.border);
     const float h = plot.height();
     const float w = plot.width();
-    if (settings.show_grid) {
+    if (options.show_grid) {
         for (int i = 1; i <= 5; ++i) {
             const float y = plot.top + h * static_cast<float>(i) / 5.0f;
             painter->AddLine(ImVec2(plot.left, y), ImVec2(plot.left + w, y), border, 1.0f);
@@ -140,7 +140,7 @@ void draw_grid_and_axes(ImDrawList* painter, const Trace& trace, const Settings&
         const ImVec2 size = text_size(mono10, "dB");
         draw_text(painter, mono10, ImVec2(wmin.x + 6.0f, wmin.y + 10.0f - size.y / 2.0f), palette.text_faint, "dB");
     }
-    if (settings.show_grid) {
+    if (options.show_grid) {
         const double s = trace.header.sample_spacing_m;
         const double d0 = static_cast<double>(vis.i0) * s;
         const double d1 = static_cast<double>(vis.i1) * s;
@@ -501,7 +501,7 @@ void apply_scroll(ViewWindow& view, double zoom, double dx, double dy, bool shif
     }
 }
 
-void show_trace_graph(const Trace* trace, const Settings& settings, ViewWindow& view, const Palette& palette) {
+void show_trace_graph(const Trace* trace, const GraphOptions& options, ViewWindow& view, const Palette& palette) {
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const ImVec2 size(std::max(avail.x, 120.0f), std::max(avail.y, 120.0f));
     const ImVec2 wmin = ImGui::GetCursorScreenPos();
@@ -528,10 +528,10 @@ void show_trace_graph(const Trace* trace, const Settings& settings, ViewWindow& 
         const VisibleSamples vis = visible_samples(levels.size(), view.x0, view.x1);
         const LevelSummary& summary = summary_for(trace->samples);
         const LevelRange range = level_range(levels, summary, vis.i0, vis.i1);
-        draw_grid_and_axes(painter, *trace, settings, palette, plot, wmin, wmax, vis, range);
-        if (settings.highlight_breaks) draw_break_highlight(painter, *trace, palette, plot, vis);
+        draw_grid_and_axes(painter, *trace, options, palette, plot, wmin, wmax, vis, range);
+        if (options.highlight_breaks) draw_break_highlight(painter, *trace, palette, plot, vis);
         draw_curve(painter, levels, summary, palette, plot, vis, range);
-        if (settings.events_as_points) draw_event_points(painter, *trace, levels, palette, plot, vis, range);
+        if (options.events_as_points) draw_event_points(painter, *trace, levels, palette, plot, vis, range);
     }
     painter->PopClipRect();
 }

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "core/model/samples.h"
-#include "core/settings/settings.h"
 #include "src/app/view_window.h"
 #include "src/theme/palette.h"
 
@@ -97,8 +96,16 @@ void click_cursor(ViewWindow& view, double v);
 void apply_scroll(ViewWindow& view, double zoom, double dx, double dy, bool shift, double a, double plot_width,
                   double min_width);
 
+// What the graph shows besides the curve: the View menu's switches.
+struct GraphOptions {
+    bool show_grid = true;
+    bool events_as_points = true;
+    bool show_cursors = true;
+    bool highlight_breaks = true;
+};
+
 // The whole widget in ImGui's current window, taking the available size (at
 // least 120 x 120). `trace` may be null: the widget then shows how to load one.
-void show_trace_graph(const Trace* trace, const Settings& settings, ViewWindow& view, const Palette& palette);
+void show_trace_graph(const Trace* trace, const GraphOptions& options, ViewWindow& view, const Palette& palette);
 
 }  // namespace rv

@@ -274,10 +274,11 @@ public:
         PanelHost::SetUp();
         trace = ramp_trace(1001);
         host(ImVec2(100, 100), ImVec2(856, 456), [this] {
-            show_trace_graph(shown, app.settings, app.view, palette);
+            show_trace_graph(shown, options, app.view, palette);
         });
         ui.frame();
     }
+    GraphOptions options;
     float x_of(double fraction) const {
         const double w = app.view.x1 - app.view.x0;
         return LEFT + static_cast<float>((fraction - app.view.x0) / w * WIDTH);

@@ -16,6 +16,14 @@ namespace rv {
 
 namespace {
 
+GraphOptions graph_options(const Settings& s) {
+    return GraphOptions{s.show_grid, s.events_as_points, s.show_cursors, s.highlight_breaks};
+}
+
+}  // namespace
+
+namespace {
+
 constexpr std::array<float, 6> BASE_WIDTHS = {118.0f, 34.0f, 96.0f, 78.0f, 106.0f, 92.0f};
 constexpr float BASE_SUM = 524.0f;
 constexpr float TABLE_PANEL_HEIGHT = 190.0f;
@@ -191,7 +199,7 @@ void show_central_area(ViewerApp& app, std::optional<CommandRequest>& pending, c
     }
 
     begin_framed_child("trace_graph_frame", origin, ImVec2(avail.x, graph_height), palette);
-    show_trace_graph(app.current_trace(), app.settings, app.view, palette);
+    show_trace_graph(app.current_trace(), graph_options(app.settings), app.view, palette);
     ImGui::EndChild();
 }
 
