@@ -90,7 +90,13 @@ void ViewerApp::answer_close_prompt(UnsavedChoice choice) {
             break;
         case UnsavedChoice::Save:
             if (prompt.kind == CloseKind::CloseTrace) {
-                if (save_trace(prompt.trace) == SaveOutcome::Done) finish_close(CloseKind::CloseTrace, prompt.trace);
+                const SaveOutcome saved = save_trace(prompt.trace);
+                if (saved == SaveOutcome::Done) finish_close(CloseKind::CloseTrace, prompt.trace);
+                // Asking about the file first: the close waits behind that answer.
+                if (saved == SaveOutcome::Pending && overwrite_prompt) {
+                    overwrite_prompt->waiting_close = CloseKind::CloseTrace;
+                    overwrite_prompt->close_trace = prompt.trace;
+                }
             } else {
                 save_all(prompt.kind, prompt.trace);
             }

@@ -171,6 +171,14 @@ SaveOutcome ViewerApp::save_trace_as(std::size_t i) {
     }
     if (!*chosen) return SaveOutcome::Cancelled;
     const std::string path = with_sor_extension(**chosen);
+    if (path != **chosen && exists(path)) {
+        overwrite_prompt = OverwritePrompt{std::nullopt, 0, {}, {{i, path}}, {path}, true};
+        return SaveOutcome::Pending;
+    }
+    return write_save_as(i, path);
+}
+
+SaveOutcome ViewerApp::write_save_as(std::size_t i, const std::string& path) {
     if (auto saved = save_trace_sor(i, path); !saved) {
         notice = save_failure_notice(path, saved.error());
         return SaveOutcome::Failed;
@@ -360,7 +368,15 @@ void ViewerApp::answer_overwrite_prompt(bool overwrite) {
     OverwritePrompt plan = std::move(*overwrite_prompt);
     overwrite_prompt.reset();
     if (!overwrite) {
-        status = "Save all cancelled.";
+        status = plan.save_as ? "Save cancelled." : "Save all cancelled.";
+        return;
+    }
+    if (plan.save_as) {
+        if (plan.folder.size() == 1 && write_save_as(plan.folder.front().trace, plan.folder.front().path) ==
+                                           SaveOutcome::Done &&
+            plan.waiting_close) {
+            finish_close(*plan.waiting_close, plan.close_trace);
+        }
         return;
     }
     perform_saves(plan.in_place, plan.folder, plan.waiting_close, plan.close_trace);

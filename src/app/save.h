@@ -14,6 +14,7 @@ enum class SaveOutcome : std::uint8_t {
     Done = 0,       // written, or nothing needed writing
     Cancelled = 1,  // the user cancelled the file dialog
     Failed = 2,     // the write failed or was refused; a notice says why
+    Pending = 3,    // the overwrite prompt asks first; its answer finishes the save
 };
 
 // One planned save of Save all.
@@ -24,13 +25,16 @@ struct SaveTarget {
     friend bool operator==(const SaveTarget&, const SaveTarget&) = default;
 };
 
-// Save all waiting for the user to confirm overwriting existing files.
+// Save all waiting for the user to confirm overwriting existing files, or one
+// Save as whose name only took its ".sor" extension after the file dialog (the
+// dialog asked about the name typed, not about the file that will be written).
 struct OverwritePrompt {
     std::optional<CloseKind> waiting_close;  // carried out once every save succeeded
     std::size_t close_trace = 0;             // the trace index for the waiting close
     std::vector<SaveTarget> in_place;
     std::vector<SaveTarget> folder;
     std::vector<std::string> existing;  // folder targets whose file exists, in plan order
+    bool save_as = false;               // one Save as: `folder` holds its one target
 
     friend bool operator==(const OverwritePrompt&, const OverwritePrompt&) = default;
 };

@@ -137,8 +137,12 @@ struct ViewerApp {
     bool saves_in_place(std::size_t i) const;
     // The save dialog with the proposed name, then a write with the extension made
     // "sor". Cancelled changes nothing; a failed write raises the notice; Failed
-    // without a dialog when i is past the end.
+    // without a dialog when i is past the end. When the extension had to be
+    // changed and a file of that name exists, the overwrite prompt asks first:
+    // Pending, and its answer writes or cancels.
     SaveOutcome save_trace_as(std::size_t i);
+    // Save as's write of trace i to path: Done, or Failed with the notice.
+    SaveOutcome write_save_as(std::size_t i, const std::string& path);
     // Writes trace i to path and records the save; on failure nothing changes.
     Status save_trace_sor(std::size_t i, const std::string& path);
     // The file name Save as proposes: "{stem}-edited.sor" for a file we must not
@@ -151,7 +155,8 @@ struct ViewerApp {
     void save_all(std::optional<CloseKind> waiting, std::size_t index);
     void perform_saves(const std::vector<SaveTarget>& in_place, const std::vector<SaveTarget>& folder,
                        std::optional<CloseKind> waiting, std::size_t index);
-    // The overwrite prompt's answer: true carries out its plan, false cancels.
+    // The overwrite prompt's answer: true carries out its plan (the one Save as,
+    // or the saves of Save all) and then a waiting close; false cancels both.
     void answer_overwrite_prompt(bool overwrite);
 
     // ---- closing and exit

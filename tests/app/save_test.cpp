@@ -173,6 +173,65 @@ TEST_F(SaveTest, SaveAsForcesTheSorExtension) {
     }
 }
 
+TEST_F(SaveTest, SaveAsAsksBeforeTheForcedExtensionReplacesAFile) {
+    std::ofstream(dir / "route.sor") << "vendor original";
+    const std::size_t i = t.app.add_trace(sample_trace());
+    const std::string target = (dir / "route.sor").string();
+
+    t.dialogs->choose((dir / "route.txt").string());
+    EXPECT_EQ(t.app.save_trace_as(i), SaveOutcome::Pending);
+    ASSERT_TRUE(t.app.overwrite_prompt.has_value());
+    EXPECT_TRUE(t.app.overwrite_prompt->save_as);
+    EXPECT_EQ(t.app.overwrite_prompt->existing, std::vector<std::string>{target});
+    EXPECT_TRUE(t.app.is_modal_open());
+    EXPECT_EQ(file_bytes(target), bytes_of("vendor original"));
+
+    t.app.answer_overwrite_prompt(false);
+    EXPECT_FALSE(t.app.overwrite_prompt.has_value());
+    EXPECT_EQ(t.app.status, "Save cancelled.");
+    EXPECT_EQ(file_bytes(target), bytes_of("vendor original"));
+    EXPECT_TRUE(t.app.is_modified(i));
+    EXPECT_TRUE(t.app.traces[i].path.empty());
+
+    t.dialogs->choose((dir / "route.txt").string());
+    EXPECT_EQ(t.app.save_trace_as(i), SaveOutcome::Pending);
+    t.app.answer_overwrite_prompt(true);
+    EXPECT_EQ(t.app.status, "Saved route.sor");
+    EXPECT_NE(file_bytes(target), bytes_of("vendor original"));
+    EXPECT_EQ(t.app.traces[i].path, target);
+    EXPECT_FALSE(t.app.is_modified(i));
+    EXPECT_FALSE(fs::exists(dir / "route.txt"));
+}
+
+TEST_F(SaveTest, SaveAsOfATypedSorNameOrAFreeNameDoesNotAskAgain) {
+    // The file dialog has asked about the very name it returns.
+    std::ofstream(dir / "kept.sor") << "old";
+    for (const std::string typed : {"kept.sor", "fresh.txt"}) {
+        TestApp fresh;
+        const std::size_t i = fresh.app.add_trace(sample_trace());
+        fresh.dialogs->choose((dir / typed).string());
+        EXPECT_EQ(fresh.app.save_trace_as(i), SaveOutcome::Done) << typed;
+        EXPECT_FALSE(fresh.app.overwrite_prompt.has_value()) << typed;
+    }
+    EXPECT_NE(file_bytes(dir / "kept.sor"), bytes_of("old"));
+}
+
+TEST_F(SaveTest, CloseThatSavesWaitsForTheOverwriteAnswer) {
+    std::ofstream(dir / "route.sor") << "vendor original";
+    for (const bool overwrite : {false, true}) {
+        TestApp fresh;
+        const std::size_t i = fresh.app.add_trace(sample_trace());
+        fresh.app.request_close_trace(i);
+        ASSERT_TRUE(fresh.app.close_prompt.has_value());
+        fresh.dialogs->choose((dir / "route").string());
+        fresh.app.answer_close_prompt(UnsavedChoice::Save);
+        ASSERT_TRUE(fresh.app.overwrite_prompt.has_value());
+        EXPECT_EQ(fresh.app.traces.size(), 1u);
+        fresh.app.answer_overwrite_prompt(overwrite);
+        EXPECT_EQ(fresh.app.traces.size(), overwrite ? 0u : 1u) << overwrite;
+    }
+}
+
 TEST_F(SaveTest, SaveAsThenSaveWritesInPlace) {
     const std::size_t i = t.app.add_trace(sample_trace());
     t.app.traces[i].file_bytes = std::make_shared<const Bytes>(Bytes{1, 2, 3});
