@@ -11,6 +11,8 @@
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
+#include "src/platform/key_queue.h"
+
 namespace rv {
 
 namespace {
@@ -97,8 +99,75 @@ private:
     double drag_screen_y_ = 0;
 };
 
+// What the window's callbacks reach through the GLFW user pointer.
+struct WindowState {
+    GlfwViewport* viewport = nullptr;
+    KeyEventQueue keys;
+};
+
+WindowState* state_of(GLFWwindow* window) { return static_cast<WindowState*>(glfwGetWindowUserPointer(window)); }
+
 void on_drop(GLFWwindow* window, int count, const char** paths) {
-    if (auto* vp = static_cast<GlfwViewport*>(glfwGetWindowUserPointer(window))) vp->queue_drop(count, paths);
+    if (WindowState* s = state_of(window)) s->viewport->queue_drop(count, paths);
+}
+
+// Keys go to the queue, not straight into the toolkit's key state, so that a
+// tap shorter than a frame is not lost; auto-repeats are the toolkit's own.
+void on_key(GLFWwindow* window, int key, int, int action, int mods) {
+    WindowState* s = state_of(window);
+    if (s == nullptr) return;
+    if (action == GLFW_PRESS) {
+        s->keys.press(key, KeyModifiers{(mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0,
+                                        (mods & GLFW_MOD_ALT) != 0, (mods & GLFW_MOD_SUPER) != 0});
+    } else if (action == GLFW_RELEASE) {
+        s->keys.release(key);
+    }
+}
+
+// Characters travel in the same queue, so they keep their place among the keys.
+void on_char(GLFWwindow* window, unsigned int c) {
+    if (WindowState* s = state_of(window)) s->keys.character(static_cast<char32_t>(c));
+}
+
+void on_mouse_button(GLFWwindow* window, int button, int action, int mods) {
+    ImGui_ImplGlfw_MouseButtonCallback(window, button, action, mods);
+}
+
+void on_scroll(GLFWwindow* window, double x, double y) {
+    ImGui_ImplGlfw_ScrollCallback(window, x, y);
+}
+
+void on_focus(GLFWwindow* window, int focused) {
+    ImGui_ImplGlfw_WindowFocusCallback(window, focused);
+}
+
+void on_cursor_enter(GLFWwindow* window, int entered) {
+    ImGui_ImplGlfw_CursorEnterCallback(window, entered);
+}
+
+void install_callbacks(GLFWwindow* window, bool accept_drops) {
+    glfwSetKeyCallback(window, on_key);
+    glfwSetCharCallback(window, on_char);
+    glfwSetMouseButtonCallback(window, on_mouse_button);
+    glfwSetScrollCallback(window, on_scroll);
+    glfwSetWindowFocusCallback(window, on_focus);
+    glfwSetCursorEnterCallback(window, on_cursor_enter);
+    if (accept_drops) glfwSetDropCallback(window, on_drop);
+}
+
+// This frame's key events into the toolkit's key state (ImGui 1.86 reads
+// KeysDown and the modifier flags).
+void feed_keys(KeyEventQueue& keys, ImGuiIO& io) {
+    const KeyFrame frame = keys.next_frame();
+    constexpr int count = static_cast<int>(sizeof(io.KeysDown) / sizeof(io.KeysDown[0]));
+    for (const KeyFrame::Change& c : frame.changes) {
+        if (c.key < count) io.KeysDown[c.key] = c.down;
+    }
+    for (const char32_t c : frame.characters) io.AddInputCharacter(static_cast<unsigned int>(c));
+    io.KeyCtrl = frame.modifiers.ctrl;
+    io.KeyShift = frame.modifiers.shift;
+    io.KeyAlt = frame.modifiers.alt;
+    io.KeySuper = frame.modifiers.super;
 }
 
 }  // namespace
@@ -126,8 +195,9 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     glfwSwapInterval(1);
 
     GlfwViewport viewport(window);
-    glfwSetWindowUserPointer(window, &viewport);
-    if (options.accept_drops) glfwSetDropCallback(window, on_drop);
+    WindowState state;
+    state.viewport = &viewport;
+    glfwSetWindowUserPointer(window, &state);
 
     IMGUI_CHECKVERSION();
     ImGuiContext* ctx = ImGui::CreateContext();
@@ -135,9 +205,10 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     io.IniFilename = nullptr;  // the runner keeps no state of the program's
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-    ImGui_ImplGlfw_InitForOpenGL(window, true);
+    // The backend's callbacks are ours to call: keys and characters go through the queue.
+    ImGui_ImplGlfw_InitForOpenGL(window, false);
+    install_callbacks(window, options.accept_drops);
     ImGui_ImplOpenGL3_Init("#version 330 core");
-
 
     {
         FrameFunction frame = creator(CreationContext{ctx, &viewport});
@@ -147,6 +218,7 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
             glfwWaitEventsTimeout(1.0 / 60.0);
             if (glfwWindowShouldClose(window)) break;  // an OS close request is carried out at once
             viewport.follow_drag();
+            feed_keys(state.keys, io);
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplGlfw_NewFrame();
             ImGui::NewFrame();

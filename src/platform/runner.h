@@ -32,6 +32,8 @@ using FrameObserver = std::function<bool(int framebuffer_width, int framebuffer_
 // Opens the window and runs frames until it is closed: by the OS (at once, no
 // question), by Viewport::close, or by the observer. Fails with a description
 // when the window system, the window or the OpenGL context cannot be had.
+// Every key press reaches a frame of its own in which it is newly down
+// (src/platform/key_queue.h).
 Status run_window(const WindowOptions& options, const AppCreator& creator, const FrameObserver& observer = {});
 
 }  // namespace rv
