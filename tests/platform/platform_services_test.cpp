@@ -1,4 +1,5 @@
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -244,6 +245,28 @@ TEST(SpawnTest, CapturesOutputAndExitStatus) {
     EXPECT_EQ(r->out, "a b\n");
     EXPECT_FALSE(run_and_capture({"/nonexistent/program"}).has_value());
     EXPECT_FALSE(run_and_capture({}).has_value());
+}
+
+TEST(SpawnTest, UncollectedChildrenAreSeenButLeftToTheirOwner) {
+    EXPECT_EQ(uncollected_children(), ChildState::None);
+    auto pid = spawn_detached({"/bin/sh", "-c", "read x"});  // reads /dev/null: ends at once
+    ASSERT_TRUE(pid.has_value());
+    auto sleeper = spawn_detached({"/bin/sleep", "30"});
+    ASSERT_TRUE(sleeper.has_value());
+    // The first child ends; looking at it does not collect it.
+    ChildState state = ChildState::Running;
+    for (int k = 0; k < 500 && state != ChildState::Ended; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        state = uncollected_children();
+    }
+    EXPECT_EQ(state, ChildState::Ended);
+    EXPECT_EQ(uncollected_children(), ChildState::Ended);
+    int status = 0;
+    EXPECT_EQ(::waitpid(*pid, &status, 0), *pid);  // still there for its owner
+    EXPECT_EQ(uncollected_children(), ChildState::Running);
+    ::kill(*sleeper, SIGKILL);
+    EXPECT_EQ(::waitpid(*sleeper, &status, 0), *sleeper);
+    EXPECT_EQ(uncollected_children(), ChildState::None);
 }
 
 TEST(SystemTest, TempFolderFollowsTmpdir) {
