@@ -18,6 +18,7 @@
 #include <backends/imgui_impl_opengl3.h>
 
 #include "src/platform/frame_pacing.h"
+#include "src/platform/key_feed.h"
 #include "src/platform/key_queue.h"
 #include "src/platform/spawn.h"
 
@@ -198,21 +199,6 @@ void install_callbacks(GLFWwindow* window, bool accept_drops) {
     if (accept_drops) glfwSetDropCallback(window, on_drop);
 }
 
-// This frame's key events into the toolkit's key state (ImGui 1.86 reads
-// KeysDown and the modifier flags).
-void feed_keys(KeyEventQueue& keys, ImGuiIO& io) {
-    const KeyFrame frame = keys.next_frame();
-    constexpr int count = static_cast<int>(sizeof(io.KeysDown) / sizeof(io.KeysDown[0]));
-    for (const KeyFrame::Change& c : frame.changes) {
-        if (c.key < count) io.KeysDown[c.key] = c.down;
-    }
-    for (const char32_t c : frame.characters) io.AddInputCharacter(static_cast<unsigned int>(c));
-    io.KeyCtrl = frame.modifiers.ctrl;
-    io.KeyShift = frame.modifiers.shift;
-    io.KeyAlt = frame.modifiers.alt;
-    io.KeySuper = frame.modifiers.super;
-}
-
 bool pointer_button_held(GLFWwindow* window) {
     for (int b = 0; b <= GLFW_MOUSE_BUTTON_LAST; ++b) {
         if (glfwGetMouseButton(window, b) == GLFW_PRESS) return true;
@@ -330,7 +316,7 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
             const double now = glfwGetTime();
             if (!state.pacer.frame_due(pending(), now)) continue;
             viewport.follow_drag();
-            feed_keys(state.keys, io);
+            feed_key_frame(state.keys.next_frame(), io);
             io.ConfigInputTextCursorBlink = now < state.last_input + CARET_BLINK_SECONDS;
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplGlfw_NewFrame();
