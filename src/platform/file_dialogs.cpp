@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/text/text.h"
 #include "src/platform/spawn.h"
 
 namespace rv {
@@ -44,6 +45,23 @@ std::string join_folder(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
+// Both helpers match patterns by letter case; each ASCII letter of an
+// extension becomes a bracket of its two cases, so "sor" gives "*.[sS][oO][rR]"
+// and TRACE001.SOR is listed too.
+std::string any_case(const std::string& ext) {
+    const std::string lower = ascii_lower(ext);
+    const std::string upper = ascii_upper(ext);
+    std::string out;
+    for (std::size_t k = 0; k < ext.size(); ++k) {
+        if (lower[k] == upper[k]) {
+            out += ext[k];
+        } else {
+            out += {'[', lower[k], upper[k], ']'};
+        }
+    }
+    return out;
+}
+
 std::string patterns(const FileFilter& f, const char* separator) {
     std::string out;
     for (const std::string& ext : f.extensions) {
@@ -51,7 +69,7 @@ std::string patterns(const FileFilter& f, const char* separator) {
         out += "*";
         if (ext != "*") {
             out += ".";
-            out += ext;
+            out += any_case(ext);
         }
     }
     return out;

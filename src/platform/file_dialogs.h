@@ -10,7 +10,8 @@
 
 namespace rv {
 
-// A named filter; an extension "*" stands for every file.
+// A named filter; an extension "*" stands for every file. The native dialogs
+// match the extensions in any letter case ("sor" lists TRACE001.SOR too).
 struct FileFilter {
     std::string name;
     std::vector<std::string> extensions;

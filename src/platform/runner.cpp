@@ -1,6 +1,11 @@
 #include "src/platform/runner.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -8,8 +13,14 @@
 #include <GLFW/glfw3.h>
 #include <GL/gl.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
+
+#include "src/platform/frame_pacing.h"
+#include "src/platform/key_feed.h"
+#include "src/platform/key_queue.h"
+#include "src/platform/spawn.h"
 
 namespace rv {
 
@@ -58,6 +69,8 @@ public:
 
     bool is_maximized() const override { return glfwGetWindowAttrib(window_, GLFW_MAXIMIZED) != 0; }
 
+    bool dragging() const { return dragging_; }
+
     std::vector<std::string> take_dropped_paths() override {
         std::vector<std::string> out;
         out.swap(dropped_);
@@ -97,8 +110,144 @@ private:
     double drag_screen_y_ = 0;
 };
 
+// What the window's callbacks reach through the GLFW user pointer.
+struct WindowState {
+    GlfwViewport* viewport = nullptr;
+    KeyEventQueue keys;
+    FramePacer pacer;
+    double last_input = 0;  // the time of the last event
+};
+
+WindowState* state_of(GLFWwindow* window) { return static_cast<WindowState*>(glfwGetWindowUserPointer(window)); }
+
+void woken(WindowState& s) {
+    s.pacer.input();
+    s.last_input = glfwGetTime();
+}
+
+void woken(GLFWwindow* window) {
+    if (WindowState* s = state_of(window)) woken(*s);
+}
+
 void on_drop(GLFWwindow* window, int count, const char** paths) {
-    if (auto* vp = static_cast<GlfwViewport*>(glfwGetWindowUserPointer(window))) vp->queue_drop(count, paths);
+    if (WindowState* s = state_of(window)) s->viewport->queue_drop(count, paths);
+    woken(window);
+}
+
+// Keys go to the queue, not straight into the toolkit's key state, so that a
+// tap shorter than a frame is not lost; auto-repeats are the toolkit's own.
+void on_key(GLFWwindow* window, int key, int, int action, int mods) {
+    WindowState* s = state_of(window);
+    if (s == nullptr) return;
+    if (action == GLFW_PRESS) {
+        s->keys.press(key, KeyModifiers{(mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0,
+                                        (mods & GLFW_MOD_ALT) != 0, (mods & GLFW_MOD_SUPER) != 0});
+    } else if (action == GLFW_RELEASE) {
+        s->keys.release(key);
+    }
+    woken(*s);
+}
+
+// Characters travel in the same queue, so they keep their place among the keys.
+void on_char(GLFWwindow* window, unsigned int c) {
+    if (WindowState* s = state_of(window)) {
+        s->keys.character(static_cast<char32_t>(c));
+        woken(*s);
+    }
+}
+
+void on_mouse_button(GLFWwindow* window, int button, int action, int mods) {
+    ImGui_ImplGlfw_MouseButtonCallback(window, button, action, mods);
+    woken(window);
+}
+
+void on_scroll(GLFWwindow* window, double x, double y) {
+    ImGui_ImplGlfw_ScrollCallback(window, x, y);
+    woken(window);
+}
+
+void on_focus(GLFWwindow* window, int focused) {
+    ImGui_ImplGlfw_WindowFocusCallback(window, focused);
+    woken(window);
+}
+
+void on_cursor_enter(GLFWwindow* window, int entered) {
+    ImGui_ImplGlfw_CursorEnterCallback(window, entered);
+    woken(window);
+}
+
+// The pointer position is read at each frame; its moves only have to wake the loop.
+void on_cursor_pos(GLFWwindow* window, double, double) { woken(window); }
+void on_size(GLFWwindow* window, int, int) { woken(window); }
+void on_refresh(GLFWwindow* window) { woken(window); }
+void on_flag(GLFWwindow* window, int) { woken(window); }
+
+void install_callbacks(GLFWwindow* window, bool accept_drops) {
+    glfwSetKeyCallback(window, on_key);
+    glfwSetCharCallback(window, on_char);
+    glfwSetMouseButtonCallback(window, on_mouse_button);
+    glfwSetScrollCallback(window, on_scroll);
+    glfwSetWindowFocusCallback(window, on_focus);
+    glfwSetCursorEnterCallback(window, on_cursor_enter);
+    glfwSetCursorPosCallback(window, on_cursor_pos);
+    glfwSetWindowSizeCallback(window, on_size);
+    glfwSetFramebufferSizeCallback(window, on_size);
+    glfwSetWindowPosCallback(window, on_size);
+    glfwSetWindowRefreshCallback(window, on_refresh);
+    glfwSetWindowIconifyCallback(window, on_flag);
+    glfwSetWindowMaximizeCallback(window, on_flag);
+    if (accept_drops) glfwSetDropCallback(window, on_drop);
+}
+
+bool pointer_button_held(GLFWwindow* window) {
+    for (int b = 0; b <= GLFW_MOUSE_BUTTON_LAST; ++b) {
+        if (glfwGetMouseButton(window, b) == GLFW_PRESS) return true;
+    }
+    return false;
+}
+
+// The text caret blinks for this long after the last event and then stays
+// on, as desktop toolkits do, so that a window left with a field in edit mode
+// rests too.
+constexpr double CARET_BLINK_SECONDS = 10.0;
+
+// When the caret of the text field being edited next shows or hides, as ImGui
+// 1.86 blinks it (on while its timer is at most 0, then for 0.8 s of every
+// 1.2 s), or `blink_end`, whichever comes first; none without blinking.
+std::optional<double> caret_change_at(double frame_time, double blink_end) {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    if (!g.IO.ConfigInputTextCursorBlink || g.ActiveId == 0 || g.InputTextState.ID != g.ActiveId) return std::nullopt;
+    const double t = g.InputTextState.CursorAnim;
+    double next = 0;
+    if (t < 0) {
+        next = -t + 0.8;
+    } else {
+        const double phase = std::fmod(t, 1.2);
+        next = phase <= 0.8 ? 0.8 - phase : 1.2 - phase;
+    }
+    return std::min(frame_time + next + 0.001, blink_end);
+}
+
+// A digest of what the frame drew, to tell whether the picture still changes.
+std::uint64_t picture_digest(const ImDrawData& d) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](std::string_view bytes) { h = (h ^ std::hash<std::string_view>{}(bytes)) * 1099511628211ull; };
+    auto raw = [](const void* p, std::size_t n) { return std::string_view(static_cast<const char*>(p), n); };
+    // Field by field: padding bytes of a struct would make equal pictures differ.
+    auto value = [&](const auto& v) { mix(raw(&v, sizeof v)); };
+    value(d.DisplaySize.x);
+    value(d.DisplaySize.y);
+    for (int k = 0; k < d.CmdListsCount; ++k) {
+        const ImDrawList& list = *d.CmdLists[k];
+        mix(raw(list.VtxBuffer.Data, static_cast<std::size_t>(list.VtxBuffer.size_in_bytes())));
+        mix(raw(list.IdxBuffer.Data, static_cast<std::size_t>(list.IdxBuffer.size_in_bytes())));
+        for (const ImDrawCmd& c : list.CmdBuffer) {
+            for (const float f : {c.ClipRect.x, c.ClipRect.y, c.ClipRect.z, c.ClipRect.w}) value(f);
+            value(c.TextureId);
+            for (const unsigned int n : {c.VtxOffset, c.IdxOffset, c.ElemCount}) value(n);
+        }
+    }
+    return h;
 }
 
 }  // namespace
@@ -126,8 +275,9 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     glfwSwapInterval(1);
 
     GlfwViewport viewport(window);
-    glfwSetWindowUserPointer(window, &viewport);
-    if (options.accept_drops) glfwSetDropCallback(window, on_drop);
+    WindowState state;
+    state.viewport = &viewport;
+    glfwSetWindowUserPointer(window, &state);
 
     IMGUI_CHECKVERSION();
     ImGuiContext* ctx = ImGui::CreateContext();
@@ -135,23 +285,45 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     io.IniFilename = nullptr;  // the runner keeps no state of the program's
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-    ImGui_ImplGlfw_InitForOpenGL(window, true);
+    // The backend's callbacks are ours to call: keys and characters go through the queue.
+    ImGui_ImplGlfw_InitForOpenGL(window, false);
+    install_callbacks(window, options.accept_drops);
     ImGui_ImplOpenGL3_Init("#version 330 core");
-
 
     {
         FrameFunction frame = creator(CreationContext{ctx, &viewport});
+        std::optional<double> caret_at;
+        auto pending = [&] {
+            PendingWork p;
+            p.keys_queued = state.keys.pending();
+            p.held = state.keys.any_held() || pointer_button_held(window) || viewport.dragging();
+            const ChildState children = uncollected_children();
+            p.children_running = children == ChildState::Running;
+            p.child_ended = children == ChildState::Ended;
+            p.every_frame = static_cast<bool>(observer);  // a picture tool counts frames
+            p.caret_change_at = caret_at;
+            return p;
+        };
         bool running = true;
         while (running && !glfwWindowShouldClose(window)) {
-            // Wake at once on input; otherwise redraw at about 60 frames a second.
-            glfwWaitEventsTimeout(1.0 / 60.0);
+            const Wait wait = state.pacer.wait(pending(), glfwGetTime());
+            switch (wait.kind) {
+                case Wait::Kind::Poll: glfwPollEvents(); break;
+                case Wait::Kind::Timeout: glfwWaitEventsTimeout(wait.seconds); break;
+                case Wait::Kind::UntilEvent: glfwWaitEvents(); break;
+            }
             if (glfwWindowShouldClose(window)) break;  // an OS close request is carried out at once
+            const double now = glfwGetTime();
+            if (!state.pacer.frame_due(pending(), now)) continue;
             viewport.follow_drag();
+            feed_key_frame(state.keys.next_frame(), io);
+            io.ConfigInputTextCursorBlink = now < state.last_input + CARET_BLINK_SECONDS;
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplGlfw_NewFrame();
             ImGui::NewFrame();
             if (frame) frame();
             ImGui::Render();
+            caret_at = caret_change_at(now, state.last_input + CARET_BLINK_SECONDS);
             int fb_w = 0;
             int fb_h = 0;
             glfwGetFramebufferSize(window, &fb_w, &fb_h);
@@ -159,6 +331,7 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
             glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
             glClear(GL_COLOR_BUFFER_BIT);
             ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+            state.pacer.drawn(now, picture_digest(*ImGui::GetDrawData()));
             if (observer && !observer(fb_w, fb_h)) running = false;
             glfwSwapBuffers(window);
         }

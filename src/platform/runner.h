@@ -32,6 +32,12 @@ using FrameObserver = std::function<bool(int framebuffer_width, int framebuffer_
 // Opens the window and runs frames until it is closed: by the OS (at once, no
 // question), by Viewport::close, or by the observer. Fails with a description
 // when the window system, the window or the OpenGL context cannot be had.
+// An idle window draws nothing: frames follow input, resizes, drops and
+// exposes (and settle for a few frames after them), queued key events, held
+// keys or pointer buttons, a window drag, the text caret's blink and the end
+// of a started program, which the app collects in its frame. With an observer
+// every frame is drawn without pause. Every key press reaches a frame of its
+// own in which it is newly down (src/platform/key_queue.h).
 Status run_window(const WindowOptions& options, const AppCreator& creator, const FrameObserver& observer = {});
 
 }  // namespace rv

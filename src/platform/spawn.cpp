@@ -76,4 +76,13 @@ Result<pid_t> spawn_detached(const std::vector<std::string>& argv) {
     return pid;
 }
 
+ChildState uncollected_children() {
+    siginfo_t info{};
+    // WNOWAIT leaves an ended child to the code that started it.
+    while (::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+        if (errno != EINTR) return ChildState::None;  // ECHILD: no children at all
+    }
+    return info.si_pid != 0 ? ChildState::Ended : ChildState::Running;
+}
+
 }  // namespace rv

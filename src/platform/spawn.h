@@ -21,4 +21,10 @@ Result<ProcessOutput> run_and_capture(const std::vector<std::string>& argv);
 // standard streams go to /dev/null. Gives the child's process id.
 Result<pid_t> spawn_detached(const std::vector<std::string>& argv);
 
+// The children of this process that have not been collected yet: none, all
+// still running, or at least one ended (a zombie until its owner collects it).
+// Looks only; collects nothing.
+enum class ChildState { None, Running, Ended };
+ChildState uncollected_children();
+
 }  // namespace rv

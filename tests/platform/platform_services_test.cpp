@@ -1,4 +1,5 @@
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -65,7 +66,7 @@ TEST(FileDialogsTest, ZenityGetsArgumentVectorAndPathComesBackVerbatim) {
     EXPECT_EQ(**r, "/tmp/x");
     const std::vector<std::string> expected{"--file-selection", "--save", "--confirm-overwrite",
                                             "--title=Save as SOR", "--filename=/data/my folder/trace $(id).sor",
-                                            "--file-filter=SOR traces | *.sor"};
+                                            "--file-filter=SOR traces | *.[sS][oO][rR]"};
     EXPECT_EQ(read_lines(args), expected);
     EXPECT_FALSE(fs::exists(bin / "kdialog-args.txt"));  // zenity is preferred
 
@@ -74,7 +75,7 @@ TEST(FileDialogsTest, ZenityGetsArgumentVectorAndPathComesBackVerbatim) {
     ASSERT_TRUE(r.has_value() && r->has_value());
     EXPECT_EQ(**r, tricky);
     EXPECT_EQ(read_lines(args), (std::vector<std::string>{"--file-selection", "--title=Open OTDR trace",
-                                                          "--file-filter=OTDR traces | *.sor *.trc",
+                                                          "--file-filter=OTDR traces | *.[sS][oO][rR] *.[tT][rR][cC]",
                                                           "--file-filter=All files | *"}));
     EXPECT_FALSE(fs::exists("PWNED"));
 }
@@ -100,7 +101,7 @@ TEST(FileDialogsTest, KdialogWhenNoZenityAndNoOptionInjection) {
     EXPECT_EQ(**r, "/home/u/out.sor");
     EXPECT_EQ(read_lines(bin / "args.txt"),
               (std::vector<std::string>{"--title", "Save as SOR", "--getsavefilename", "./-rf.sor",
-                                        "SOR traces (*.sor)"}));
+                                        "SOR traces (*.[sS][oO][rR])"}));
 }
 
 TEST(FileDialogsTest, KdialogOpenAndFolderArguments) {
@@ -113,7 +114,7 @@ TEST(FileDialogsTest, KdialogOpenAndFolderArguments) {
     ASSERT_TRUE(r.has_value() && r->has_value());
     EXPECT_EQ(**r, "/srv/a b.sor");
     EXPECT_EQ(read_lines(args), (std::vector<std::string>{"--title", "Open OTDR trace", "--getopenfilename", ".",
-                                                          "OTDR traces (*.sor *.trc)", "All files (*)"}));
+                                                          "OTDR traces (*.[sS][oO][rR] *.[tT][rR][cC])", "All files (*)"}));
 
     struct Case {
         std::string start;
@@ -131,7 +132,7 @@ TEST(FileDialogsTest, KdialogOpenAndFolderArguments) {
     r = dialogs->save_file("Export PDF", "report.pdf", {"PDF document", {"pdf"}}, "");
     ASSERT_TRUE(r.has_value() && r->has_value());
     EXPECT_EQ(read_lines(args), (std::vector<std::string>{"--title", "Export PDF", "--getsavefilename", "report.pdf",
-                                                          "PDF document (*.pdf)"}));
+                                                          "PDF document (*.[pP][dD][fF])"}));
 }
 
 TEST(FileDialogsTest, ZenityFolderAndSaveWithoutStartFolder) {
@@ -148,7 +149,42 @@ TEST(FileDialogsTest, ZenityFolderAndSaveWithoutStartFolder) {
     ASSERT_TRUE(r.has_value() && r->has_value());
     EXPECT_EQ(read_lines(args), (std::vector<std::string>{"--file-selection", "--save", "--confirm-overwrite",
                                                           "--title=Detail report", "--filename=report-detail.pdf",
-                                                          "--file-filter=PDF document | *.pdf"}));
+                                                          "--file-filter=PDF document | *.[pP][dD][fF]"}));
+}
+
+// GTK and KDE match filter patterns by letter case: every filter the program
+// passes reaches both helpers with each letter as a bracket of its two cases.
+TEST(FileDialogsTest, FiltersMatchAnyLetterCase) {
+    struct Case {
+        FileFilter filter;
+        std::string patterns;
+    } cases[] = {
+        {{"OTDR traces", {"sor", "trc", "msor", "csor", "tst"}},
+         "*.[sS][oO][rR] *.[tT][rR][cC] *.[mM][sS][oO][rR] *.[cC][sS][oO][rR] *.[tT][sS][tT]"},
+        {{"SOR traces", {"sor"}}, "*.[sS][oO][rR]"},
+        {{"PDF document", {"pdf"}}, "*.[pP][dD][fF]"},
+        {{"Excel workbook", {"xlsx"}}, "*.[xX][lL][sS][xX]"},
+        {{"All files", {"*"}}, "*"},
+        // Digits and other characters have no case and stay as they are.
+        {{"Archives", {"7Z", "tar.gz"}}, "*.7[zZ] *.[tT][aA][rR].[gG][zZ]"},
+    };
+    const fs::path zenity_bin = test::temp_dir("filters-zenity");
+    const fs::path kdialog_bin = test::temp_dir("filters-kdialog");
+    write_helper(zenity_bin / "zenity", zenity_bin / "args.txt", "/x", 0);
+    write_helper(kdialog_bin / "kdialog", kdialog_bin / "args.txt", "/x", 0);
+    auto zenity = make_native_file_dialogs(zenity_bin.string());
+    auto kdialog = make_native_file_dialogs(kdialog_bin.string());
+    for (const Case& c : cases) {
+        const std::string& name = c.filter.name;
+        ASSERT_TRUE(zenity->open_file("Open", {c.filter}).has_value()) << name;
+        EXPECT_EQ(read_lines(zenity_bin / "args.txt").back(), "--file-filter=" + name + " | " + c.patterns);
+        ASSERT_TRUE(zenity->save_file("Save", "a", c.filter, "").has_value()) << name;
+        EXPECT_EQ(read_lines(zenity_bin / "args.txt").back(), "--file-filter=" + name + " | " + c.patterns);
+        ASSERT_TRUE(kdialog->open_file("Open", {c.filter}).has_value()) << name;
+        EXPECT_EQ(read_lines(kdialog_bin / "args.txt").back(), name + " (" + c.patterns + ")");
+        ASSERT_TRUE(kdialog->save_file("Save", "a", c.filter, "").has_value()) << name;
+        EXPECT_EQ(read_lines(kdialog_bin / "args.txt").back(), name + " (" + c.patterns + ")");
+    }
 }
 
 TEST(FileDialogsTest, FindOnPathSkipsNonExecutablesAndFolders) {
@@ -209,6 +245,28 @@ TEST(SpawnTest, CapturesOutputAndExitStatus) {
     EXPECT_EQ(r->out, "a b\n");
     EXPECT_FALSE(run_and_capture({"/nonexistent/program"}).has_value());
     EXPECT_FALSE(run_and_capture({}).has_value());
+}
+
+TEST(SpawnTest, UncollectedChildrenAreSeenButLeftToTheirOwner) {
+    EXPECT_EQ(uncollected_children(), ChildState::None);
+    auto pid = spawn_detached({"/bin/sh", "-c", "read x"});  // reads /dev/null: ends at once
+    ASSERT_TRUE(pid.has_value());
+    auto sleeper = spawn_detached({"/bin/sleep", "30"});
+    ASSERT_TRUE(sleeper.has_value());
+    // The first child ends; looking at it does not collect it.
+    ChildState state = ChildState::Running;
+    for (int k = 0; k < 500 && state != ChildState::Ended; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        state = uncollected_children();
+    }
+    EXPECT_EQ(state, ChildState::Ended);
+    EXPECT_EQ(uncollected_children(), ChildState::Ended);
+    int status = 0;
+    EXPECT_EQ(::waitpid(*pid, &status, 0), *pid);  // still there for its owner
+    EXPECT_EQ(uncollected_children(), ChildState::Running);
+    ::kill(*sleeper, SIGKILL);
+    EXPECT_EQ(::waitpid(*sleeper, &status, 0), *sleeper);
+    EXPECT_EQ(uncollected_children(), ChildState::None);
 }
 
 TEST(SystemTest, TempFolderFollowsTmpdir) {

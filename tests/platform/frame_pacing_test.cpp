@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "src/platform/frame_pacing.h"
+
+namespace rv {
+namespace {
+
+using Kind = Wait::Kind;
+
+// Draws frames while they are due at `now` (at most `limit`), each with the
+// same picture unless `picture` changes it; gives the number drawn.
+int draw_due_frames(FramePacer& pacer, const PendingWork& p, double now, int limit = 1000,
+                    std::uint64_t (*picture)(int) = nullptr) {
+    int drawn = 0;
+    while (drawn < limit && pacer.frame_due(p, now)) {
+        pacer.drawn(now, picture ? picture(drawn) : 7);
+        ++drawn;
+    }
+    return drawn;
+}
+
+TEST(FramePacerTest, IdleWindowSleepsUntilTheNextEvent) {
+    FramePacer pacer;
+    const PendingWork idle;
+    EXPECT_EQ(pacer.wait(idle, 0.0).kind, Kind::Poll);  // the first frames
+    EXPECT_EQ(draw_due_frames(pacer, idle, 0.0), FramePacer::SETTLE_FRAMES);
+    EXPECT_FALSE(pacer.frame_due(idle, 100.0));
+    EXPECT_EQ(pacer.wait(idle, 100.0).kind, Kind::UntilEvent);
+}
+
+TEST(FramePacerTest, EveryEventDrawsAtOnceAndSettlesForAFewFrames) {
+    FramePacer pacer;
+    const PendingWork idle;
+    draw_due_frames(pacer, idle, 0.0);
+    pacer.input();
+    EXPECT_TRUE(pacer.frame_due(idle, 5.0));
+    EXPECT_EQ(pacer.wait(idle, 5.0).kind, Kind::Poll);
+    EXPECT_EQ(draw_due_frames(pacer, idle, 5.0), FramePacer::SETTLE_FRAMES);
+    EXPECT_EQ(pacer.wait(idle, 5.0).kind, Kind::UntilEvent);
+}
+
+TEST(FramePacerTest, FramesGoOnWhileThePictureChanges) {
+    FramePacer pacer;
+    const PendingWork idle;
+    // Six different pictures, then the seventh frame draws the sixth again and
+    // the window rests.
+    auto settling = [](int k) -> std::uint64_t { return k < 5 ? k : 5; };
+    EXPECT_EQ(draw_due_frames(pacer, idle, 0.0, 1000, settling), 7);
+    // A picture that changes in every frame: each change asks for one more
+    // frame, a bounded number of times after the last event.
+    pacer.input();
+    auto changing = [](int k) -> std::uint64_t { return 100 + k; };
+    const int drawn = draw_due_frames(pacer, idle, 1.0, 1000, changing);
+    EXPECT_EQ(drawn, FramePacer::MAX_CHANGING_FRAMES + 1);
+    EXPECT_EQ(pacer.wait(idle, 1.0).kind, Kind::UntilEvent);
+}
+
+TEST(FramePacerTest, PendingWorkKeepsTheWindowAwake) {
+    struct Case {
+        const char* what;
+        PendingWork p;
+        Kind kind;
+        double seconds;  // for a timeout
+        bool frame_now;  // a frame is due at once
+    };
+    auto work = [](auto set) {
+        PendingWork p;
+        set(p);
+        return p;
+    };
+    const Case cases[] = {
+        {"nothing", {}, Kind::UntilEvent, 0, false},
+        {"queued keys", work([](PendingWork& p) { p.keys_queued = true; }), Kind::Poll, 0, true},
+        {"an ended child to collect", work([](PendingWork& p) { p.child_ended = true; }), Kind::Poll, 0, true},
+        {"a picture tool", work([](PendingWork& p) { p.every_frame = true; }), Kind::Poll, 0, true},
+        {"a held key or button", work([](PendingWork& p) { p.held = true; }), Kind::Timeout,
+         FramePacer::HELD_INTERVAL, false},
+        {"a running child", work([](PendingWork& p) { p.children_running = true; }), Kind::Timeout,
+         FramePacer::CHILD_POLL_INTERVAL, false},
+        {"the caret's blink", work([](PendingWork& p) { p.caret_change_at = 10.5; }), Kind::Timeout, 0.5, false},
+        {"a blink due", work([](PendingWork& p) { p.caret_change_at = 9.0; }), Kind::Poll, 0, true},
+        {"the earliest of two", work([](PendingWork& p) {
+             p.children_running = true;
+             p.caret_change_at = 10.1;
+         }),
+         Kind::Timeout, 0.1, false},
+    };
+    for (const Case& c : cases) {
+        FramePacer pacer;
+        draw_due_frames(pacer, {}, 10.0);
+        const Wait w = pacer.wait(c.p, 10.0);
+        EXPECT_EQ(w.kind, c.kind) << c.what;
+        if (c.kind == Kind::Timeout) {
+            EXPECT_NEAR(w.seconds, c.seconds, 1e-9) << c.what;
+        }
+        EXPECT_EQ(pacer.frame_due(c.p, 10.0), c.frame_now) << c.what;
+    }
+}
+
+TEST(FramePacerTest, HeldButtonDrawsAboutSixtyFramesASecondNotAsFastAsPossible) {
+    FramePacer pacer;
+    PendingWork held;
+    held.held = true;
+    draw_due_frames(pacer, held, 0.0);
+    EXPECT_FALSE(pacer.frame_due(held, 0.005));
+    EXPECT_TRUE(pacer.frame_due(held, FramePacer::HELD_INTERVAL));
+    pacer.drawn(FramePacer::HELD_INTERVAL, 7);
+    EXPECT_FALSE(pacer.frame_due(held, FramePacer::HELD_INTERVAL + 0.001));
+    // A running child only wakes the loop to look again; it draws no frame.
+    PendingWork child;
+    child.children_running = true;
+    EXPECT_FALSE(pacer.frame_due(child, 100.0));
+}
+
+}  // namespace
+}  // namespace rv

@@ -1,0 +1,169 @@
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "src/platform/key_queue.h"
+#include "src/platform/keys.h"
+
+namespace rv {
+namespace {
+
+// The keys these tests use, by name.
+std::string key_name(int code) {
+    const std::pair<int, const char*> names[] = {
+        {key::Down, "Down"},        {key::Delete, "Del"},         {key::Equal, "="},
+        {key::Backspace, "BS"},     {key::Enter, "Enter"},        {key::letter('A'), "A"},
+        {key::letter('B'), "B"},    {key::letter('W'), "W"},      {key::letter('Z'), "Z"},
+        {key::LeftControl, "LCtrl"}, {key::RightControl, "RCtrl"}, {key::LeftShift, "LShift"},
+        {key::RightShift, "RShift"}, {key::LeftAlt, "LAlt"},       {key::RightAlt, "RAlt"},
+        {key::LeftSuper, "LSuper"}, {key::RightSuper, "RSuper"}};
+    for (const auto& [c, name] : names) {
+        if (c == code) return name;
+    }
+    return std::to_string(code);
+}
+
+// One frame written as text: "+K" a key going down, "-K" one going up, "'c"
+// a character, then "ctrl"/"shift"/"alt"/"super" for the modifiers held;
+// joined by blanks.
+std::string describe(const KeyFrame& f) {
+    std::string out;
+    auto add = [&out](char sign, const std::string& part) {
+        if (!out.empty()) out += ' ';
+        if (sign != 0) out += sign;
+        out += part;
+    };
+    for (const KeyFrame::Change& c : f.changes) add(c.down ? '+' : '-', key_name(c.key));
+    for (const char32_t c : f.characters) add('\'', std::string(1, static_cast<char>(c)));
+    if (f.modifiers.ctrl) add(0, "ctrl");
+    if (f.modifiers.shift) add(0, "shift");
+    if (f.modifiers.alt) add(0, "alt");
+    if (f.modifiers.super) add(0, "super");
+    return out;
+}
+
+// Frames until the queue is empty.
+std::vector<std::string> drain(KeyEventQueue& q) {
+    std::vector<std::string> frames;
+    for (int k = 0; k < 100 && q.pending(); ++k) frames.push_back(describe(q.next_frame()));
+    return frames;
+}
+
+void tap(KeyEventQueue& q, int key, KeyModifiers mods = {}) {
+    q.press(key, mods);
+    q.release(key);
+}
+
+TEST(KeyEventQueueTest, TapsBetweenTwoFramesEachGetAFrameInOrder) {
+    KeyEventQueue q;
+    for (int k = 0; k < 3; ++k) {
+        tap(q, key::Down);
+        tap(q, key::Delete);
+    }
+    // Every press has a frame of its own; each release comes a frame after its press.
+    EXPECT_EQ(drain(q), (std::vector<std::string>{"+Down", "-Down +Del", "-Del +Down", "-Down +Del", "-Del +Down",
+                                                  "-Down +Del", "-Del"}));
+    EXPECT_FALSE(q.any_held());
+}
+
+TEST(KeyEventQueueTest, RepeatedTapsOfOneKeyAlternateDownAndUp) {
+    KeyEventQueue q;
+    for (int k = 0; k < 3; ++k) tap(q, key::Equal);
+    EXPECT_EQ(drain(q), (std::vector<std::string>{"+=", "-=", "+=", "-=", "+=", "-="}));
+}
+
+TEST(KeyEventQueueTest, EventsOfSlowTypingPassInTheFrameAfterThem) {
+    KeyEventQueue q;
+    EXPECT_EQ(describe(q.next_frame()), "");
+    q.press(key::Down);
+    EXPECT_EQ(describe(q.next_frame()), "+Down");
+    EXPECT_TRUE(q.held(key::Down));
+    EXPECT_TRUE(q.any_held());
+    EXPECT_FALSE(q.pending());
+    EXPECT_EQ(describe(q.next_frame()), "");  // held: no new press
+    q.release(key::Down);
+    EXPECT_EQ(describe(q.next_frame()), "-Down");
+    EXPECT_FALSE(q.any_held());
+}
+
+TEST(KeyEventQueueTest, QuickShortcutKeepsItsModifierInTheFrameOfTheKey) {
+    KeyEventQueue q;
+    // Ctrl+Z and then W, all before the next frame: Z sees Ctrl, W does not.
+    q.press(key::LeftControl);
+    q.press(key::letter('Z'), {.ctrl = true});
+    q.release(key::letter('Z'));
+    q.release(key::LeftControl);
+    q.press(key::letter('W'));
+    q.release(key::letter('W'));
+    EXPECT_EQ(drain(q), (std::vector<std::string>{"+LCtrl +Z ctrl", "-Z -LCtrl +W", "-W"}));
+}
+
+TEST(KeyEventQueueTest, ModifierPressedAfterTheKeyInOneFrameCounts) {
+    KeyEventQueue q;
+    q.press(key::letter('Z'));
+    q.press(key::RightControl);
+    EXPECT_EQ(describe(q.next_frame()), "+Z +RCtrl ctrl");
+}
+
+TEST(KeyEventQueueTest, ModifierRecordedWithAPressCountsInItsFrameOnly) {
+    // Shift held since before the window had the focus sends no press of its own.
+    KeyEventQueue q;
+    tap(q, key::letter('A'), {.shift = true, .super = true});
+    EXPECT_EQ(drain(q), (std::vector<std::string>{"+A shift super", "-A"}));
+    // Every modifier key counts while it is down.
+    const std::pair<int, const char*> modifiers[] = {
+        {key::LeftShift, "shift"},   {key::RightShift, "shift"}, {key::LeftAlt, "alt"},
+        {key::RightAlt, "alt"},      {key::LeftSuper, "super"},  {key::RightSuper, "super"},
+        {key::LeftControl, "ctrl"},  {key::RightControl, "ctrl"}};
+    for (const auto& [code, name] : modifiers) {
+        q.press(code);
+        EXPECT_EQ(describe(q.next_frame()), fmt::format("+{} {}", key_name(code), name));
+        EXPECT_EQ(describe(q.next_frame()), name);
+        q.release(code);
+        EXPECT_EQ(describe(q.next_frame()), fmt::format("-{}", key_name(code)));
+    }
+}
+
+TEST(KeyEventQueueTest, CharactersKeepTheirPlaceAmongTheKeys) {
+    KeyEventQueue q;
+    // "a", Backspace, "b" typed faster than the frames: the Backspace reaches a
+    // frame before the "b" does, so the text ends as "b".
+    q.press(key::letter('A'));
+    q.character(U'a');
+    q.release(key::letter('A'));
+    tap(q, key::Backspace);
+    q.press(key::letter('B'));
+    q.character(U'b');
+    q.release(key::letter('B'));
+    EXPECT_EQ(drain(q), (std::vector<std::string>{"+A 'a", "-A +BS", "-BS +B 'b", "-B"}));
+    // Characters alone all pass in one frame.
+    q.character(U'1');
+    q.character(U',');
+    q.character(U'5');
+    EXPECT_EQ(drain(q), std::vector<std::string>{"'1 ', '5"});
+}
+
+TEST(KeyEventQueueTest, PressOfAHeldKeyAndReleaseOfAnUpKeyChangeNothing) {
+    KeyEventQueue q;
+    q.release(key::Down);  // up already
+    q.press(key::Enter);
+    q.press(key::Enter);  // down already: no second press, nothing waits
+    EXPECT_EQ(drain(q), std::vector<std::string>{"+Enter"});
+    EXPECT_FALSE(q.pending());
+}
+
+TEST(KeyEventQueueTest, KeyCodesOutsideTheTableAreIgnored) {
+    KeyEventQueue q;
+    q.press(-1);  // a key the window system cannot name
+    q.press(KeyEventQueue::KEY_COUNT);
+    q.release(-1);
+    EXPECT_FALSE(q.pending());
+    EXPECT_FALSE(q.held(-1));
+    EXPECT_FALSE(q.held(KeyEventQueue::KEY_COUNT));
+    EXPECT_FALSE(q.any_held());
+}
+
+}  // namespace
+}  // namespace rv
