@@ -462,7 +462,7 @@ TEST_F(SaveTest, OneFailingTargetKeepsTheWaitingExitFromHappening) {
     const std::size_t good = t.app.add_trace(sample_trace());
     t.app.documents[good].display_name = "good.sor";
     const std::size_t bad = t.app.add_trace(sample_trace());
-    const std::string long_name = std::string(246, 'n') + ".sor";
+    const std::string long_name = std::string(252, 'n') + ".sor";  // longer than a folder accepts
     t.app.documents[bad].display_name = long_name;
     t.dialogs->choose(dir.string());
     t.app.save_all(CloseKind::Exit, 0);
