@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "core/datetime/datetime.h"
+#include "core/model/limits.h"
 #include "core/sr4731/write_crc16.h"
 #include "core/sr4731/write_data_pts.h"
 #include "core/sr4731/write_fields.h"
@@ -126,9 +129,14 @@ Bytes build_sor_block(std::string_view name, std::span<const std::uint8_t> body)
     return out;
 }
 
-Bytes write_sor(const Trace& trace) {
+Result<Bytes> write_sor(const Trace& trace) {
     const TraceHeader& h = trace.header;
     const std::size_t n = trace.samples.size();
+    // The readers refuse more samples, and the event count has 16 bits.
+    if (n > MAX_DATA_POINTS) return fail(fmt::format("trace has {} samples, above the {} limit", n, MAX_DATA_POINTS));
+    if (trace.events.size() > MAX_KEY_EVENTS) {
+        return fail(fmt::format("trace has {} events, above the {} limit", trace.events.size(), MAX_KEY_EVENTS));
+    }
 
     const SampleScale scale = choose_sample_scale(trace.samples);
     const std::uint32_t ds = data_spacing(h);
@@ -159,8 +167,7 @@ Bytes write_sor(const Trace& trace) {
         push_ascii(map, e.name);
         map.push_back(0);
         push_u16(map, REVISION);
-        // A block past 4 GiB cannot be described; the size field keeps its low 32 bits.
-        push_u32(map, static_cast<std::uint32_t>(e.size & 0xFFFFFFFFu));
+        push_u32(map, static_cast<std::uint32_t>(e.size));  // below the file limit checked above
     }
     push_ascii(map, "Cksum");
     map.push_back(0);
@@ -169,6 +176,12 @@ Bytes write_sor(const Trace& trace) {
 
     std::uint64_t total = map_size + CKSUM_BLOCK_SIZE;
     for (const MapEntry& e : entries) total += e.size;
+    // Long texts (written up to three times) could make a file too large to open.
+    if (total > MAX_TRACE_FILE_BYTES) {
+        return fail(fmt::format("the file would be {:.1f} MB, larger than the {} MB parser limit",
+                                static_cast<double>(total) / 1'000'000.0,
+                                static_cast<double>(MAX_TRACE_FILE_BYTES) / 1'000'000.0));
+    }
 
     Bytes out;
     out.reserve(total);

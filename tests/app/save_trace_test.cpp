@@ -380,7 +380,7 @@ TEST_F(SaveTest, SaveAllNeverPutsACopyOnTheFileItWasMadeFrom) {
         const fs::path folder = test::temp_dir("copy-of-own");
         Trace tr = sample_trace();
         tr.path = (folder / "route.sor").string();
-        ASSERT_TRUE(write_file_atomic(tr.path, write_sor(tr)));
+        ASSERT_TRUE(write_file_atomic(tr.path, write_sor(tr).value()));
         const std::size_t own = add_opened(fresh.app, tr, DocumentOrigin::Own);
         if (original_modified) edit_event_loss(fresh.app, own);
         handle_command(fresh.app, Command::CreateReverseTrace);
