@@ -37,18 +37,6 @@ std::uint16_t fiber_type_code(const std::string& t) {
     return (equals_ascii_nocase(t, "multi") || equals_ascii_nocase(t, "multimode") || t == "651") ? 651 : 652;
 }
 
-// The header's stamp, else one made from the date and time texts when they parse
-// and fall in 1970..2106; else 0.
-std::uint32_t time_stamp(const TraceHeader& h) {
-    if (h.timestamp != 0) return h.timestamp;
-    const auto d = parse_date(h.date);
-    const auto t = parse_time(h.time);
-    if (!d || !t) return 0;
-    const std::int64_t v =
-        t->hour * 3600 + t->minute * 60 + t->second + days_from_civil(d->year, d->month, d->day) * 86400;
-    return (v >= 0 && v <= 4294967295LL) ? static_cast<std::uint32_t>(v) : 0;
-}
-
 Bytes gen_params_body(const TraceHeader& h) {
     Bytes b;
     push_ascii(b, "EN");
@@ -80,7 +68,7 @@ Bytes fxd_params_body(const TraceHeader& h, std::size_t n, std::uint32_t ds, Sam
     const double ior = written_group_index(h);
     Bytes b;
     b.reserve(82);
-    push_u32(b, time_stamp(h));
+    push_u32(b, written_time_stamp(h));
     push_ascii(b, "km");
     push_u16(b, round_sat_u16(static_cast<double>(h.wavelength_nm) * 10.0));
     push_i32(b, 0);
@@ -122,6 +110,16 @@ struct MapEntry {
 };
 
 }  // namespace
+
+std::uint32_t written_time_stamp(const TraceHeader& h) {
+    if (h.timestamp != 0) return h.timestamp;
+    const auto d = parse_date(h.date);
+    const auto t = parse_time(h.time);
+    if (!d || !t) return 0;
+    const std::int64_t v =
+        t->hour * 3600 + t->minute * 60 + t->second + days_from_civil(d->year, d->month, d->day) * 86400;
+    return (v >= 0 && v <= 4294967295LL) ? static_cast<std::uint32_t>(v) : 0;
+}
 
 Bytes build_sor_block(std::string_view name, std::span<const std::uint8_t> body) {
     Bytes out;

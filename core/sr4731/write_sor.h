@@ -17,6 +17,10 @@ namespace rv {
 // than the 67.108864 MB parser limit"). The trace is not changed.
 Result<Bytes> write_sor(const Trace& trace);
 
+// The FxdParams time stamp: the header's when not 0, else the date and time texts
+// as seconds since 1970 when both parse and the result fits 32 bits, else 0.
+std::uint32_t written_time_stamp(const TraceHeader& h);
+
 // `name` as Latin-1, one NUL, then `body`.
 Bytes build_sor_block(std::string_view name, std::span<const std::uint8_t> body);
 

@@ -17,6 +17,7 @@
 #include "core/sr4731/write_data_pts.h"
 #include "core/sr4731/write_key_events.h"
 #include "core/sr4731/write_sor.h"
+#include "tests/support/round_trip_check.h"
 #include "tests/support/testdata.h"
 
 namespace rv {
@@ -303,6 +304,7 @@ TEST(WriteRoundTrip, CleanTracesComeBackAndResaveByteIdentical) {
         const Bytes file = write_sor(t).value();
         const Trace r = read_back(file);
         expect_clean_round_trip(t, r);
+        EXPECT_EQ(test::round_trip_difference(t, r), std::nullopt);
         EXPECT_SAME_FILE(write_sor(r).value(), file);
         if (testing::Test::HasFailure()) break;
     }
@@ -315,6 +317,7 @@ TEST(WriteRoundTrip, AnyTraceIsWrittenReadAndSettlesAfterOneResave) {
         const Trace t = wild_trace(g);
         const Bytes first = write_sor(t).value();
         const Trace r1 = read_back(first);
+        EXPECT_EQ(test::round_trip_difference(t, r1), std::nullopt);
         EXPECT_EQ(r1.samples.size(), t.samples.size());
         EXPECT_EQ(r1.events.size(), t.events.empty() ? 2 : t.events.size());
         for (const TraceEvent& e : r1.events) EXPECT_LT(e.sample_index, std::max<std::size_t>(t.samples.size(), 1));
@@ -511,6 +514,7 @@ TEST(WriteRoundTrip, InstrumentFilesKeepTheirMeasurement) {
         const Trace& o = *original;
         const Bytes file = write_sor(o).value();
         const Trace r = read_back(file);
+        EXPECT_EQ(test::round_trip_difference(o, r), std::nullopt);
         EXPECT_EQ(r.samples.size(), o.samples.size());
         EXPECT_EQ(r.header.wavelength_nm, o.header.wavelength_nm);
         EXPECT_NEAR(r.header.sample_spacing_m, o.header.sample_spacing_m, 1e-6 * std::fabs(o.header.sample_spacing_m));
