@@ -155,23 +155,8 @@ Result<Bytes> write_sor(const Trace& trace) {
     };
     constexpr std::uint64_t CKSUM_BLOCK_SIZE = 8;  // "Cksum", NUL, 2-byte checksum
 
-    Bytes map;
     std::uint64_t map_size = 12 + 12;
     for (const MapEntry& e : entries) map_size += e.name.size() + 7;
-    push_u16(map, REVISION);
-    push_u32(map, static_cast<std::uint32_t>(map_size));
-    push_u16(map, static_cast<std::uint16_t>(entries.size() + 2));
-    for (const MapEntry& e : entries) {
-        push_ascii(map, e.name);
-        map.push_back(0);
-        push_u16(map, REVISION);
-        push_u32(map, static_cast<std::uint32_t>(e.size));  // below the file limit checked above
-    }
-    push_ascii(map, "Cksum");
-    map.push_back(0);
-    push_u16(map, REVISION);
-    push_u32(map, CKSUM_BLOCK_SIZE);
-
     std::uint64_t total = map_size + CKSUM_BLOCK_SIZE;
     for (const MapEntry& e : entries) total += e.size;
     // Long texts (written up to three times) could make a file too large to open.
@@ -180,6 +165,21 @@ Result<Bytes> write_sor(const Trace& trace) {
                                 static_cast<double>(total) / 1'000'000.0,
                                 static_cast<double>(MAX_TRACE_FILE_BYTES) / 1'000'000.0));
     }
+
+    Bytes map;
+    push_u16(map, REVISION);
+    push_u32(map, static_cast<std::uint32_t>(map_size));
+    push_u16(map, static_cast<std::uint16_t>(entries.size() + 2));
+    for (const MapEntry& e : entries) {
+        push_ascii(map, e.name);
+        map.push_back(0);
+        push_u16(map, REVISION);
+        push_u32(map, static_cast<std::uint32_t>(e.size));  // within the file limit
+    }
+    push_ascii(map, "Cksum");
+    map.push_back(0);
+    push_u16(map, REVISION);
+    push_u32(map, CKSUM_BLOCK_SIZE);
 
     Bytes out;
     out.reserve(total);
