@@ -32,8 +32,8 @@ rv::Trace big_trace() {
 void BM_write_sor_4M(benchmark::State& state) {
     const rv::Trace trace = big_trace();
     for (auto _ : state) {
-        rv::Bytes file = rv::write_sor(trace);
-        benchmark::DoNotOptimize(file.data());
+        rv::Result<rv::Bytes> file = rv::write_sor(trace);
+        benchmark::DoNotOptimize(file->data());
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * N));
 }

@@ -11,6 +11,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)rv::is_map_first_sor(bytes);
     (void)rv::parse_sor_map(bytes);
     auto trace = rv::read_map_first_sor(bytes, "fuzz.sor");
-    if (trace && trace->samples.size() > rv::MAX_DATA_POINTS) __builtin_trap();
+    if (!trace) {
+        if (trace.error().empty()) __builtin_trap();
+        return 0;
+    }
+    if (trace->samples.size() > rv::MAX_DATA_POINTS || !trace->file_bytes) __builtin_trap();
+    // The reader keeps every event on a sample of the trace.
+    for (const rv::TraceEvent& e : trace->events) {
+        if (!trace->samples.empty() && e.sample_index >= trace->samples.size()) __builtin_trap();
+    }
     return 0;
 }

@@ -7,6 +7,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto trace = rv::read_sor_blocks(std::span<const std::uint8_t>(data, size), "fuzz.sor");
-    if (trace && trace->samples.size() > rv::MAX_DATA_POINTS) __builtin_trap();
+    if (!trace) {
+        if (trace.error().empty()) __builtin_trap();
+        return 0;
+    }
+    if (trace->samples.size() > rv::MAX_DATA_POINTS || !trace->file_bytes) __builtin_trap();
     return 0;
 }

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "core/datetime/datetime.h"
 #include "core/edit/trace_ops.h"
 #include "core/measure/measure.h"
+#include "core/model/limits.h"
 
 namespace rv {
 namespace {
@@ -110,6 +113,11 @@ void reduce_noise(Trace& trace, double percent) {
 Status double_resolution(Trace& trace) {
     const std::uint64_t n = trace.samples.size();
     if (n == 0) return fail(NO_SAMPLES);
+    // More samples than a file can hold would save a file that cannot be opened again.
+    if (2 * n - 1 > MAX_DATA_POINTS) {
+        return fail(fmt::format("the doubled trace would have {} samples, above the {} limit", 2 * n - 1,
+                                MAX_DATA_POINTS));
+    }
     const double* old = trace.samples.data();
     std::vector<double> out;
     out.reserve(2 * n - 1);

@@ -32,8 +32,10 @@ Status trim_trace(Trace& trace, double start_m, double end_m);
 void reduce_noise(Trace& trace, double percent);
 
 // Inserts the midpoint between each pair of samples (2n - 1 of them), halves the
-// spacing and doubles event indices (limited to the last sample). Refuses a trace
-// without samples with "trace has no samples".
+// spacing and doubles event indices (limited to the last sample). Refuses, leaving
+// the trace as it was, a trace without samples ("trace has no samples") and one
+// whose result would exceed MAX_DATA_POINTS ("the doubled trace would have {}
+// samples, above the {} limit").
 Status double_resolution(Trace& trace);
 
 // Replaces the whole header (a number_of_data_pts of 0 becomes the sample count)

@@ -9,14 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/model/limits.h"
 #include "core/result.h"
 
 namespace rv {
 
 using ByteView = std::span<const std::uint8_t>;
-
-// The largest number of samples either reader accepts.
-inline constexpr std::uint64_t MAX_DATA_POINTS = 4'000'000;
 
 // The message of every read that would run past the end of its bytes.
 inline constexpr const char* TRUNCATED_BLOCK = "truncated block: unexpected end of data";

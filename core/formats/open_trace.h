@@ -4,13 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/model/limits.h"
 #include "core/model/trace.h"
 #include "core/result.h"
 
 namespace rv {
-
-// The largest file opened (64 MiB), stated to the user as 67.108864 MB.
-inline constexpr std::uint64_t MAX_TRACE_FILE_BYTES = 67'108'864;
 
 // The file at `path` (kept unchanged as the trace's path) as a Trace, or a message:
 // "cannot stat {}: {}", "{} is empty", "{} is {:.1f} MB, larger than the 67.108864 MB

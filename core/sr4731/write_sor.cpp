@@ -6,7 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "core/datetime/datetime.h"
+#include "core/model/limits.h"
 #include "core/sr4731/write_crc16.h"
 #include "core/sr4731/write_data_pts.h"
 #include "core/sr4731/write_fields.h"
@@ -27,18 +30,6 @@ std::string job_entry(const TraceHeader& h, const char* key) {
 
 std::uint16_t fiber_type_code(const std::string& t) {
     return (equals_ascii_nocase(t, "multi") || equals_ascii_nocase(t, "multimode") || t == "651") ? 651 : 652;
-}
-
-// The header's stamp, else one made from the date and time texts when they parse
-// and fall in 1970..2106; else 0.
-std::uint32_t time_stamp(const TraceHeader& h) {
-    if (h.timestamp != 0) return h.timestamp;
-    const auto d = parse_date(h.date);
-    const auto t = parse_time(h.time);
-    if (!d || !t) return 0;
-    const std::int64_t v =
-        t->hour * 3600 + t->minute * 60 + t->second + days_from_civil(d->year, d->month, d->day) * 86400;
-    return (v >= 0 && v <= 4294967295LL) ? static_cast<std::uint32_t>(v) : 0;
 }
 
 Bytes gen_params_body(const TraceHeader& h) {
@@ -72,7 +63,7 @@ Bytes fxd_params_body(const TraceHeader& h, std::size_t n, std::uint32_t ds, Sam
     const double ior = written_group_index(h);
     Bytes b;
     b.reserve(82);
-    push_u32(b, time_stamp(h));
+    push_u32(b, written_time_stamp(h));
     push_ascii(b, "km");
     push_u16(b, round_sat_u16(static_cast<double>(h.wavelength_nm) * 10.0));
     push_i32(b, 0);
@@ -115,15 +106,30 @@ struct MapEntry {
 
 }  // namespace
 
+std::uint32_t written_time_stamp(const TraceHeader& h) {
+    if (h.timestamp != 0) return h.timestamp;
+    const auto d = parse_date(h.date);
+    const auto t = parse_time(h.time);
+    if (!d || !t) return 0;
+    const std::int64_t v =
+        t->hour * 3600 + t->minute * 60 + t->second + days_from_civil(d->year, d->month, d->day) * 86400;
+    return (v >= 0 && v <= 4294967295LL) ? static_cast<std::uint32_t>(v) : 0;
+}
+
 Bytes build_sor_block(std::string_view name, std::span<const std::uint8_t> body) {
     Bytes out;
     append_block(out, name, body);
     return out;
 }
 
-Bytes write_sor(const Trace& trace) {
+Result<Bytes> write_sor(const Trace& trace) {
     const TraceHeader& h = trace.header;
     const std::size_t n = trace.samples.size();
+    // The readers refuse more samples, and the event count has 16 bits.
+    if (n > MAX_DATA_POINTS) return fail(fmt::format("trace has {} samples, above the {} limit", n, MAX_DATA_POINTS));
+    if (trace.events.size() > MAX_KEY_EVENTS) {
+        return fail(fmt::format("trace has {} events, above the {} limit", trace.events.size(), MAX_KEY_EVENTS));
+    }
 
     const SampleScale scale = choose_sample_scale(trace.samples);
     const std::uint32_t ds = data_spacing(h);
@@ -144,9 +150,18 @@ Bytes write_sor(const Trace& trace) {
     };
     constexpr std::uint64_t CKSUM_BLOCK_SIZE = 8;  // "Cksum", NUL, 2-byte checksum
 
-    Bytes map;
     std::uint64_t map_size = 12 + 12;
     for (const MapEntry& e : entries) map_size += e.name.size() + 7;
+    std::uint64_t total = map_size + CKSUM_BLOCK_SIZE;
+    for (const MapEntry& e : entries) total += e.size;
+    // Long texts (written up to three times) could make a file too large to open.
+    if (total > MAX_TRACE_FILE_BYTES) {
+        return fail(fmt::format("the file would be {:.1f} MB, larger than the {} MB parser limit",
+                                static_cast<double>(total) / 1'000'000.0,
+                                static_cast<double>(MAX_TRACE_FILE_BYTES) / 1'000'000.0));
+    }
+
+    Bytes map;
     push_u16(map, REVISION);
     push_u32(map, static_cast<std::uint32_t>(map_size));
     push_u16(map, static_cast<std::uint16_t>(entries.size() + 2));
@@ -154,16 +169,12 @@ Bytes write_sor(const Trace& trace) {
         push_ascii(map, e.name);
         map.push_back(0);
         push_u16(map, REVISION);
-        // A block past 4 GiB cannot be described; the size field keeps its low 32 bits.
-        push_u32(map, static_cast<std::uint32_t>(e.size & 0xFFFFFFFFu));
+        push_u32(map, static_cast<std::uint32_t>(e.size));  // within the file limit
     }
     push_ascii(map, "Cksum");
     map.push_back(0);
     push_u16(map, REVISION);
     push_u32(map, CKSUM_BLOCK_SIZE);
-
-    std::uint64_t total = map_size + CKSUM_BLOCK_SIZE;
-    for (const MapEntry& e : entries) total += e.size;
 
     Bytes out;
     out.reserve(total);

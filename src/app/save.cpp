@@ -193,8 +193,9 @@ Status ViewerApp::save_trace_sor(std::size_t i, const std::string& path) {
     if (copy->file_bytes) {
         if (auto refusal = vendor_block_refusal(*copy->file_bytes)) return fail(*refusal);
     }
-    const Bytes bytes = write_sor(*copy);
-    if (auto written = write_file_atomic(path, bytes); !written) return fail(written.error());
+    const auto bytes = write_sor(*copy);
+    if (!bytes) return fail(bytes.error());
+    if (auto written = write_file_atomic(path, *bytes); !written) return fail(written.error());
 
     Trace& t = traces[i];
     t.path = path;

@@ -188,7 +188,7 @@ TEST(CloseFlowTest, ExitWithSaveAllWaitsForEverySave) {
     {
         TestApp t;
         const std::size_t i = t.app.add_trace(sample_trace());
-        t.app.documents[i].display_name = std::string(246, 'x') + ".sor";  // its save fails
+        t.app.documents[i].display_name = std::string(252, 'x') + ".sor";  // too long a name: its save fails
         t.app.request_exit();
         t.dialogs->choose(dir.string());
         t.app.answer_close_prompt(UnsavedChoice::Save);

@@ -61,7 +61,7 @@ void expect_workbook(const fs::path& p) {
 
 // Writes trace tr as a SOR file at p.
 void write_trace_file(const fs::path& p, const Trace& tr) {
-    const Bytes bytes = write_sor(tr);
+    const Bytes bytes = write_sor(tr).value();
     ASSERT_TRUE(write_file_atomic(p.string(), bytes));
 }
 

@@ -24,7 +24,7 @@ using app_test::TestApp;
 
 // A trace file as our writer makes it; it carries our marker.
 const Bytes& own_sor_bytes() {
-    static const Bytes bytes = write_sor(app_test::sample_trace());
+    static const Bytes bytes = write_sor(app_test::sample_trace()).value();
     return bytes;
 }
 
@@ -323,7 +323,7 @@ TEST_F(OpenTraceTest, InstrumentFilesOpenAsForeign) {
 TEST(OpenSavedTraceTest, SavedUnderNewNameTheOldFileOpensAgain) {
     const fs::path dir = test::temp_dir("reopen");
     const std::string made = (dir / "made.sor").string();
-    ASSERT_TRUE(write_file_atomic(made, write_sor(app_test::sample_trace())));
+    ASSERT_TRUE(write_file_atomic(made, write_sor(app_test::sample_trace()).value()));
     TestApp t;
     t.app.open_trace_path(made);
     ASSERT_EQ(t.app.traces.size(), 1u) << t.app.status;

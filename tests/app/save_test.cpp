@@ -439,7 +439,7 @@ TEST_F(SaveTest, SaveAllNeverPutsACopyOnTheFileItWasMadeFrom) {
         const fs::path folder = test::temp_dir("copy-of-own");
         Trace tr = sample_trace();
         tr.path = (folder / "route.sor").string();
-        ASSERT_TRUE(write_file_atomic(tr.path, write_sor(tr)));
+        ASSERT_TRUE(write_file_atomic(tr.path, write_sor(tr).value()));
         const std::size_t own = add_opened(fresh.app, tr, DocumentOrigin::Own);
         if (original_modified) edit_event_loss(fresh.app, own);
         handle_command(fresh.app, Command::CreateReverseTrace);
@@ -521,7 +521,7 @@ TEST_F(SaveTest, OneFailingTargetKeepsTheWaitingExitFromHappening) {
     const std::size_t good = t.app.add_trace(sample_trace());
     t.app.documents[good].display_name = "good.sor";
     const std::size_t bad = t.app.add_trace(sample_trace());
-    const std::string long_name = std::string(246, 'n') + ".sor";
+    const std::string long_name = std::string(252, 'n') + ".sor";  // longer than a folder accepts
     t.app.documents[bad].display_name = long_name;
     t.dialogs->choose(dir.string());
     t.app.save_all(CloseKind::Exit, 0);

@@ -26,7 +26,7 @@ TEST(SettingsWritesTest, OnlyOpeningAndANewSaveFolderWrite) {
     const fs::path dir = test::temp_dir("writes");
     fs::create_directory(dir / "other");
     const std::string file = (dir / "made.sor").string();
-    ASSERT_TRUE(write_file_atomic(file, write_sor(sample_trace())));
+    ASSERT_TRUE(write_file_atomic(file, write_sor(sample_trace()).value()));
 
     TestApp t;
     ViewerApp& app = t.app;
@@ -75,7 +75,7 @@ TEST(SettingsWritesTest, OnlyOpeningAndANewSaveFolderWrite) {
 TEST(SettingsWritesTest, NoOtherCommandOrEditWrites) {
     const fs::path dir = test::temp_dir("writes-all");
     const std::string file = (dir / "on disk.sor").string();
-    ASSERT_TRUE(write_file_atomic(file, write_sor(sample_trace())));
+    ASSERT_TRUE(write_file_atomic(file, write_sor(sample_trace()).value()));
 
     for (std::size_t value = 0; value < COMMAND_COUNT; ++value) {
         const Command c = static_cast<Command>(value);

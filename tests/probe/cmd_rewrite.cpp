@@ -12,15 +12,16 @@ rv::Result<nlohmann::ordered_json> rewrite(const std::vector<std::string>& args)
     if (args.size() != 2) return rv::fail("usage: rewrite IN OUT");
     auto trace = rv::open_trace(args[0]);
     if (!trace) return rv::fail(trace.error());
-    const rv::Bytes bytes = rv::write_sor(*trace);
-    if (auto written = rv::write_file_atomic(args[1], bytes); !written) {
+    const auto bytes = rv::write_sor(*trace);
+    if (!bytes) return rv::fail("cannot write " + args[1] + ": " + bytes.error());
+    if (auto written = rv::write_file_atomic(args[1], *bytes); !written) {
         return rv::fail("cannot write " + args[1] + ": " + written.error());
     }
     auto back = rv::open_trace(args[1]);
     if (!back) return rv::fail(back.error());
     nlohmann::ordered_json out;
     out["ok"] = true;
-    out["bytes_written"] = bytes.size();
+    out["bytes_written"] = bytes->size();
     out["trace"] = rv::probe::dump_trace(*back, false);
     return out;
 }

@@ -261,8 +261,9 @@ rv::Result<nlohmann::ordered_json> synth(const std::vector<std::string>& args) {
         std::error_code ec;
         fs::create_directories(targets[i].parent_path(), ec);
         if (ec) return rv::fail(targets[i].parent_path().string() + ": " + ec.message());
-        const rv::Bytes bytes = rv::write_sor(traces[i]);
-        if (auto s = rv::write_file_atomic(targets[i].string(), bytes); !s)
+        const auto bytes = rv::write_sor(traces[i]);
+        if (!bytes) return rv::fail(targets[i].string() + ": " + bytes.error());
+        if (auto s = rv::write_file_atomic(targets[i].string(), *bytes); !s)
             return rv::fail(targets[i].string() + ": " + s.error());
         list.push_back(rv::probe::dump_trace(traces[i], false));
     }

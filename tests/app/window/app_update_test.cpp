@@ -54,7 +54,7 @@ public:
     // A trace file our writer made, in the test folder.
     std::string sor_file(const std::string& name) {
         const fs::path p = dir / name;
-        EXPECT_TRUE(write_file_atomic(p.string(), write_sor(app_test::sample_trace())));
+        EXPECT_TRUE(write_file_atomic(p.string(), write_sor(app_test::sample_trace()).value()));
         return p.string();
     }
     ImVec2 centre_of(const std::string& label) {

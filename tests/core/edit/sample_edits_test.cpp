@@ -30,6 +30,18 @@ TEST(SampleEdits, RefusalsGiveTheMessageAndChangeNothing) {
     });
 }
 
+TEST(DoubleResolution, StopsWhereAFileCouldNotHoldTheResult) {
+    // 2,000,000 samples double to 3,999,999, within the readers' limit; one more does not fit.
+    Trace t = ramp_trace(2'000'000, 0.001, 1.0, {event(1'999'999, EventKind::End)});
+    ASSERT_TRUE(double_resolution(t));
+    EXPECT_EQ(t.samples.size(), 3'999'999u);
+    test::expect_refusals({
+        {"double past the limit", ramp_trace(2'000'001, 0.001, 1.0, {event(7, EventKind::End)}),
+         [](Trace& t) { return double_resolution(t); },
+         "the doubled trace would have 4000001 samples, above the 4000000 limit"},
+    });
+}
+
 TEST(ChangeAttenuation, RotatesAboutSampleZeroUpToTheEnd) {
     // 0.20 -> 0.30 dB/km at 1 m spacing: sample 1000 drops by 0.1 dB; samples after the End stay.
     Trace t = ramp_trace(3001, 0.0, 1.0, {event(2000, EventKind::End)});

@@ -110,6 +110,39 @@ TEST(WriteFileAtomic, WritingThroughALinkUpdatesTheFileItPointsTo) {
     EXPECT_EQ(names_in(dir / "real"), std::vector<std::string>{"a.sor"});
 }
 
+TEST(WriteFileAtomic, AnyNameTheFolderAcceptsIsWritten) {
+    const fs::path dir = test::temp_dir("long-names");
+    const long limit = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+    ASSERT_GE(limit, 250);
+    // Up to the folder's limit, in ASCII and in two-byte characters (the temporary
+    // name's stem must not end inside one); two names that share their first 243
+    // bytes get temporary files of their own.
+    const std::size_t stem = static_cast<std::size_t>(limit) - 4;
+    std::string two_byte;
+    while (two_byte.size() + 2 <= stem) two_byte += "\xC3\xA9";
+    std::string shifted(1, 'x');  // the characters' boundaries one byte later
+    while (shifted.size() + 2 <= stem) shifted += "\xC3\xA9";
+    const std::vector<std::string> names = {std::string(246, 'n') + ".sor", std::string(stem, 'm') + ".sor",
+                                            std::string(stem - 1, 'm') + ".sor", two_byte + ".sor",
+                                            shifted + ".sor"};
+    std::vector<std::string> expected;
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        SCOPED_TRACE(names[k].size());
+        const ByteList contents = pattern(1000 + k);
+        ASSERT_TRUE(write_file_atomic((dir / names[k]).string(), contents));
+        ASSERT_TRUE(write_file_atomic((dir / names[k]).string(), contents));  // replaced in place
+        EXPECT_EQ(*read_file((dir / names[k]).string()), contents);
+        expected.push_back(names[k]);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names_in(dir), expected);
+
+    // One byte past the limit is the system's refusal, and nothing stays behind.
+    const std::string too_long = std::string(static_cast<std::size_t>(limit) - 3, 'z') + ".sor";
+    EXPECT_EQ(write_file_atomic((dir / too_long).string(), std::string("x")).error(), "File name too long");
+    EXPECT_EQ(names_in(dir), expected);
+}
+
 TEST(WriteFileAtomic, FailureLeavesTheEarlierFileAndNoTemporaryFile) {
     const fs::path dir = test::temp_dir("write-fail");
     EXPECT_EQ(write_file_atomic((dir / "no" / "such" / "x.sor").string(), std::string("x")).error(),

@@ -1,21 +1,36 @@
 // The fuzz targets' seed folders replayed as ordinary tests (and so under the
-// sanitizers of CI): every file goes through the same calls as its target, and what
-// a reader accepts keeps the reader's limits. An input that once crashed a target
-// goes into its folder and stays a test from then on.
+// sanitizers of CI). Each target's own entry point, built a second time from its
+// source under the name rv_replay_<target>, runs every file of its folder, so the
+// replay cannot drift from the target. A target traps on what it finds wrong: the
+// file being replayed is named on standard error just before. An input that once
+// failed goes into its target's folder and stays a test from then on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 #include "core/fileio/fileio.h"
-#include "core/mapfirst/map.h"
-#include "core/mapfirst/read_map_first.h"
-#include "core/sr4731/block_reader.h"
-#include "core/sr4731/param_list.h"
+
+#define RV_FUZZ_TARGET(name) extern "C" int rv_replay_##name(const std::uint8_t* data, std::size_t size);
+#include "fuzz_replay_targets.h"
+#undef RV_FUZZ_TARGET
 
 namespace rv {
 namespace {
 
 namespace fs = std::filesystem;
+
+struct FuzzTarget {
+    const char* name;
+    int (*run)(const std::uint8_t* data, std::size_t size);
+};
+
+constexpr FuzzTarget TARGETS[] = {
+#define RV_FUZZ_TARGET(name) {#name, rv_replay_##name},
+#include "fuzz_replay_targets.h"
+#undef RV_FUZZ_TARGET
+};
 
 std::vector<fs::path> corpus(const char* target) {
     std::vector<fs::path> files;
@@ -28,63 +43,32 @@ std::vector<fs::path> corpus(const char* target) {
     return files;
 }
 
-Bytes bytes_of(const fs::path& p) {
-    auto b = read_file(p.string());
-    EXPECT_TRUE(b) << p << ": " << (b ? "" : b.error());
-    return b ? *b : Bytes{};
-}
+class FuzzCorpus : public testing::TestWithParam<FuzzTarget> {};
 
-void expect_within_limits(const Result<Trace>& t) {
-    if (!t) {
-        EXPECT_FALSE(t.error().empty());
-        return;
-    }
-    EXPECT_LE(t->samples.size(), MAX_DATA_POINTS);
-    ASSERT_TRUE(t->file_bytes);
-}
-
-TEST(FuzzCorpus, MapFirstSeedsReplay) {
-    const auto files = corpus("fuzz_read_map_first");
-    ASSERT_FALSE(files.empty());
+TEST_P(FuzzCorpus, EverySeedReplays) {
+    const FuzzTarget& target = GetParam();
+    const auto files = corpus(target.name);
+    ASSERT_FALSE(files.empty()) << "no seeds in fuzz/corpus/" << target.name;
     for (const fs::path& p : files) {
-        SCOPED_TRACE(p.filename().string());
-        const Bytes b = bytes_of(p);
-        (void)is_map_first_sor(b);
-        (void)parse_sor_map(b);
-        const auto t = read_map_first_sor(b, "fuzz.sor");
-        expect_within_limits(t);
-        // The reader keeps every event on a sample of the trace.
-        if (t && !t->samples.empty()) {
-            for (const TraceEvent& e : t->events) EXPECT_LT(e.sample_index, t->samples.size());
-        }
+        const auto bytes = read_file(p.string());
+        ASSERT_TRUE(bytes) << p << ": " << bytes.error();
+        std::fprintf(stderr, "%s: %s\n", target.name, p.filename().c_str());
+        // libFuzzer never passes a null pointer, even for an empty input.
+        const std::uint8_t none = 0;
+        EXPECT_EQ(target.run(bytes->empty() ? &none : bytes->data(), bytes->size()), 0) << p;
     }
 }
 
-TEST(FuzzCorpus, BlockSequenceSeedsReplay) {
-    const auto files = corpus("fuzz_read_sor_blocks");
-    ASSERT_FALSE(files.empty());
-    for (const fs::path& p : files) {
-        SCOPED_TRACE(p.filename().string());
-        expect_within_limits(read_sor_blocks(bytes_of(p), "fuzz.sor"));
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzCorpus, testing::ValuesIn(TARGETS),
+                         [](const testing::TestParamInfo<FuzzTarget>& info) { return std::string(info.param.name); });
 
-TEST(FuzzCorpus, ParamListSeedsReplay) {
-    const auto files = corpus("fuzz_parse_param_list");
-    ASSERT_FALSE(files.empty());
-    for (const fs::path& p : files) {
-        SCOPED_TRACE(p.filename().string());
-        const auto map = parse_param_list(bytes_of(p));
-        if (!map) {
-            EXPECT_EQ(map.error(), TRUNCATED_BLOCK);
-            continue;
-        }
-        for (const auto& [name, value] : *map) {
-            // as_int is present exactly when as_float is.
-            EXPECT_EQ(value.as_int().has_value(), value.as_float().has_value()) << name;
-            (void)value.to_text();
-            for (const ParamValue& item : value.to_list()) EXPECT_NE(item.tag(), 6u) << name;  // lists are flat
-        }
+TEST(FuzzCorpus, EveryCorpusFolderHasItsTarget) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(fs::path(RV_SOURCE_DIR) / "fuzz" / "corpus", ec)) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(std::any_of(std::begin(TARGETS), std::end(TARGETS),
+                                [&](const FuzzTarget& t) { return name == t.name; }))
+            << "fuzz/corpus/" << name << " has no fuzz/" << name << ".cpp";
     }
 }
 

@@ -33,7 +33,7 @@ Trace sample_trace() {
 
 TEST(RoundTrip, HeaderAndSamplesComeBack) {
     const Trace original = sample_trace();
-    const Bytes bytes = write_sor(original);
+    const Bytes bytes = write_sor(original).value();
     auto back = read_map_first_sor(bytes, "r.sor");
     ASSERT_TRUE(back) << back.error();
     const TraceHeader& h = back->header;
@@ -79,7 +79,7 @@ TEST(RoundTrip, EventKindsSurviveASave) {
     t.events = {ev(10, EventKind::Start, "launch"), ev(200, EventKind::Splice, ""),
                 ev(400, EventKind::Reflective, "conn", -45.0), ev(600, EventKind::Other, "x"),
                 ev(900, EventKind::End, "", -30.0)};
-    auto back = read_map_first_sor(write_sor(t));
+    auto back = read_map_first_sor(write_sor(t).value());
     ASSERT_TRUE(back) << back.error();
     ASSERT_EQ(back->events.size(), 5u);
     const EventKind expected[] = {EventKind::Start, EventKind::Splice, EventKind::Reflective, EventKind::Splice,

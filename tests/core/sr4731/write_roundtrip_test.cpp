@@ -10,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include "core/edit/sample_edits.h"
+#include "core/fileio/fileio.h"
 #include "core/formats/open_trace.h"
 #include "core/mapfirst/read_map_first.h"
 #include "core/sr4731/write_data_pts.h"
 #include "core/sr4731/write_key_events.h"
 #include "core/sr4731/write_sor.h"
+#include "tests/support/round_trip_check.h"
 #include "tests/support/testdata.h"
 
 namespace rv {
@@ -298,10 +301,11 @@ TEST(WriteRoundTrip, CleanTracesComeBackAndResaveByteIdentical) {
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
         const Trace t = clean_trace(g);
-        const Bytes file = write_sor(t);
+        const Bytes file = write_sor(t).value();
         const Trace r = read_back(file);
         expect_clean_round_trip(t, r);
-        EXPECT_SAME_FILE(write_sor(r), file);
+        EXPECT_EQ(test::round_trip_difference(t, r), std::nullopt);
+        EXPECT_SAME_FILE(write_sor(r).value(), file);
         if (testing::Test::HasFailure()) break;
     }
 }
@@ -311,8 +315,9 @@ TEST(WriteRoundTrip, AnyTraceIsWrittenReadAndSettlesAfterOneResave) {
     for (int round = 0; round < 300; ++round) {
         SCOPED_TRACE(round);
         const Trace t = wild_trace(g);
-        const Bytes first = write_sor(t);
+        const Bytes first = write_sor(t).value();
         const Trace r1 = read_back(first);
+        EXPECT_EQ(test::round_trip_difference(t, r1), std::nullopt);
         EXPECT_EQ(r1.samples.size(), t.samples.size());
         EXPECT_EQ(r1.events.size(), t.events.empty() ? 2 : t.events.size());
         for (const TraceEvent& e : r1.events) EXPECT_LT(e.sample_index, std::max<std::size_t>(t.samples.size(), 1));
@@ -322,12 +327,12 @@ TEST(WriteRoundTrip, AnyTraceIsWrittenReadAndSettlesAfterOneResave) {
         // far below any real fibre's), where event times round to the same tick
         // for neighbouring samples; such files settle one resave later.
         const double ticks_per_sample = r1.header.sample_spacing_m * r1.header.index_of_refraction / 2.99792458e-2;
-        const Bytes second = write_sor(r1);
-        const Bytes third = write_sor(read_back(second));
+        const Bytes second = write_sor(r1).value();
+        const Bytes third = write_sor(read_back(second)).value();
         if (ticks_per_sample >= 1.0) {
             EXPECT_SAME_FILE(third, second);
         } else {
-            EXPECT_SAME_FILE(write_sor(read_back(third)), third);
+            EXPECT_SAME_FILE(write_sor(read_back(third)).value(), third);
         }
         if (testing::Test::HasFailure()) break;
     }
@@ -369,7 +374,7 @@ TEST(WriteRoundTrip, BadValuesAreClampedAndReadBack) {
     levels[2] = -1e308;
     const Trace t(h, Samples(levels), {e});
 
-    const Trace r = read_back(write_sor(t));
+    const Trace r = read_back(write_sor(t).value());
     const TraceHeader& b = r.header;
     // Texts of the standard blocks: Latin-1 with "?", NUL as "?", trimmed by the reader.
     EXPECT_EQ(b.fiber_id, "a?b?");
@@ -407,6 +412,96 @@ TEST(WriteRoundTrip, BadValuesAreClampedAndReadBack) {
     EXPECT_EQ(r.events[0].kind, EventKind::Reflective);
 }
 
+// ---------------------------------------------------------------- limits
+
+Trace levels_and_events(std::size_t samples, std::size_t events) {
+    std::vector<TraceEvent> list(events);
+    for (std::size_t k = 0; k < events; ++k) list[k].sample_index = k;
+    return Trace(TraceHeader{}, Samples(std::vector<double>(samples, 1.5)), std::move(list));
+}
+
+TEST(WriteSorLimits, WhatAReaderTakesIsWrittenAndNothingMore) {
+    // At both limits the file is written and read back whole, every event numbered.
+    const Trace full = levels_and_events(MAX_DATA_POINTS, MAX_KEY_EVENTS);
+    const Trace r = read_back(write_sor(full).value());
+    EXPECT_EQ(r.samples.size(), MAX_DATA_POINTS);
+    ASSERT_EQ(r.events.size(), MAX_KEY_EVENTS);
+    EXPECT_EQ(r.events.back().number, 65535u);
+    EXPECT_EQ(r.events.back().sample_index, MAX_KEY_EVENTS - 1);
+
+    // One past either limit is refused, not cut to what the fields hold.
+    const struct {
+        Trace trace;
+        std::string message;
+    } refused[] = {
+        {levels_and_events(MAX_DATA_POINTS + 1, 2), "trace has 4000001 samples, above the 4000000 limit"},
+        {levels_and_events(10, MAX_KEY_EVENTS + 1), "trace has 65536 events, above the 65535 limit"},
+    };
+    for (const auto& c : refused) {
+        const auto file = write_sor(c.trace);
+        ASSERT_FALSE(file) << c.message;
+        EXPECT_EQ(file.error(), c.message);
+    }
+}
+
+TEST(WriteSorLimits, AFileTooLargeToOpenIsRefused) {
+    // The fibre ID is written once, byte for byte: a file of exactly the largest size
+    // that opens is written and opens; one byte more is refused.
+    Trace t = levels_and_events(100, 2);
+    const std::size_t base = write_sor(t).value().size();
+    t.header.fiber_id.assign(MAX_TRACE_FILE_BYTES - base, 'f');
+    const Bytes at_limit = write_sor(t).value();
+    ASSERT_EQ(at_limit.size(), MAX_TRACE_FILE_BYTES);
+    const std::string path = (test::temp_dir("file-limit") / "big.sor").string();
+    ASSERT_TRUE(write_file_atomic(path, at_limit));
+    const auto opened = open_trace(path);
+    ASSERT_TRUE(opened) << opened.error();
+    EXPECT_EQ(opened->header.fiber_id.size(), MAX_TRACE_FILE_BYTES - base);
+
+    t.header.fiber_id += 'f';
+    EXPECT_EQ(write_sor(t).error(), "the file would be 67.1 MB, larger than the 67.108864 MB parser limit");
+    // Texts written three times (the comment) reach it sooner.
+    t.header.fiber_id.clear();
+    t.header.other.assign(30'000'000, 'o');
+    EXPECT_EQ(write_sor(t).error(), "the file would be 90.0 MB, larger than the 67.108864 MB parser limit");
+}
+
+// Doubled until the result would not fit: the last doubling is refused, and the
+// trace as it stands still saves and opens again.
+void expect_doubling_stops_and_saves(Trace t, int expected_doublings) {
+    int doublings = 0;
+    Status s;
+    while ((s = double_resolution(t)) && doublings < 40) ++doublings;
+    ASSERT_FALSE(s);
+    EXPECT_EQ(s.error().rfind("the doubled trace would have ", 0), 0u) << s.error();
+    if (expected_doublings >= 0) {
+        EXPECT_EQ(doublings, expected_doublings);
+    }
+    const Trace r = read_back(write_sor(t).value());
+    EXPECT_EQ(r.samples.size(), t.samples.size());
+    EXPECT_LE(r.samples.size(), MAX_DATA_POINTS);
+}
+
+TEST(WriteSorLimits, DoubleResolutionStopsWhileTheTraceStillSaves) {
+    // 30,000 samples: seven doublings give 3,839,873; the eighth would give 7,679,745.
+    Trace synthetic = levels_and_events(30'000, 0);
+    std::vector<double>& v = synthetic.samples.mut();
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = 0.0002 * static_cast<double>(i);
+    expect_doubling_stops_and_saves(synthetic, 7);
+    Trace refused = synthetic;
+    for (int k = 0; k < 7; ++k) ASSERT_TRUE(double_resolution(refused));
+    EXPECT_EQ(double_resolution(refused).error(),
+              "the doubled trace would have 7679745 samples, above the 4000000 limit");
+
+    for (const auto& path : test::sor_testdata_files()) {
+        auto real = open_trace(path.string());
+        if (!real || real->samples.empty()) continue;
+        SCOPED_TRACE(path.string());
+        expect_doubling_stops_and_saves(*real, -1);
+        break;
+    }
+}
+
 TEST(WriteRoundTrip, InstrumentFilesKeepTheirMeasurement) {
     const auto files = test::sor_testdata_files();
     if (files.empty()) GTEST_SKIP() << "no instrument files beside the repository";
@@ -417,8 +512,9 @@ TEST(WriteRoundTrip, InstrumentFilesKeepTheirMeasurement) {
         if (!original) continue;  // files the readers refuse are their tests' business
         ++opened;
         const Trace& o = *original;
-        const Bytes file = write_sor(o);
+        const Bytes file = write_sor(o).value();
         const Trace r = read_back(file);
+        EXPECT_EQ(test::round_trip_difference(o, r), std::nullopt);
         EXPECT_EQ(r.samples.size(), o.samples.size());
         EXPECT_EQ(r.header.wavelength_nm, o.header.wavelength_nm);
         EXPECT_NEAR(r.header.sample_spacing_m, o.header.sample_spacing_m, 1e-6 * std::fabs(o.header.sample_spacing_m));
@@ -428,7 +524,7 @@ TEST(WriteRoundTrip, InstrumentFilesKeepTheirMeasurement) {
             EXPECT_EQ(r.events[k].kind, o.events[k].kind == EventKind::Other ? EventKind::Splice : o.events[k].kind);
             EXPECT_EQ(r.events[k].sample_index, o.events[k].sample_index);
         }
-        EXPECT_SAME_FILE(write_sor(r), file);
+        EXPECT_SAME_FILE(write_sor(r).value(), file);
     }
     EXPECT_GT(opened, 0) << "none of the instrument files opened";
 }

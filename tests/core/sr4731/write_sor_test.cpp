@@ -25,8 +25,8 @@ using test::written_blocks;
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double INF = std::numeric_limits<double>::infinity();
 
-Bytes fxd_of(const Trace& t) { return bytes_of(block_named(write_sor(t), "FxdParams").body); }
-Bytes gen_of(const Trace& t) { return bytes_of(block_named(write_sor(t), "GenParams").body); }
+Bytes fxd_of(const Trace& t) { return bytes_of(block_named(write_sor(t).value(), "FxdParams").body); }
+Bytes gen_of(const Trace& t) { return bytes_of(block_named(write_sor(t).value(), "GenParams").body); }
 
 Trace with_header(void (*edit)(TraceHeader&)) {
     Trace t = make_trace();
@@ -35,7 +35,7 @@ Trace with_header(void (*edit)(TraceHeader&)) {
 }
 
 TEST(WriteSor, DefaultEmptyTraceHasTheFixedFraming) {
-    const Bytes file = write_sor(make_trace());
+    const Bytes file = write_sor(make_trace()).value();
     ASSERT_GE(file.size(), 117u);
     EXPECT_EQ(text_at(file, 0, 4), std::string("Map\0", 4));
     EXPECT_EQ(le_u16(file, 4), 200);
@@ -94,7 +94,7 @@ TEST(WriteSor, GenParamsCarriesIdsJobEntriesAndComment) {
 TEST(WriteSor, JobEntryOutsideLatin1IsQuestionMarkInGenParamsOnly) {
     Trace t = make_trace();
     t.header.job_info = {{"Operator", "\xE2\x82\xAC \"Q\""}};
-    const Bytes file = write_sor(t);
+    const Bytes file = write_sor(t).value();
     const auto gen = block_named(file, "GenParams").body;
     EXPECT_EQ(text_at(gen, gen.size() - 7, 7), std::string("? \"Q\"\0\0", 7));  // operator, then the empty comment
     const auto meta = block_named(file, "RoreVIVI").body;
@@ -260,7 +260,7 @@ TEST(WriteSor, TextsOutsideLatin1AsQuestionMarkInBothBlocks) {
     Trace t = make_trace();
     t.header.other = "\xC3\xA9\xE2\x82\xAC";  // é then €
     t.header.supplier = "S\xC3\xBC";       // Sü
-    const Bytes file = write_sor(t);
+    const Bytes file = write_sor(t).value();
     const auto gen = block_named(file, "GenParams").body;
     EXPECT_EQ(text_at(gen, gen.size() - 3, 3), std::string("\xE9?\0", 3));
     const auto sup = block_named(file, "SupParams").body;
@@ -272,7 +272,7 @@ TEST(WriteSor, ChecksumCoversEverythingBeforeIt) {
     e.kind = EventKind::Reflective;
     e.sample_index = 3;
     e.reflectance_db = -40.0;
-    const Bytes file = write_sor(make_trace({1.0, 2.0, 3.0, 4.0, 5.0}, {e}));
+    const Bytes file = write_sor(make_trace({1.0, 2.0, 3.0, 4.0, 5.0}, {e})).value();
     ASSERT_GT(file.size(), 8u);
     EXPECT_EQ(text_at(file, file.size() - 8, 6), std::string("Cksum\0", 6));
     const std::uint16_t stored = le_u16(file, file.size() - 2);
@@ -284,7 +284,7 @@ TEST(WriteSor, ChecksumCoversEverythingBeforeIt) {
 }
 
 TEST(WriteSor, MetadataBlockIsTheSeventhWithTheTag) {
-    const Bytes file = write_sor(make_trace());
+    const Bytes file = write_sor(make_trace()).value();
     const auto meta = block_named(file, "RoreVIVI").body;
     const std::string text(meta.begin(), meta.end());
     EXPECT_EQ(text.front(), '{');
@@ -303,11 +303,11 @@ TEST(WriteSor, LeavesTheTraceUnchanged) {
     t.header.date = "01/01/2024";
     t.header.time = "00:00:00";
     const Trace before = t;
-    const Bytes file = write_sor(t);
+    const Bytes file = write_sor(t).value();
     EXPECT_EQ(t, before);
     EXPECT_EQ(t.header.timestamp, 0u);
     EXPECT_EQ(t.events[0].comment, "later");
-    EXPECT_EQ(write_sor(t), file);  // and the result depends on the trace only
+    EXPECT_EQ(write_sor(t).value(), file);  // and the result depends on the trace only
 }
 
 TEST(BuildSorBlock, NameNulBody) {

@@ -34,12 +34,12 @@ TEST(SynthesizedFile, SameFormGivesByteIdenticalFiles) {
     ASSERT_EQ(first.size(), 12u);
     ASSERT_EQ(second.size(), first.size());
     for (std::size_t k = 0; k < first.size(); ++k) {
-        const Bytes a = write_sor(first[k]);
+        const Bytes a = write_sor(first[k]).value();
         ASSERT_FALSE(a.empty());
-        EXPECT_EQ(a, write_sor(second[k])) << first[k].path;
+        EXPECT_EQ(a, write_sor(second[k]).value()) << first[k].path;
     }
     // Different traces of the batch do differ.
-    EXPECT_NE(write_sor(first[0]), write_sor(first[1]));
+    EXPECT_NE(write_sor(first[0]).value(), write_sor(first[1]).value());
 }
 
 TEST(SynthesizedFile, ReadsBackAsWritten) {
@@ -47,7 +47,7 @@ TEST(SynthesizedFile, ReadsBackAsWritten) {
     const auto dir = test::temp_dir("synth_file");
     for (const Trace& t : traces) {
         const std::string path = (dir / t.path).string();
-        ASSERT_TRUE(write_file_atomic(path, write_sor(t)));
+        ASSERT_TRUE(write_file_atomic(path, write_sor(t).value()));
         const auto back = open_trace(path);
         ASSERT_TRUE(back) << back.error();
         EXPECT_EQ(back->samples.size(), t.samples.size()) << t.path;
