@@ -188,10 +188,12 @@ TEST(CloseFlowTest, ExitWithSaveAllWaitsForEverySave) {
     {
         TestApp t;
         const std::size_t i = t.app.add_trace(sample_trace());
-        t.app.documents[i].display_name = std::string(252, 'x') + ".sor";  // too long a name: its save fails
+        t.app.documents[i].display_name = "taken.sor";
+        fs::create_directory(dir / "taken.sor");  // a folder in the way: its save fails
         t.app.request_exit();
         t.dialogs->choose(dir.string());
         t.app.answer_close_prompt(UnsavedChoice::Save);
+        t.app.answer_overwrite_prompt(true);
         EXPECT_EQ(t.closes(), 0u);
         ASSERT_TRUE(t.app.notice.has_value());
         EXPECT_EQ(t.app.notice->rfind("Could not save 1 trace(s):\n", 0), 0u);

@@ -3,6 +3,9 @@
 #include <fstream>
 
 #include <fmt/format.h>
+#include <csignal>
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include "core/fileio/fileio.h"
@@ -302,19 +305,43 @@ TEST_F(SaveTest, BlockCheckPassesStandardBlocksAndSkipsOtherBytes) {
     EXPECT_TRUE(fresh.app.save_trace_sor(i, (dir / "f.sor").string()).has_value());
 }
 
+// Files this process writes may hold at most `bytes` while it lives (a full
+// disk, as even root meets it): writes past it fail with "File too large".
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previous_signal_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit lower = previous_;
+        lower.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previous_signal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previous_signal_)(int) = SIG_DFL;
+};
+
 TEST_F(SaveTest, FailedWriteKeepsEarlierFileAndTraceModified) {
-    // The temporary file beside a 250-byte name is longer than a name may be, so
-    // the write fails even for root; the target itself exists.
-    const std::string long_name = std::string(246, 'n') + ".sor";
-    const std::size_t i = opened(long_name, DocumentOrigin::Own);
-    const Bytes before = file_bytes(dir / long_name);
+    const std::string name = "route.sor";
+    const std::size_t i = opened(name, DocumentOrigin::Own);
+    const Bytes before = file_bytes(dir / name);
     ASSERT_FALSE(before.empty());
     edit_event_loss(t.app, i);
     const std::string path_before = t.app.traces[i].path;
-    EXPECT_EQ(t.app.save_trace(i), SaveOutcome::Failed);
+    {
+        const FileSizeLimit full_disk(1024);
+        EXPECT_EQ(t.app.save_trace(i), SaveOutcome::Failed);
+    }
     ASSERT_TRUE(t.app.notice.has_value());
-    EXPECT_EQ(*t.app.notice, fmt::format("Could not save {}:\nFile name too long", long_name));
-    EXPECT_EQ(file_bytes(dir / long_name), before);
+    EXPECT_EQ(*t.app.notice, fmt::format("Could not save {}:\nFile too large", name));
+    EXPECT_EQ(file_bytes(dir / name), before);
     EXPECT_TRUE(t.app.is_modified(i));
     EXPECT_EQ(t.app.traces[i].path, path_before);
     EXPECT_TRUE(t.settings_writes.empty());
@@ -521,13 +548,14 @@ TEST_F(SaveTest, OneFailingTargetKeepsTheWaitingExitFromHappening) {
     const std::size_t good = t.app.add_trace(sample_trace());
     t.app.documents[good].display_name = "good.sor";
     const std::size_t bad = t.app.add_trace(sample_trace());
-    const std::string long_name = std::string(252, 'n') + ".sor";  // longer than a folder accepts
-    t.app.documents[bad].display_name = long_name;
+    t.app.documents[bad].display_name = "bad.sor";
+    fs::create_directory(dir / "bad.sor");  // a folder stands where its file would go
     t.dialogs->choose(dir.string());
     t.app.save_all(CloseKind::Exit, 0);
+    t.app.answer_overwrite_prompt(true);
     EXPECT_EQ(t.app.status, "Saved 1 of 2 trace(s).");
     ASSERT_TRUE(t.app.notice.has_value());
-    EXPECT_EQ(*t.app.notice, fmt::format("Could not save 1 trace(s):\n{}: File name too long", long_name));
+    EXPECT_EQ(*t.app.notice, "Could not save 1 trace(s):\nbad.sor: Is a directory");
     EXPECT_EQ(t.closes(), 0u);
     EXPECT_FALSE(t.app.is_modified(good));  // the save that succeeded stays done
     EXPECT_TRUE(t.app.is_modified(bad));
