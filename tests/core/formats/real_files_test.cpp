@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/formats/open_trace.h"
+#include "core/measure/measure.h"
 #include "tests/support/testdata.h"
 
 namespace rv {
@@ -161,6 +162,29 @@ TEST(RealFiles, OlderLayoutIsRefusedWithTheBlockMessage) {
         auto t = open_trace(path.string());
         ASSERT_FALSE(t);
         EXPECT_EQ(t.error(), message);
+    }
+}
+
+// The end-to-end loss each instrument recorded after the events of its KeyEvents block.
+const std::pair<const char*, double> INSTRUMENT_TOTAL_LOSS[] = {
+    {"otdrparser/1310_0001.sor", 3.957},
+    {"otdrs/example3-anritsu-accessmastermt9085.sor", 3.034},
+    {"otdrs/example2-exfo-maxtester730c.sor", 1.912},
+    {"otdrs/example1-noyes-ofl280.sor", 0.576},
+};
+
+TEST(RealFiles, TotalLossAgreesWithTheInstrument) {
+    const fs::path dir = test::sor_testdata_dir();
+    if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    for (const auto& [name, loss_db] : INSTRUMENT_TOTAL_LOSS) {
+        const fs::path path = dir / name;
+        if (!fs::exists(path)) continue;
+        SCOPED_TRACE(name);
+        auto t = open_trace(path.string());
+        ASSERT_TRUE(t) << t.error();
+        const EndToEndMeasurement m = measure_end_to_end(*t);
+        EXPECT_NEAR(m.loss_db, loss_db, 0.5);
+        EXPECT_NEAR(m.attenuation_db_km, m.loss_db / (m.length_m / 1000.0), 1e-12);
     }
 }
 
