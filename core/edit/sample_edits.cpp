@@ -13,12 +13,15 @@ namespace rv {
 namespace {
 
 constexpr const char* NO_SAMPLES = "trace has no samples";
+constexpr double MAX_ATTENUATION_DB_KM = 10.0;
 
 // The attenuation the curve has now: the header's when given, else the slope
-// between about a tenth and nine tenths of the way to the end of fibre.
+// between about a tenth and nine tenths of the way to the end of fibre. A header
+// value outside what the edit accepts is no fibre's slope: taking it would tilt
+// the curve by tens of dB.
 double current_attenuation(const Trace& trace) {
     const double given = trace.header.attenuation_db_km;
-    if (given > 0.0 && std::isfinite(given)) return given;
+    if (given > 0.0 && given <= MAX_ATTENUATION_DB_KM) return given;
     const std::uint64_t n = trace.samples.size();
     if (n < 4) return 0.0;
     const std::uint64_t e = trace.end_of_fiber_index();
@@ -34,7 +37,9 @@ double current_attenuation(const Trace& trace) {
 }  // namespace
 
 Status change_attenuation(Trace& trace, double v) {
-    if (!std::isfinite(v) || v < 0.0 || v > 10.0) return fail("Attenuation must be between 0 and 10 dB/km.");
+    if (!std::isfinite(v) || v < 0.0 || v > MAX_ATTENUATION_DB_KM) {
+        return fail("Attenuation must be between 0 and 10 dB/km.");
+    }
     const double a0 = current_attenuation(trace);
     const std::uint64_t n = trace.samples.size();
     if (n > 0 && std::fabs(v - a0) > 1e-9) {

@@ -13,8 +13,8 @@
 namespace rv {
 
 // Turns the curve about sample 0 so that its slope up to the end of fibre changes
-// from the old attenuation (the header's when above 0, else estimated from the
-// samples) to v; samples after the end stay. Sets attenuation_db_km to v and marks
+// from the old attenuation (the header's when above 0 and at most 10, else estimated
+// from the samples) to v; samples after the end stay. Sets attenuation_db_km to v and marks
 // modified. Refuses v not finite, negative or above 10 with
 // "Attenuation must be between 0 and 10 dB/km.".
 Status change_attenuation(Trace& trace, double v_db_km);

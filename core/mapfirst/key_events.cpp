@@ -11,6 +11,9 @@ namespace {
 
 constexpr std::size_t EVENT_FIXED_BYTES = 42;
 
+// Samples the attenuation estimate needs between its two points.
+constexpr std::size_t MIN_ATTENUATION_SPAN = 100;
+
 bool equals_ascii_nocase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -139,9 +142,10 @@ double estimate_attenuation(std::span<const double> levels, double sample_spacin
             break;
         }
     }
-    std::size_t b = static_cast<std::size_t>(std::floor(0.95 * static_cast<double>(e)));
-    if (b < a + 1) b = a + 1;
-    if (b > n - 1) b = n - 1;
+    const std::size_t b = static_cast<std::size_t>(std::floor(0.95 * static_cast<double>(e)));
+    // An end of fibre within the first 5 % puts b at or before a (b never passes the
+    // end); a slope over a few samples there is no attenuation worth showing.
+    if (b < a + MIN_ATTENUATION_SPAN) return 0.0;
     const double length_km = sample_spacing_m * static_cast<double>(b - a) / 1000.0;
     if (length_km == 0.0) return 0.0;
     return std::abs(levels[b] - levels[a]) / length_km;

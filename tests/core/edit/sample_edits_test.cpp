@@ -74,7 +74,7 @@ TEST(ChangeAttenuation, SameValueMovesNoSampleButMarksModified) {
 TEST(ChangeAttenuation, EstimatesTheOldSlopeWhenTheHeaderHasNone) {
     // -0.0003 dB per 1 m sample is 0.3 dB/km; asking for 0.3 leaves the curve alone,
     // asking for 0.5 tilts it by a further 0.2 dB/km.
-    for (double header : {0.0, -1.0, kNaN, kInf}) {
+    for (double header : {0.0, -1.0, kNaN, kInf, 10.001, 1136.0}) {
         Trace t = ramp_trace(1001, -0.0003, 1.0);
         t.header.attenuation_db_km = header;
         const Samples before = t.samples;
@@ -83,6 +83,11 @@ TEST(ChangeAttenuation, EstimatesTheOldSlopeWhenTheHeaderHasNone) {
         ASSERT_TRUE(change_attenuation(t, 0.5));  // header now 0.3: taken as given
         EXPECT_NEAR(t.samples[1000], -0.5, 1e-9) << header;
     }
+    // 10 dB/km is still a header value taken as given.
+    Trace steep = ramp_trace(1001, -0.0003, 1.0);
+    steep.header.attenuation_db_km = 10.0;
+    ASSERT_TRUE(change_attenuation(steep, 9.0));
+    EXPECT_NEAR(steep.samples[1000], -0.3 + 1.0, 1e-9);
     // Fewer than 4 samples: the old value counts as 0 and the full value is applied.
     Trace small = ramp_trace(3, -1.0, 1000.0);
     ASSERT_TRUE(change_attenuation(small, 2.0));

@@ -202,7 +202,9 @@ TEST(RealFiles, EveryFileOpensOrIsRefusedWithAMessage) {
             EXPECT_FALSE(t->samples.empty());
             EXPECT_GE(t->events.size(), 2u);
             for (const TraceEvent& e : t->events) EXPECT_LT(e.sample_index, t->samples.size());
-            EXPECT_TRUE(std::isfinite(t->header.attenuation_db_km));
+            // Within what the Change attenuation dialog accepts.
+            EXPECT_GE(t->header.attenuation_db_km, 0.0);
+            EXPECT_LE(t->header.attenuation_db_km, 10.0);
         } else {
             // The older layout without the Map signature is not one this program reads:
             // the block-sequence reader finds no meaningful blocks in it.
