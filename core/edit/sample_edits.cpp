@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "core/datetime/datetime.h"
@@ -33,6 +34,23 @@ double current_attenuation(const Trace& trace) {
         cursor_slope(trace, static_cast<std::int64_t>(p), static_cast<std::int64_t>(q));
     return slope ? std::fabs(*slope) : 0.0;
 }
+
+// NaN, +inf and -inf samples in a moving window.
+struct NonFiniteCount {
+    std::int64_t nan = 0, pos = 0, neg = 0;
+
+    void add(double v, std::int64_t by) {
+        if (std::isnan(v)) nan += by;
+        else if (v == INFINITY) pos += by;
+        else if (v == -INFINITY) neg += by;
+    }
+    bool any() const { return nan + pos + neg > 0; }
+    // The mean of a window holding them, as the plain sum would give it.
+    double mean() const {
+        if (nan > 0 || (pos > 0 && neg > 0)) return std::numeric_limits<double>::quiet_NaN();
+        return pos > 0 ? INFINITY : -INFINITY;
+    }
+};
 
 }  // namespace
 
@@ -96,18 +114,25 @@ void reduce_noise(Trace& trace, double percent) {
     if (w < 2) return;
 
     // Running sums make every mean two lookups, so the cost does not grow with w.
+    // They hold the finite samples only: one NaN or infinity in them would spoil
+    // every later difference. The window's non-finite samples are counted as it
+    // slides and give the mean they would give on their own.
     const double* old = trace.samples.data();
     std::vector<double> sums(n + 1);
     sums[0] = 0.0;
-    for (std::uint64_t k = 0; k < n; ++k) sums[k + 1] = sums[k] + old[k];
+    for (std::uint64_t k = 0; k < n; ++k) sums[k + 1] = sums[k] + (std::isfinite(old[k]) ? old[k] : 0.0);
 
     const std::uint64_t h = w / 2;
     std::vector<double> out(n);
+    NonFiniteCount held;
+    std::uint64_t held_lo = 0, held_hi = 0;  // the window `held` counts
     for (std::uint64_t i = 0; i < n; ++i) {
         const std::uint64_t lo = i > h ? i - h : 0;
         const std::uint64_t hi = std::min(i + (w - h), n);  // i - h + w, with w > h
+        for (; held_hi < hi; ++held_hi) held.add(old[held_hi], 1);
+        for (; held_lo < lo; ++held_lo) held.add(old[held_lo], -1);
         const std::uint64_t count = hi > lo ? hi - lo : 1;
-        out[i] = (sums[hi] - sums[lo]) / static_cast<double>(count);
+        out[i] = held.any() ? held.mean() : (sums[hi] - sums[lo]) / static_cast<double>(count);
     }
     trace.samples = Samples(std::move(out));
 }

@@ -28,7 +28,8 @@ Status trim_trace(Trace& trace, double start_m, double end_m);
 // Moving average over a window of `percent` of the samples, cut at the ends; never
 // fails and marks the trace modified even when nothing is smoothed (percent not
 // finite or not above 0, fewer than 2 samples, a window below 2). Linear in the
-// sample count whatever the window.
+// sample count whatever the window. A sample that is not a finite number affects
+// only the means whose window holds it.
 void reduce_noise(Trace& trace, double percent);
 
 // Inserts the midpoint between each pair of samples (2n - 1 of them), halves the

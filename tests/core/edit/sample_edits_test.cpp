@@ -188,6 +188,44 @@ TEST(ReduceNoise, MatchesTheCutMovingAverage) {
     EXPECT_EQ(ramp.samples[999], 974.0);  // 949..999
 }
 
+TEST(ReduceNoise, ANonFiniteSampleSpoilsOnlyTheWindowsHoldingIt) {
+    // 10 % of 1000: the window of output i is i - 50 .. i + 49.
+    std::vector<double> levels(1000);
+    for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = static_cast<double>(i % 7);
+    struct Case {
+        std::vector<std::pair<std::size_t, double>> bad;  // index, value
+        std::size_t first, last;                          // outputs whose window holds one
+        double want;                                      // those outputs; NaN checked with isnan
+    };
+    const Case cases[] = {
+        {{{500, kNaN}}, 451, 550, kNaN},
+        {{{0, kInf}}, 0, 50, kInf},
+        {{{999, -kInf}}, 950, 999, -kInf},
+        {{{300, kInf}, {320, -kInf}}, 251, 370, kNaN},  // NaN where both are held, else infinite
+    };
+    for (const Case& c : cases) {
+        std::vector<double> in = levels;
+        for (const auto& [i, v] : c.bad) in[i] = v;
+        Trace t(TraceHeader{}, Samples(in), {});
+        reduce_noise(t, 10.0);
+        const std::vector<double> finite_means = naive_means(levels, 100);
+        const std::vector<double> plain = naive_means(in, 100);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const double got = t.samples[i];
+            if (i < c.first || i > c.last) {
+                ASSERT_EQ(got, finite_means[i]) << "output " << i;
+            } else if (std::isnan(plain[i])) {
+                ASSERT_TRUE(std::isnan(got)) << "output " << i;
+            } else {
+                ASSERT_EQ(got, plain[i]) << "output " << i;
+            }
+        }
+        const double middle = t.samples[(c.first + c.last) / 2];
+        if (std::isnan(c.want)) EXPECT_TRUE(std::isnan(middle));
+        else EXPECT_EQ(middle, c.want);
+    }
+}
+
 TEST(ReduceNoise, NothingToSmoothStillMarksModified) {
     struct Case {
         std::size_t n;
