@@ -101,13 +101,9 @@ const RealFile FILES[] = {
      {0, 3013}, {K::Start, K::Splice, K::End}},
 };
 
-// Files of the older layout (no Map signature, a 2-byte revision 100 first) with
-// the ".sor" extension go to the block-sequence reader: it skips a block named "d"
-// and then meets a "length" that runs past the end of the file.
-const std::pair<const char*, const char*> OLDER_LAYOUT[] = {
-    {"pyOTDR/M200_Sample_005_S13.sor", "truncated block '_DEMO_D'"},
-    {"pyOTDR/demo_ab.sor", "truncated block 'B'"},
-};
+// Files of the older layout (no Map signature, a 2-byte revision 100 first).
+const char* const OLDER_LAYOUT[] = {"pyOTDR/M200_Sample_005_S13.sor", "pyOTDR/demo_ab.sor",
+                                    "jsOTDR/M200_Sample_005_S13.sor", "jsOTDR/demo_ab.sor"};
 
 TEST(RealFiles, FactsReadByHand) {
     const fs::path dir = test::sor_testdata_dir();
@@ -152,16 +148,16 @@ TEST(RealFiles, FactsReadByHand) {
     }
 }
 
-TEST(RealFiles, OlderLayoutIsRefusedWithTheBlockMessage) {
+TEST(RealFiles, OlderLayoutIsRefusedAsVersion1) {
     const fs::path dir = test::sor_testdata_dir();
     if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
-    for (const auto& [name, message] : OLDER_LAYOUT) {
+    for (const char* name : OLDER_LAYOUT) {
         const fs::path path = dir / name;
         if (!fs::exists(path)) continue;
         SCOPED_TRACE(name);
         auto t = open_trace(path.string());
         ASSERT_FALSE(t);
-        EXPECT_EQ(t.error(), message);
+        EXPECT_EQ(t.error(), "SR-4731 version 1 files are not supported.");
     }
 }
 
@@ -206,13 +202,9 @@ TEST(RealFiles, EveryFileOpensOrIsRefusedWithAMessage) {
             EXPECT_GE(t->header.attenuation_db_km, 0.0);
             EXPECT_LE(t->header.attenuation_db_km, 10.0);
         } else {
-            // The older layout without the Map signature is not one this program reads:
-            // the block-sequence reader finds no meaningful blocks in it.
-            if (t) {
-                EXPECT_TRUE(t->samples.empty());
-            } else {
-                EXPECT_FALSE(t.error().empty());
-            }
+            // The older layout without the Map signature is not one this program reads.
+            ASSERT_FALSE(t);
+            EXPECT_EQ(t.error(), "SR-4731 version 1 files are not supported.");
         }
     }
 }
