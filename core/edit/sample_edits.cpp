@@ -80,6 +80,7 @@ Status change_attenuation(Trace& trace, double v) {
 Status trim_trace(Trace& trace, double start_m, double end_m) {
     const std::uint64_t n = trace.samples.size();
     if (n == 0) return fail(NO_SAMPLES);
+    if (auto ok = check_sample_spacing(trace); !ok) return ok;
     const double s = trace.header.sample_spacing_m;
     const double t = s > 1e-9 ? s : 1e-9;
     const std::uint64_t a = round_to_index(start_m / t, n - 1);
@@ -158,10 +159,15 @@ Status double_resolution(Trace& trace) {
     return {};
 }
 
-void change_parameters(Trace& trace, TraceHeader header) {
+Status change_parameters(Trace& trace, TraceHeader header) {
+    const double s = header.sample_spacing_m;
+    if (!std::isfinite(s) || !(s > 0.0)) return fail("Sample spacing must be a finite number above 0.");
+    const double ior = header.index_of_refraction;
+    if (!std::isfinite(ior) || !(ior > 1.0)) return fail("Index of refraction must be a finite number above 1.");
     if (header.number_of_data_pts == 0) header.number_of_data_pts = trace.samples.size();
     trace.header = std::move(header);
     trace.modified = true;
+    return {};
 }
 
 Result<std::string> checked_trace_name(std::string_view name) {

@@ -28,6 +28,19 @@ TEST(SampleEdits, RefusalsGiveTheMessageAndChangeNothing) {
         {"trim without samples", none, [](Trace& t) { return trim_trace(t, 0.0, 10.0); }, "trace has no samples"},
         {"double without samples", none, [](Trace& t) { return double_resolution(t); }, "trace has no samples"},
     });
+    // A trim of a trace whose distances are all 0 would keep one sample. (A NaN
+    // header never equals itself, so the trace is compared by its parts.)
+    for (double spacing : {0.0, -2.0, kNaN, kInf}) {
+        const Trace flat = ramp_trace(20, -0.1, spacing, {event(5, EventKind::Splice)});
+        Trace t = flat;
+        const Status s = trim_trace(t, 0.0, 19.0);
+        ASSERT_FALSE(s) << spacing;
+        EXPECT_EQ(s.error(), "sample spacing is not a finite number above 0");
+        EXPECT_TRUE(t.samples.shares_buffer_with(flat.samples));
+        EXPECT_EQ(t.events, flat.events);
+        EXPECT_EQ(t.header.number_of_data_pts, 20u);
+        EXPECT_FALSE(t.modified);
+    }
 }
 
 TEST(ChangeAttenuation, RotatesAboutSampleZeroUpToTheEnd) {
@@ -141,10 +154,10 @@ TEST(TrimTrace, DropsEventsOutsideAndShiftsTheRest) {
     EXPECT_EQ(indices_of(t), (std::vector<std::uint64_t>{40, 0, 20}));  // order kept
     EXPECT_EQ(t.events[1].comment, "at start");
     // Tiny spacing: divided by 1e-9 instead.
-    Trace tiny = ramp_trace(10, 1.0, 0.0);
+    Trace tiny = ramp_trace(10, 1.0, 1e-10);
     ASSERT_TRUE(trim_trace(tiny, 2e-9, 4e-9));
     EXPECT_EQ(tiny.samples, (Samples{2.0, 3.0, 4.0}));
-    EXPECT_EQ(tiny.header.acquisition_range_m, 0.0);
+    EXPECT_EQ(tiny.header.acquisition_range_m, 3.0 * 1e-10);
 }
 
 // Mean over the cut window, summed directly.
@@ -276,7 +289,7 @@ TEST(ChangeParameters, ReplacesTheHeaderAndFillsTheCount) {
     h.fiber_id = "F-9";
     h.sample_spacing_m = 5.0;
     h.number_of_data_pts = 0;
-    change_parameters(t, h);
+    ASSERT_TRUE(change_parameters(t, h));
     EXPECT_EQ(t.header.fiber_id, "F-9");
     EXPECT_EQ(t.header.number_of_data_pts, 12u);
     EXPECT_EQ(t.header.sample_spacing_m, 5.0);
@@ -284,8 +297,34 @@ TEST(ChangeParameters, ReplacesTheHeaderAndFillsTheCount) {
     EXPECT_EQ(t.events, before.events);
     EXPECT_TRUE(t.modified);
     h.number_of_data_pts = 7;
-    change_parameters(t, h);
+    ASSERT_TRUE(change_parameters(t, h));
     EXPECT_EQ(t.header.number_of_data_pts, 7u);
+}
+
+TEST(ChangeParameters, RefusesASpacingOrIndexThatPlacesNothing) {
+    const Trace t = ramp_trace(12, 1.0, 1.0, {event(3, EventKind::End)});
+    const char* spacing = "Sample spacing must be a finite number above 0.";
+    const char* index = "Index of refraction must be a finite number above 1.";
+    struct Case {
+        double spacing_m, ior;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0.0, 1.4682, spacing}, {-0.5, 1.4682, spacing}, {kNaN, 1.4682, spacing}, {kInf, 1.4682, spacing},
+        {0.0, 0.0, spacing},  // the spacing is named first
+        {1.0, 1.0, index},      {1.0, 0.9, index},       {1.0, kNaN, index},      {1.0, kInf, index},
+    };
+    for (const Case& c : cases) {
+        TraceHeader h = t.header;
+        h.sample_spacing_m = c.spacing_m;
+        h.index_of_refraction = c.ior;
+        test::expect_refusals({{"change parameters", t, [h](Trace& x) { return change_parameters(x, h); }, c.message}});
+    }
+    TraceHeader ok = t.header;
+    ok.sample_spacing_m = 1e-6;
+    ok.index_of_refraction = 1.0001;
+    Trace changed = t;
+    EXPECT_TRUE(change_parameters(changed, ok));
 }
 
 TEST(TraceName, TrimsAndRefusesSeparators) {
