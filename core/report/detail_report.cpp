@@ -85,6 +85,7 @@ void chart(std::string& c, const Trace& t) {
 
 std::vector<std::pair<std::string, std::string>> parameter_rows(const Trace& t, const EndToEndMeasurement& m) {
     const auto& h = t.header;
+    const TraceDateTime when = trace_date_time(t);
     const double extent_km = static_cast<double>(t.samples.size()) * h.sample_spacing_m / 1000.0;
     std::vector<std::pair<std::string, std::string>> rows = {
         {"Source", text_or_dash(t.path)},
@@ -95,8 +96,8 @@ std::vector<std::pair<std::string, std::string>> parameter_rows(const Trace& t, 
         {"Module", text_or_dash(h.module)},
         {"Module S/N", text_or_dash(h.module_serial)},
         {"Software", text_or_dash(h.software)},
-        {"Date", text_or_dash(h.date)},
-        {"Time", text_or_dash(h.time)},
+        {"Date", text_or_dash(when.date)},
+        {"Time", text_or_dash(when.time)},
         {"Fiber ID", text_or_dash(h.fiber_id)},
         {"Cable ID", text_or_dash(h.cable_id)},
         {"Fiber Length, km", four_decimals(extent_km)},

@@ -167,6 +167,17 @@ TEST(DetailReport, LongTextsAreShortenedWithAnEllipsis) {
     EXPECT_EQ(text_or_dash("x"), "x");
 }
 
+TEST(DetailReport, DateRowsFallBackToTheTimestamp) {
+    Trace t = test::plain_report_trace();
+    t.header.date.clear();
+    t.header.time = "14:07:09";
+    t.header.timestamp = 1569835674;  // 2019-09-30 09:27:54 UTC
+    const std::string c = test::pdf_page_contents(detail_report_bytes(t)).at(0);
+    EXPECT_NE(c.find("(30/09/2019) Tj"), std::string::npos);
+    EXPECT_NE(c.find("(09:27:54) Tj"), std::string::npos);
+    EXPECT_EQ(c.find("(14:07:09) Tj"), std::string::npos);
+}
+
 TEST(DetailReport, OptionalRowsAppearOnlyWhenPresent) {
     Trace t = test::trace_with_samples({1.0, 2.0});
     t.header.orl_db = 32.456;
