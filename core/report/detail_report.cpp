@@ -69,13 +69,14 @@ void chart(std::string& c, const Trace& t) {
         pdf_path_end(c, 555.0, y);
     } else {
         const auto idx = chart_sample_indices(n);
+        std::vector<PlotPoint> points;
+        points.reserve(idx.size());
         for (std::size_t k = 0; k < idx.size(); ++k) {
             const std::size_t i = idx[k];
-            const double y = PDF_PAGE_HEIGHT - y_of(t.samples[i]);
-            if (k == 0) pdf_path_start(c, 40.0 + static_cast<double>(i) * 515.0 / denom, y);
-            else if (k + 1 == idx.size()) pdf_path_end(c, 555.0, y);
-            else pdf_path_point(c, 40.0 + static_cast<double>(i) * 515.0 / denom, y);
+            const double x = k + 1 == idx.size() ? 555.0 : 40.0 + static_cast<double>(i) * 515.0 / denom;
+            points.push_back({x, y_of(t.samples[i])});
         }
+        pdf_polyline(c, clip_polyline(points, PlotBox{40.0, 88.0, 555.0, 248.0}));
     }
     for (int k = 0; k <= 4; ++k) {
         const double level = lo + h * k * 0.25;

@@ -79,22 +79,29 @@ void trace_chart(std::string& c, const Trace& t) {
 
     const auto indices = chart_sample_indices(t.samples.size());
     if (indices.empty()) return;
+    // Samples beyond the acquisition range (or a spacing that is no distance) would
+    // run past the plot: the line and the marks are cut to it.
+    const PlotBox plot{PLOT_LEFT, PLOT_TOP, PLOT_RIGHT, PLOT_BOTTOM};
     const double spacing = t.header.sample_spacing_m;
-    c += "0.06 0.06 0.06 RG 0.55 w\n";
-    for (std::size_t k = 0; k < indices.size(); ++k) {
-        const std::size_t i = indices[k];
-        const double x = x_of(static_cast<double>(i) * spacing / 1000.0);
-        const double y = PDF_PAGE_HEIGHT - clamp_y(y_of(chart_level(t.samples[i], a)));
-        if (k == 0) pdf_path_start(c, x, y);
-        else if (k + 1 == indices.size()) pdf_path_end(c, x, y);
-        else pdf_path_point(c, x, y);
+    std::vector<PlotPoint> points;
+    points.reserve(indices.size());
+    for (const std::size_t i : indices) {
+        points.push_back({x_of(static_cast<double>(i) * spacing / 1000.0), clamp_y(y_of(chart_level(t.samples[i], a)))});
     }
+    c += "0.06 0.06 0.06 RG 0.55 w\n";
+    pdf_polyline(c, clip_polyline(points, plot));
     for (const auto& e : t.events) {
         const double x = x_of(static_cast<double>(e.sample_index) * spacing / 1000.0);
         const double ye = clamp_y(y_of(event_mark_level(t, e, a)));
-        pdf_line(c, x, std::max(ye - 18.0, PLOT_TOP), x, std::min(ye + 18.0, PLOT_BOTTOM), MARK, 0.6);
-        if (e.kind == EventKind::Start) pdf_triangle(c, x + 1.0, 255.0, x + 7.0, 258.0, x + 1.0, 261.0, MARK);
-        else if (e.kind == EventKind::End) pdf_triangle(c, x - 1.0, ye - 17.0, x - 7.0, ye - 14.0, x - 1.0, ye - 11.0, MARK);
+        PlotPoint from{x, std::max(ye - 18.0, PLOT_TOP)}, to{x, std::min(ye + 18.0, PLOT_BOTTOM)};
+        if (!clip_segment(plot, from, to)) continue;
+        pdf_line(c, from.x, from.y, to.x, to.y, MARK, 0.6);
+        // A triangle that would stick out of the plot is left off.
+        if (e.kind == EventKind::Start && in_box(plot, x + 7.0, 261.0)) {
+            pdf_triangle(c, x + 1.0, 255.0, x + 7.0, 258.0, x + 1.0, 261.0, MARK);
+        } else if (e.kind == EventKind::End && in_box(plot, x - 7.0, ye - 17.0)) {
+            pdf_triangle(c, x - 1.0, ye - 17.0, x - 7.0, ye - 14.0, x - 1.0, ye - 11.0, MARK);
+        }
     }
 }
 
