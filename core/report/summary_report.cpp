@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include <fmt/format.h>
 
@@ -117,10 +118,18 @@ void event_table(std::string& c, const Trace& t) {
     pdf_line(c, 29.5, 538.0, 565.5, 538.0, RULE, 0.55);
 
     const std::string dashes = "- - -";
+    auto comment_of = [](const TraceEvent& e) { return std::string(trim_white_space(e.comment)); };
+    auto height_of = [&](const TraceEvent& e) { return comment_of(e).empty() ? 16.8 : 25.6; };
+    // One page only: the rows that start by y 824 are listed; when some are left
+    // out, the last of those places says how many.
+    std::size_t fit = 0;
+    for (double y = 551.4; fit < t.events.size() && y <= 824.0; ++fit) y += height_of(t.events[fit]);
+    const bool cut = fit < t.events.size();
+    const std::size_t shown = cut ? fit - 1 : fit;
+
     double y = 551.4;
     std::size_t row = 0;
-    for (const auto& e : t.events) {
-        if (y > 824.0) break;  // one page only: the rest does not appear
+    for (const auto& e : std::span(t.events).first(shown)) {
         ++row;
         const double dist = static_cast<double>(e.sample_index) * t.header.sample_spacing_m / 1000.0;
         pdf_text(c, 29.5, y, 9.0, false, TABLE_INK, fmt::format("{}", row));
@@ -130,14 +139,14 @@ void event_table(std::string& c, const Trace& t) {
                  e.kind == EventKind::End && e.loss_db == 0.0 ? dashes : f3(e.loss_db));
         pdf_text(c, 350.6, y, 9.0, false, TABLE_INK, e.reflectance_db ? f3(*e.reflectance_db) : dashes);
         pdf_text(c, 457.7, y, 9.0, false, TABLE_INK, e.slope_db_km ? f3(*e.slope_db_km) : dashes);
-        const std::string comment(trim_white_space(e.comment));
-        double height = 16.8;
-        if (!comment.empty()) {
-            pdf_text(c, 29.5, y + 8.9, 7.0, false, TABLE_INK, "Comment: " + comment);
-            height = 25.6;
-        }
-        y += height;
+        const std::string comment = comment_of(e);
+        if (!comment.empty()) pdf_text(c, 29.5, y + 8.9, 7.0, false, TABLE_INK, "Comment: " + comment);
+        y += height_of(e);
         pdf_line(c, 29.5, y - 10.0, 565.5, y - 10.0, RULE, 0.45);
+    }
+    if (cut) {
+        pdf_text(c, 29.5, y, 9.0, false, TABLE_INK,
+                 fmt::format("\u2026 {} more events in the detail report.", t.events.size() - shown));
     }
 }
 

@@ -63,15 +63,25 @@ TEST(SummaryReport, PageHeadParametersAndSummary) {
 }
 
 TEST(SummaryReport, TableStopsAtTheEndOfThePage) {
+    // 17 rows fit (the 17th starts at y 820.2): with 17 events all are listed.
+    const std::string all = summary_report_page(trace_with_events(17, ""));
+    EXPECT_NE(all.find("29.50 21.80 Td (17) Tj"), std::string::npos);
+    EXPECT_EQ(all.find("more events"), std::string::npos);
+
+    // With more, the 17th place says how many the detail report adds.
     const std::string plain = summary_report_page(trace_with_events(20, ""));
-    EXPECT_NE(plain.find("29.50 21.80 Td (17) Tj"), std::string::npos);  // the 17th row starts at y 820.2
-    EXPECT_EQ(plain.find("Td (18) Tj"), std::string::npos);
-    EXPECT_EQ(count_of(plain, "44.50 "), 17u);
+    EXPECT_NE(plain.find("29.50 38.60 Td (16) Tj"), std::string::npos);
+    EXPECT_EQ(plain.find("Td (17) Tj"), std::string::npos);
+    EXPECT_EQ(count_of(plain, "44.50 "), 16u);
+    EXPECT_NE(plain.find("BT /F1 9.00 Tf 0.120 0.120 0.120 rg 29.50 21.80 Td (\x85 4 more events in the detail report.) Tj"),
+              std::string::npos);
 
     const std::string commented = summary_report_page(trace_with_events(20, "  spliced here  "));
-    EXPECT_NE(commented.find("Td (11) Tj"), std::string::npos);
-    EXPECT_EQ(commented.find("Td (12) Tj"), std::string::npos);
-    EXPECT_EQ(count_of(commented, "(Comment: spliced here) Tj"), 11u);
+    EXPECT_NE(commented.find("Td (10) Tj"), std::string::npos);
+    EXPECT_EQ(commented.find("Td (11) Tj"), std::string::npos);
+    EXPECT_EQ(count_of(commented, "(Comment: spliced here) Tj"), 10u);
+    EXPECT_NE(commented.find("(\x85 10 more events in the detail report.) Tj"), std::string::npos);
+    test::expect_on_page(commented, "commented table");
     // The first comment stands 8.9 below its row, in 7 points.
     EXPECT_NE(commented.find("BT /F1 7.00 Tf 0.120 0.120 0.120 rg 29.50 281.70 Td (Comment: spliced here) Tj"),
               std::string::npos);
