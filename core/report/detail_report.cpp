@@ -27,6 +27,10 @@ const std::string DOC_TITLE = "RoreVIVI \xE2\x80\x94 detail report";  // the das
 // Rounded half away from zero to 4 decimals, written with four.
 std::string four_decimals(double v) { return fmt::format("{:.4f}", std::round(v * 10000.0) / 10000.0); }
 
+// An 8.5-point table text starting at x, cut with "…" at the right margin (x 555,
+// where the rules end) so that it stays on the page.
+std::string to_margin(const std::string& text, double x) { return fit_text_width(text, 555.0 - x, 8.5, false); }
+
 struct Pages {
     std::vector<std::string> done;
     std::string current;
@@ -157,7 +161,7 @@ std::string detail_report_bytes(const Trace& t) {
             y = 72.0;
         }
         pdf_text(p.current, 40.0, y, 8.5, false, MUTED, label);
-        pdf_text(p.current, 190.0, y, 8.5, false, BODY, truncate_report_text(value, 70));
+        pdf_text(p.current, 190.0, y, 8.5, false, BODY, to_margin(truncate_report_text(value, 70), 190.0));
         y += 11.5;
     }
 
@@ -188,7 +192,7 @@ std::string detail_report_bytes(const Trace& t) {
         pdf_text(c, 250.0, y, 8.5, false, BODY, fmt::format("{:.3f}", e.loss_db));
         pdf_text(c, 330.0, y, 8.5, false, BODY,
                  e.reflectance_db ? fmt::format("{:.1f}", *e.reflectance_db) : std::string("\xE2\x80\x94"));
-        pdf_text(c, 420.0, y, 8.5, false, BODY, truncate_report_text(e.comment, 44));
+        pdf_text(c, 420.0, y, 8.5, false, BODY, to_margin(truncate_report_text(e.comment, 44), 420.0));
         y += 13.0;
     }
     p.done.push_back(std::move(p.current));
