@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include <fmt/format.h>
@@ -16,12 +17,15 @@ namespace rv {
 namespace {
 
 constexpr const char* NO_SAMPLES = "trace has no samples";
+constexpr double MAX_ATTENUATION_DB_KM = 10.0;
 
 // The attenuation the curve has now: the header's when given, else the slope
-// between about a tenth and nine tenths of the way to the end of fibre.
+// between about a tenth and nine tenths of the way to the end of fibre. A header
+// value outside what the edit accepts is no fibre's slope: taking it would tilt
+// the curve by tens of dB.
 double current_attenuation(const Trace& trace) {
     const double given = trace.header.attenuation_db_km;
-    if (given > 0.0 && std::isfinite(given)) return given;
+    if (given > 0.0 && given <= MAX_ATTENUATION_DB_KM) return given;
     const std::uint64_t n = trace.samples.size();
     if (n < 4) return 0.0;
     const std::uint64_t e = trace.end_of_fiber_index();
@@ -34,10 +38,29 @@ double current_attenuation(const Trace& trace) {
     return slope ? std::fabs(*slope) : 0.0;
 }
 
+// NaN, +inf and -inf samples in a moving window.
+struct NonFiniteCount {
+    std::int64_t nan = 0, pos = 0, neg = 0;
+
+    void add(double v, std::int64_t by) {
+        if (std::isnan(v)) nan += by;
+        else if (v == INFINITY) pos += by;
+        else if (v == -INFINITY) neg += by;
+    }
+    bool any() const { return nan + pos + neg > 0; }
+    // The mean of a window holding them, as the plain sum would give it.
+    double mean() const {
+        if (nan > 0 || (pos > 0 && neg > 0)) return std::numeric_limits<double>::quiet_NaN();
+        return pos > 0 ? INFINITY : -INFINITY;
+    }
+};
+
 }  // namespace
 
 Status change_attenuation(Trace& trace, double v) {
-    if (!std::isfinite(v) || v < 0.0 || v > 10.0) return fail("Attenuation must be between 0 and 10 dB/km.");
+    if (!std::isfinite(v) || v < 0.0 || v > MAX_ATTENUATION_DB_KM) {
+        return fail("Attenuation must be between 0 and 10 dB/km.");
+    }
     const double a0 = current_attenuation(trace);
     const std::uint64_t n = trace.samples.size();
     if (n > 0 && std::fabs(v - a0) > 1e-9) {
@@ -60,6 +83,7 @@ Status change_attenuation(Trace& trace, double v) {
 Status trim_trace(Trace& trace, double start_m, double end_m) {
     const std::uint64_t n = trace.samples.size();
     if (n == 0) return fail(NO_SAMPLES);
+    if (auto ok = check_sample_spacing(trace); !ok) return ok;
     const double s = trace.header.sample_spacing_m;
     const double t = s > 1e-9 ? s : 1e-9;
     const std::uint64_t a = round_to_index(start_m / t, n - 1);
@@ -94,18 +118,25 @@ void reduce_noise(Trace& trace, double percent) {
     if (w < 2) return;
 
     // Running sums make every mean two lookups, so the cost does not grow with w.
+    // They hold the finite samples only: one NaN or infinity in them would spoil
+    // every later difference. The window's non-finite samples are counted as it
+    // slides and give the mean they would give on their own.
     const double* old = trace.samples.data();
     std::vector<double> sums(n + 1);
     sums[0] = 0.0;
-    for (std::uint64_t k = 0; k < n; ++k) sums[k + 1] = sums[k] + old[k];
+    for (std::uint64_t k = 0; k < n; ++k) sums[k + 1] = sums[k] + (std::isfinite(old[k]) ? old[k] : 0.0);
 
     const std::uint64_t h = w / 2;
     std::vector<double> out(n);
+    NonFiniteCount held;
+    std::uint64_t held_lo = 0, held_hi = 0;  // the window `held` counts
     for (std::uint64_t i = 0; i < n; ++i) {
         const std::uint64_t lo = i > h ? i - h : 0;
         const std::uint64_t hi = std::min(i + (w - h), n);  // i - h + w, with w > h
+        for (; held_hi < hi; ++held_hi) held.add(old[held_hi], 1);
+        for (; held_lo < lo; ++held_lo) held.add(old[held_lo], -1);
         const std::uint64_t count = hi > lo ? hi - lo : 1;
-        out[i] = (sums[hi] - sums[lo]) / static_cast<double>(count);
+        out[i] = held.any() ? held.mean() : (sums[hi] - sums[lo]) / static_cast<double>(count);
     }
     trace.samples = Samples(std::move(out));
 }
@@ -136,10 +167,15 @@ Status double_resolution(Trace& trace) {
     return {};
 }
 
-void change_parameters(Trace& trace, TraceHeader header) {
+Status change_parameters(Trace& trace, TraceHeader header) {
+    const double s = header.sample_spacing_m;
+    if (!std::isfinite(s) || !(s > 0.0)) return fail("Sample spacing must be a finite number above 0.");
+    const double ior = header.index_of_refraction;
+    if (!std::isfinite(ior) || !(ior > 1.0)) return fail("Index of refraction must be a finite number above 1.");
     if (header.number_of_data_pts == 0) header.number_of_data_pts = trace.samples.size();
     trace.header = std::move(header);
     trace.modified = true;
+    return {};
 }
 
 Result<std::string> checked_trace_name(std::string_view name) {

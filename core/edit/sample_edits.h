@@ -13,22 +13,24 @@
 namespace rv {
 
 // Turns the curve about sample 0 so that its slope up to the end of fibre changes
-// from the old attenuation (the header's when above 0, else estimated from the
-// samples) to v; samples after the end stay. Sets attenuation_db_km to v and marks
+// from the old attenuation (the header's when above 0 and at most 10, else estimated
+// from the samples) to v; samples after the end stay. Sets attenuation_db_km to v and marks
 // modified. Refuses v not finite, negative or above 10 with
 // "Attenuation must be between 0 and 10 dB/km.".
 Status change_attenuation(Trace& trace, double v_db_km);
 
 // Keeps the samples between the two distances (either order, limited to the trace),
 // drops the events outside and shifts the others; updates number_of_data_pts and
-// acquisition_range_m. Refuses a trace without samples with "trace has no samples".
+// acquisition_range_m. Refuses a trace without samples with "trace has no samples"
+// and one whose spacing places no distance with the check_sample_spacing message.
 // The caller resets the view and clears the selected event on success.
 Status trim_trace(Trace& trace, double start_m, double end_m);
 
 // Moving average over a window of `percent` of the samples, cut at the ends; never
 // fails and marks the trace modified even when nothing is smoothed (percent not
 // finite or not above 0, fewer than 2 samples, a window below 2). Linear in the
-// sample count whatever the window.
+// sample count whatever the window. A sample that is not a finite number affects
+// only the means whose window holds it.
 void reduce_noise(Trace& trace, double percent);
 
 // Inserts the midpoint between each pair of samples (2n - 1 of them), halves the
@@ -39,8 +41,11 @@ void reduce_noise(Trace& trace, double percent);
 Status double_resolution(Trace& trace);
 
 // Replaces the whole header (a number_of_data_pts of 0 becomes the sample count)
-// and marks modified; no field is checked. Never fails.
-void change_parameters(Trace& trace, TraceHeader header);
+// and marks modified. Refuses a sample spacing that is not a finite number above 0
+// with "Sample spacing must be a finite number above 0." and then an index of
+// refraction that is not a finite number above 1 with "Index of refraction must be
+// a finite number above 1."; other fields are not checked.
+Status change_parameters(Trace& trace, TraceHeader header);
 
 // The name without white space at both ends, or "Trace name cannot be empty or
 // contain path separators." when that is empty or holds "/" or "\".

@@ -52,6 +52,12 @@ Status check_sample_index(std::uint64_t count, std::uint64_t index) {
     return fail(fmt::format("sample index {} is outside the trace ({} samples)", index, count));
 }
 
+Status check_sample_spacing(const Trace& trace) {
+    const double s = trace.header.sample_spacing_m;
+    if (std::isfinite(s) && s > 0.0) return {};
+    return fail("sample spacing is not a finite number above 0");
+}
+
 Result<TraceEvent*> checked_event_mut(std::vector<TraceEvent>& events, std::uint64_t index) {
     if (index < events.size()) return &events[static_cast<std::size_t>(index)];
     return fail(fmt::format("event index {} is outside the event list ({} events)", index, events.size()));

@@ -24,6 +24,10 @@ Status set_fiber_marker(Trace& trace, std::uint64_t index, EventKind kind);
 // Success when index < count, else "sample index {} is outside the trace ({} samples)".
 Status check_sample_index(std::uint64_t count, std::uint64_t index);
 
+// Success when the trace's sample_spacing_m is a finite number above 0, else "sample
+// spacing is not a finite number above 0": such a trace places no sample at a distance.
+Status check_sample_spacing(const Trace& trace);
+
 // The event at `index`, open to change, or "event index {} is outside the event
 // list ({} events)". The pointer is valid until the list changes size.
 Result<TraceEvent*> checked_event_mut(std::vector<TraceEvent>& events, std::uint64_t index);

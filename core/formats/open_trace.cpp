@@ -55,6 +55,8 @@ Result<Trace> open_trace(const std::string& path) {
 
     // The buffer read becomes the trace's file bytes without another copy.
     auto bytes = std::make_shared<const Bytes>(std::move(*read));
+    // Whatever the name: the block-sequence reader would misread one as blocks.
+    if (is_version1_sor(*bytes)) return fail("SR-4731 version 1 files are not supported.");
     if (is_map_first_sor(*bytes)) return read_map_first_sor(std::move(bytes), path);
 
     const std::string ext = extension_of(path);

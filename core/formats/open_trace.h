@@ -12,8 +12,9 @@ namespace rv {
 
 // The file at `path` (kept unchanged as the trace's path) as a Trace, or a message:
 // "cannot stat {}: {}", "{} is empty", "{} is {:.1f} MB, larger than the 67.108864 MB
-// parser limit", "cannot read {}: {}", a reader's message, the vendor-framing message,
-// or "unsupported file extension for '{}'".
+// parser limit", "cannot read {}: {}", "SR-4731 version 1 files are not supported."
+// (is_version1_sor, whatever the name), a reader's message, the vendor-framing
+// message, or "unsupported file extension for '{}'".
 Result<Trace> open_trace(const std::string& path);
 
 // The canonical absolute form of an existing file; else the path itself when absolute;

@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::size_t EVENT_FIXED_BYTES = 42;
 
+// Samples the attenuation estimate needs between its two points.
+constexpr std::size_t MIN_ATTENUATION_SPAN = 100;
+
 // Time of flight (100 ps units) to a sample index, rounded half to even and kept
 // inside the trace; huge quotients saturate, NaN counts as 0.
 std::uint64_t time_to_index(std::uint32_t time, std::uint64_t n, double spacing, double ior) {
@@ -131,9 +134,10 @@ double estimate_attenuation(std::span<const double> levels, double sample_spacin
             break;
         }
     }
-    std::size_t b = static_cast<std::size_t>(std::floor(0.95 * static_cast<double>(e)));
-    if (b < a + 1) b = a + 1;
-    if (b > n - 1) b = n - 1;
+    const std::size_t b = static_cast<std::size_t>(std::floor(0.95 * static_cast<double>(e)));
+    // An end of fibre within the first 5 % puts b at or before a (b never passes the
+    // end); a slope over a few samples there is no attenuation worth showing.
+    if (b < a + MIN_ATTENUATION_SPAN) return 0.0;
     const double length_km = sample_spacing_m * static_cast<double>(b - a) / 1000.0;
     if (length_km == 0.0) return 0.0;
     return std::abs(levels[b] - levels[a]) / length_km;

@@ -21,8 +21,9 @@ std::vector<TraceEvent> read_key_events(ByteView body, std::uint64_t n, double s
 // upper median level (both at 0 without samples).
 std::vector<TraceEvent> default_events(std::span<const double> levels);
 
-// dB/km between 5 % of the trace and 95 % of the end of fibre; 0 below 100 samples or
-// without a positive spacing.
+// dB/km between 5 % of the trace and 95 % of the end of fibre; 0 below 100 samples,
+// without a positive spacing, or when those two points lie fewer than 100 samples
+// apart (an end of fibre early in the trace).
 double estimate_attenuation(std::span<const double> levels, double sample_spacing_m,
                             const std::vector<TraceEvent>& events);
 

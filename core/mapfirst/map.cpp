@@ -16,6 +16,13 @@ bool is_map_first_sor(ByteView bytes) {
            contains_bytes(window, "GenParams");
 }
 
+bool is_version1_sor(ByteView bytes) {
+    if (bytes.size() < 2) return false;
+    const std::uint16_t revision = load_u16_le(bytes.data());
+    if (revision < 100 || revision > 199) return false;
+    return contains_bytes(bytes.first(std::min<std::size_t>(bytes.size(), 64)), std::string_view("GenParams\0", 10));
+}
+
 Result<SorMap> parse_sor_map(ByteView bytes) {
     if (!has_map_signature(bytes)) return fail("not a Map-first SOR file");
     if (bytes.size() < 10) return fail("bad Map length");

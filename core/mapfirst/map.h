@@ -33,6 +33,11 @@ bool has_map_signature(ByteView bytes);
 // DataPts, FxdParams and GenParams within their first 256 bytes.
 bool is_map_first_sor(ByteView bytes);
 
+// True when the bytes begin as a version 1 file's Map does: a little-endian 16-bit
+// revision of 100 to 199 at offset 0, and "GenParams" with its NUL within the
+// first 64 bytes. Those files are not read.
+bool is_version1_sor(ByteView bytes);
+
 // The Map's entries and length, or "not a Map-first SOR file", "bad Map length",
 // "unterminated block name in Map", "truncated Map entry".
 Result<SorMap> parse_sor_map(ByteView bytes);

@@ -1,6 +1,7 @@
 #include "core/measure/measure.h"
 #include "core/text/path_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -17,7 +18,54 @@ std::uint64_t clamp_index(std::uint64_t index, std::uint64_t n) { return index <
 // Three decimals fixed-point, with "NaN" (not fmt's "nan") as in format_number.
 std::string fixed3(double v) { return std::isnan(v) ? std::string("NaN") : fmt::format("{:.3f}", v); }
 
+// The speed of light in vacuum, metres per nanosecond.
+constexpr double LIGHT_M_PER_NS = 0.299792458;
+
+// The level at sample `at` of the least-squares line through the finite samples of
+// [from, to); sample `at` itself when fewer than MIN_FIT_SAMPLES of them are finite.
+double section_level(const Samples& samples, std::uint64_t from, std::uint64_t to, std::uint64_t at) {
+    const double own = samples[at];
+    if (to <= from || to - from < MIN_FIT_SAMPLES) return own;
+    // One pass of sums about the section's first index and first finite level keeps
+    // the products small, so the centred sums below lose little to cancellation.
+    double count = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
+    double y0 = 0.0;
+    bool have_y0 = false;
+    for (std::uint64_t i = from; i < to; ++i) {
+        const double v = samples[i];
+        if (!std::isfinite(v)) continue;
+        if (!have_y0) {
+            y0 = v;
+            have_y0 = true;
+        }
+        const double x = static_cast<double>(i - from);
+        const double y = v - y0;
+        count += 1.0;
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    if (count < static_cast<double>(MIN_FIT_SAMPLES)) return own;
+    const double mx = sx / count, my = sy / count;
+    const double vxx = sxx - sx * mx;
+    const double slope = vxx > 0.0 ? (sxy - sx * my) / vxx : 0.0;
+    const double x_at = static_cast<double>(at) - static_cast<double>(from);
+    return y0 + my + slope * (x_at - mx);
+}
+
 }  // namespace
+
+std::uint64_t dead_zone_samples(const TraceHeader& h) {
+    const double pulse_m = h.pulse_width_ns * LIGHT_M_PER_NS / h.index_of_refraction;
+    const double samples = 4.0 * pulse_m / h.sample_spacing_m;
+    if (!(h.pulse_width_ns > 0.0) || !(h.index_of_refraction > 0.0) || !(h.sample_spacing_m > 0.0) ||
+        !std::isfinite(samples)) {
+        return 10;
+    }
+    // Far beyond any trace; keeps the conversion defined.
+    return static_cast<std::uint64_t>(std::clamp(std::ceil(samples), 1.0, 1e15));
+}
 
 EndToEndMeasurement measure_end_to_end(const Trace& trace) {
     EndToEndMeasurement m;
@@ -30,10 +78,25 @@ EndToEndMeasurement measure_end_to_end(const Trace& trace) {
         }
     }
     m.end_index = trace.end_of_fiber_index();
+
+    // The sections beside the begin and the end run between neighbouring events.
+    std::uint64_t next = n;  // first event after the begin, or the end of fibre
+    std::uint64_t previous = 0;  // last event (or the begin) before the end
+    if (m.end_index > m.begin_index) next = m.end_index;
+    if (m.begin_index < m.end_index) previous = m.begin_index;
+    for (const TraceEvent& e : trace.events) {
+        const std::uint64_t i = clamp_index(e.sample_index, n);
+        if (i > m.begin_index) next = std::min(next, i);
+        if (i < m.end_index) previous = std::max(previous, i);
+    }
+    const std::uint64_t dz = dead_zone_samples(trace.header);
+    const double level_begin = section_level(trace.samples, m.begin_index + std::min(dz, n), next, m.begin_index);
+    const double level_end = section_level(trace.samples, previous + std::min(dz, n), m.end_index, m.end_index);
+
     const double s = trace.header.sample_spacing_m;
     const double d = static_cast<double>(m.end_index) * s - static_cast<double>(m.begin_index) * s;
     m.length_m = std::fabs(d);
-    m.loss_db = std::fabs(trace.samples[m.begin_index] - trace.samples[m.end_index]);
+    m.loss_db = std::fabs(level_begin - level_end);
     m.attenuation_db_km = (d != 0.0 && !std::isnan(d)) ? m.loss_db / (std::fabs(d) / 1000.0) : 0.0;
     return m;
 }

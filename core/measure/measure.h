@@ -13,13 +13,27 @@ struct EndToEndMeasurement {
     std::uint64_t begin_index = 0;  // first Start event, limited to the last sample; else 0
     std::uint64_t end_index = 0;    // Trace::end_of_fiber_index
     double length_m = 0.0;          // |end - begin| in metres
-    double loss_db = 0.0;           // |level at begin - level at end|
+    double loss_db = 0.0;           // |level at begin - level at end| (see measure_end_to_end)
     double attenuation_db_km = 0.0; // loss per km of length; 0 when the length is 0 or NaN
 
     friend bool operator==(const EndToEndMeasurement&, const EndToEndMeasurement&) = default;
 };
 
+// Samples a backscatter section needs before a line is fitted to it.
+inline constexpr std::uint64_t MIN_FIT_SAMPLES = 20;
+
+// Samples after an event that its reflection may still cover: four pulse lengths in the
+// fibre (pulse width x c / index of refraction) in whole samples, rounded up, at least 1;
+// 10 when the pulse width, the index or the spacing is not a finite number above 0.
+std::uint64_t dead_zone_samples(const TraceHeader& header);
+
 // Begin-to-end measurement of the fibre; all zero for a trace without samples.
+// The level at the begin is the least-squares line of the backscatter after it (from
+// the end of the begin's dead zone up to the next event or the end of fibre), taken at
+// the begin; the level at the end likewise from the section before it (from the end of
+// the dead zone of the event or begin before it up to the end). Only finite samples
+// count; a section of fewer than MIN_FIT_SAMPLES of them gives the sample itself, so
+// short traces measure between the two samples.
 EndToEndMeasurement measure_end_to_end(const Trace& trace);
 
 // Signed slope in dB/km from sample a to sample b (0 when they lie at the same

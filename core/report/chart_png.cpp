@@ -54,32 +54,6 @@ const Glyph* glyph_of(char32_t c) {
     return nullptr;
 }
 
-// Liang–Barsky clip of a segment to a box a little larger than the raster, so
-// that a line reaching far outside costs no more steps than one across it.
-bool clip_segment(double& x0, double& y0, double& x1, double& y1) {
-    const double lo_x = -2.0, hi_x = CHART_WIDTH + 1.0, lo_y = -2.0, hi_y = CHART_HEIGHT + 1.0;
-    const double dx = x1 - x0, dy = y1 - y0;
-    double t0 = 0.0, t1 = 1.0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {x0 - lo_x, hi_x - x0, y0 - lo_y, hi_y - y0};
-    for (int k = 0; k < 4; ++k) {
-        if (p[k] == 0.0) {
-            if (q[k] < 0.0) return false;
-            continue;
-        }
-        const double r = q[k] / p[k];
-        if (p[k] < 0.0) t0 = std::max(t0, r);
-        else t1 = std::min(t1, r);
-        if (t0 > t1) return false;
-    }
-    const double nx0 = x0 + dx * t0, ny0 = y0 + dy * t0;
-    x1 = x0 + dx * t1;
-    y1 = y0 + dy * t1;
-    x0 = nx0;
-    y0 = ny0;
-    return true;
-}
-
 void put32be(Bytes& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v >> 24));
     out.push_back(static_cast<std::uint8_t>(v >> 16));
@@ -104,10 +78,12 @@ void draw_line(Raster& raster, float x0, float y0, float x1, float y1, Rgb colou
     float dx = x1 - x0;
     float dy = y1 - y0;
     if (!(std::max(std::fabs(dx), std::fabs(dy)) <= 4096.0f)) {
-        double a = std::clamp<double>(x0, -1e7, 1e7), b = std::clamp<double>(y0, -1e7, 1e7);
-        double c = std::clamp<double>(x1, -1e7, 1e7), d = std::clamp<double>(y1, -1e7, 1e7);
-        if (!clip_segment(a, b, c, d)) return;
-        x0 = static_cast<float>(a), y0 = static_cast<float>(b), x1 = static_cast<float>(c), y1 = static_cast<float>(d);
+        // Cut to a box a little larger than the raster, so that a line reaching far
+        // outside costs no more steps than one across it.
+        PlotPoint a{std::clamp<double>(x0, -1e7, 1e7), std::clamp<double>(y0, -1e7, 1e7)};
+        PlotPoint b{std::clamp<double>(x1, -1e7, 1e7), std::clamp<double>(y1, -1e7, 1e7)};
+        if (!clip_segment(PlotBox{-2.0, -2.0, CHART_WIDTH + 1.0, CHART_HEIGHT + 1.0}, a, b)) return;
+        x0 = static_cast<float>(a.x), y0 = static_cast<float>(a.y), x1 = static_cast<float>(b.x), y1 = static_cast<float>(b.y);
         dx = x1 - x0;
         dy = y1 - y0;
     }
@@ -243,19 +219,27 @@ Bytes render_chart_png(const Trace& trace) {
         auto x_of = [&](std::uint64_t i) {
             return to_float(static_cast<double>(i) * spacing / range) * 598.0f + 40.0f;
         };
-        float px = 0.0f, py = 0.0f;
-        for (std::size_t k = 0; k < indices.size(); ++k) {
-            const std::size_t i = indices[k];
-            const float x = x_of(i);
-            const float y = clamp_plot_y(chart_value_to_y(a, chart_level(trace.samples[i], a)));
-            if (k > 0) draw_line(r, px, py, x, y, TRACE);
-            px = x;
-            py = y;
+        // Samples beyond the range would run past the plot: the line and the marks
+        // are cut to it (a segment inside keeps its exact end points).
+        const PlotBox plot{PLOT_LEFT, PLOT_TOP, PLOT_RIGHT, PLOT_BOTTOM};
+        std::vector<PlotPoint> points;
+        points.reserve(indices.size());
+        for (const std::size_t i : indices) {
+            points.push_back({x_of(i), clamp_plot_y(chart_value_to_y(a, chart_level(trace.samples[i], a)))});
+        }
+        for (const auto& run : clip_polyline(points, plot)) {
+            for (std::size_t k = 1; k < run.size(); ++k) {
+                draw_line(r, static_cast<float>(run[k - 1].x), static_cast<float>(run[k - 1].y),
+                          static_cast<float>(run[k].x), static_cast<float>(run[k].y), TRACE);
+            }
         }
         for (const auto& e : trace.events) {
             const float x = x_of(e.sample_index);
             const float ye = chart_value_to_y(a, event_mark_level(trace, e, a));
-            draw_line(r, x, std::max(ye - 15.0f, PLOT_TOP), x, std::min(ye + 15.0f, PLOT_BOTTOM), MARK);
+            PlotPoint from{x, std::max(ye - 15.0f, PLOT_TOP)}, to{x, std::min(ye + 15.0f, PLOT_BOTTOM)};
+            if (!clip_segment(plot, from, to)) continue;
+            draw_line(r, static_cast<float>(from.x), static_cast<float>(from.y), static_cast<float>(to.x),
+                      static_cast<float>(to.y), MARK);
         }
     }
     return encode_png(r);

@@ -27,6 +27,10 @@ const std::string DOC_TITLE = "RoreVIVI \xE2\x80\x94 detail report";  // the das
 // Rounded half away from zero to 4 decimals, written with four.
 std::string four_decimals(double v) { return fmt::format("{:.4f}", std::round(v * 10000.0) / 10000.0); }
 
+// An 8.5-point table text starting at x, cut with "…" at the right margin (x 555,
+// where the rules end) so that it stays on the page.
+std::string to_margin(const std::string& text, double x) { return fit_text_width(text, 555.0 - x, 8.5, false); }
+
 struct Pages {
     std::vector<std::string> done;
     std::string current;
@@ -69,13 +73,14 @@ void chart(std::string& c, const Trace& t) {
         pdf_path_end(c, 555.0, y);
     } else {
         const auto idx = chart_sample_indices(n);
+        std::vector<PlotPoint> points;
+        points.reserve(idx.size());
         for (std::size_t k = 0; k < idx.size(); ++k) {
             const std::size_t i = idx[k];
-            const double y = PDF_PAGE_HEIGHT - y_of(t.samples[i]);
-            if (k == 0) pdf_path_start(c, 40.0 + static_cast<double>(i) * 515.0 / denom, y);
-            else if (k + 1 == idx.size()) pdf_path_end(c, 555.0, y);
-            else pdf_path_point(c, 40.0 + static_cast<double>(i) * 515.0 / denom, y);
+            const double x = k + 1 == idx.size() ? 555.0 : 40.0 + static_cast<double>(i) * 515.0 / denom;
+            points.push_back({x, y_of(t.samples[i])});
         }
+        pdf_polyline(c, clip_polyline(points, PlotBox{40.0, 88.0, 555.0, 248.0}));
     }
     for (int k = 0; k <= 4; ++k) {
         const double level = lo + h * k * 0.25;
@@ -85,6 +90,7 @@ void chart(std::string& c, const Trace& t) {
 
 std::vector<std::pair<std::string, std::string>> parameter_rows(const Trace& t, const EndToEndMeasurement& m) {
     const auto& h = t.header;
+    const TraceDateTime when = trace_date_time(t);
     const double extent_km = static_cast<double>(t.samples.size()) * h.sample_spacing_m / 1000.0;
     std::vector<std::pair<std::string, std::string>> rows = {
         {"Source", text_or_dash(t.path)},
@@ -95,8 +101,8 @@ std::vector<std::pair<std::string, std::string>> parameter_rows(const Trace& t, 
         {"Module", text_or_dash(h.module)},
         {"Module S/N", text_or_dash(h.module_serial)},
         {"Software", text_or_dash(h.software)},
-        {"Date", text_or_dash(h.date)},
-        {"Time", text_or_dash(h.time)},
+        {"Date", text_or_dash(when.date)},
+        {"Time", text_or_dash(when.time)},
         {"Fiber ID", text_or_dash(h.fiber_id)},
         {"Cable ID", text_or_dash(h.cable_id)},
         {"Fiber Length, km", four_decimals(extent_km)},
@@ -155,7 +161,7 @@ std::string detail_report_bytes(const Trace& t) {
             y = 72.0;
         }
         pdf_text(p.current, 40.0, y, 8.5, false, MUTED, label);
-        pdf_text(p.current, 190.0, y, 8.5, false, BODY, truncate_report_text(value, 70));
+        pdf_text(p.current, 190.0, y, 8.5, false, BODY, to_margin(truncate_report_text(value, 70), 190.0));
         y += 11.5;
     }
 
@@ -186,7 +192,7 @@ std::string detail_report_bytes(const Trace& t) {
         pdf_text(c, 250.0, y, 8.5, false, BODY, fmt::format("{:.3f}", e.loss_db));
         pdf_text(c, 330.0, y, 8.5, false, BODY,
                  e.reflectance_db ? fmt::format("{:.1f}", *e.reflectance_db) : std::string("\xE2\x80\x94"));
-        pdf_text(c, 420.0, y, 8.5, false, BODY, truncate_report_text(e.comment, 44));
+        pdf_text(c, 420.0, y, 8.5, false, BODY, to_margin(truncate_report_text(e.comment, 44), 420.0));
         y += 13.0;
     }
     p.done.push_back(std::move(p.current));

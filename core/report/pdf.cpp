@@ -125,6 +125,20 @@ double text_width_em(std::string_view text, double size, bool bold) {
     return bold ? w * 1.04 : w;
 }
 
+std::string fit_text_width(std::string_view text, double max_width, double size, bool bold) {
+    if (text_width_em(text, size, bold) <= max_width) return std::string(text);
+    const std::string ellipsis = "\xE2\x80\xA6";
+    const auto chars = decode_utf8(text);
+    std::string out;
+    for (const char32_t c : chars) {
+        std::string longer = out;
+        append_utf8(longer, c);
+        if (text_width_em(longer + ellipsis, size, bold) > max_width) break;
+        out = std::move(longer);
+    }
+    return out + ellipsis;
+}
+
 void pdf_text_centered(std::string& content, double x, double y, double size, bool bold, PdfColor colour,
                        std::string_view text) {
     pdf_text(content, x - text_width_em(text, size, bold) / 2.0, y, size, bold, colour, text);

@@ -43,6 +43,10 @@ void pdf_triangle(std::string& content, double x1, double y1, double x2, double 
 // Estimated width of the text in points (per character, not per byte).
 double text_width_em(std::string_view text, double size, bool bold);
 
+// The text when its estimated width is at most max_width, else its longest beginning
+// that fits with "…" (U+2026) after it ("…" alone when no character does).
+std::string fit_text_width(std::string_view text, double max_width, double size, bool bold);
+
 // Text centred on x by the width estimate.
 void pdf_text_centered(std::string& content, double x, double y, double size, bool bold, PdfColor colour,
                        std::string_view text);

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/datetime/calendar.h"
 #include "core/datetime/datetime.h"
 #include "core/measure/measure.h"
 #include "core/report/text_codec.h"
@@ -71,9 +72,19 @@ std::string distance_tick_label(double km) {
     return format_number(km);
 }
 
+TraceDateTime trace_date_time(const Trace& trace) {
+    const TraceHeader& h = trace.header;
+    // Instruments give the time of the measurement as a stamp only.
+    if (!trim_white_space(h.date).empty() || h.timestamp == 0) return {h.date, h.time};
+    const UtcDateTime u = utc_from_unix_seconds(h.timestamp);
+    return {fmt::format("{:02}/{:02}/{:04}", u.date.day, u.date.month, u.date.year),
+            fmt::format("{:02}:{:02}:{:02}", u.hour, u.minute, u.second)};
+}
+
 std::string report_date_time(const Trace& trace) {
-    std::string date = std::string(trim_white_space(trace.header.date));
-    std::string time = std::string(trim_white_space(trace.header.time));
+    const TraceDateTime stored = trace_date_time(trace);
+    std::string date = std::string(trim_white_space(stored.date));
+    std::string time = std::string(trim_white_space(stored.time));
     if (const auto d = parse_date(date)) date = fmt::format("{:02}/{:02}/{:04}", d->month, d->day, d->year);
     if (const auto t = parse_time(time)) {
         const std::int64_t h12 = t->hour % 12 == 0 ? 12 : t->hour % 12;

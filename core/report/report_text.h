@@ -32,8 +32,17 @@ std::vector<double> axis_ticks(double lo, double hi, double step);
 // The chart's distance tick label: whole numbers without decimals, else format_number.
 std::string distance_tick_label(double km);
 
-// Date mm/dd/yyyy and 12-hour time when they parse, else the trimmed texts;
-// either alone when the other is empty.
+// The acquisition date and time texts a report shows: the header's as stored; when
+// the date is empty (after trimming) and the timestamp is not 0, the timestamp's UTC
+// date "dd/mm/yyyy" and time "hh:mm:ss" instead, as the program writes its own.
+struct TraceDateTime {
+    std::string date;
+    std::string time;
+};
+TraceDateTime trace_date_time(const Trace& trace);
+
+// The texts of trace_date_time: date mm/dd/yyyy and 12-hour time when they parse,
+// else the trimmed texts; either alone when the other is empty.
 std::string report_date_time(const Trace& trace);
 
 // "Multimode" for types containing "multi" (any case) or equal to "651", else "Singlemode".

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include <fmt/format.h>
 
@@ -79,22 +80,29 @@ void trace_chart(std::string& c, const Trace& t) {
 
     const auto indices = chart_sample_indices(t.samples.size());
     if (indices.empty()) return;
+    // Samples beyond the acquisition range (or a spacing that is no distance) would
+    // run past the plot: the line and the marks are cut to it.
+    const PlotBox plot{PLOT_LEFT, PLOT_TOP, PLOT_RIGHT, PLOT_BOTTOM};
     const double spacing = t.header.sample_spacing_m;
-    c += "0.06 0.06 0.06 RG 0.55 w\n";
-    for (std::size_t k = 0; k < indices.size(); ++k) {
-        const std::size_t i = indices[k];
-        const double x = x_of(static_cast<double>(i) * spacing / 1000.0);
-        const double y = PDF_PAGE_HEIGHT - clamp_y(y_of(chart_level(t.samples[i], a)));
-        if (k == 0) pdf_path_start(c, x, y);
-        else if (k + 1 == indices.size()) pdf_path_end(c, x, y);
-        else pdf_path_point(c, x, y);
+    std::vector<PlotPoint> points;
+    points.reserve(indices.size());
+    for (const std::size_t i : indices) {
+        points.push_back({x_of(static_cast<double>(i) * spacing / 1000.0), clamp_y(y_of(chart_level(t.samples[i], a)))});
     }
+    c += "0.06 0.06 0.06 RG 0.55 w\n";
+    pdf_polyline(c, clip_polyline(points, plot));
     for (const auto& e : t.events) {
         const double x = x_of(static_cast<double>(e.sample_index) * spacing / 1000.0);
         const double ye = clamp_y(y_of(event_mark_level(t, e, a)));
-        pdf_line(c, x, std::max(ye - 18.0, PLOT_TOP), x, std::min(ye + 18.0, PLOT_BOTTOM), MARK, 0.6);
-        if (e.kind == EventKind::Start) pdf_triangle(c, x + 1.0, 255.0, x + 7.0, 258.0, x + 1.0, 261.0, MARK);
-        else if (e.kind == EventKind::End) pdf_triangle(c, x - 1.0, ye - 17.0, x - 7.0, ye - 14.0, x - 1.0, ye - 11.0, MARK);
+        PlotPoint from{x, std::max(ye - 18.0, PLOT_TOP)}, to{x, std::min(ye + 18.0, PLOT_BOTTOM)};
+        if (!clip_segment(plot, from, to)) continue;
+        pdf_line(c, from.x, from.y, to.x, to.y, MARK, 0.6);
+        // A triangle that would stick out of the plot is left off.
+        if (e.kind == EventKind::Start && in_box(plot, x + 7.0, 261.0)) {
+            pdf_triangle(c, x + 1.0, 255.0, x + 7.0, 258.0, x + 1.0, 261.0, MARK);
+        } else if (e.kind == EventKind::End && in_box(plot, x - 7.0, ye - 17.0)) {
+            pdf_triangle(c, x - 1.0, ye - 17.0, x - 7.0, ye - 14.0, x - 1.0, ye - 11.0, MARK);
+        }
     }
 }
 
@@ -110,10 +118,18 @@ void event_table(std::string& c, const Trace& t) {
     pdf_line(c, 29.5, 538.0, 565.5, 538.0, RULE, 0.55);
 
     const std::string dashes = "- - -";
+    auto comment_of = [](const TraceEvent& e) { return std::string(trim_white_space(e.comment)); };
+    auto height_of = [&](const TraceEvent& e) { return comment_of(e).empty() ? 16.8 : 25.6; };
+    // One page only: the rows that start by y 824 are listed; when some are left
+    // out, the last of those places says how many.
+    std::size_t fit = 0;
+    for (double y = 551.4; fit < t.events.size() && y <= 824.0; ++fit) y += height_of(t.events[fit]);
+    const bool cut = fit < t.events.size();
+    const std::size_t shown = cut ? fit - 1 : fit;
+
     double y = 551.4;
     std::size_t row = 0;
-    for (const auto& e : t.events) {
-        if (y > 824.0) break;  // one page only: the rest does not appear
+    for (const auto& e : std::span(t.events).first(shown)) {
         ++row;
         const double dist = static_cast<double>(e.sample_index) * t.header.sample_spacing_m / 1000.0;
         pdf_text(c, 29.5, y, 9.0, false, TABLE_INK, fmt::format("{}", row));
@@ -123,14 +139,14 @@ void event_table(std::string& c, const Trace& t) {
                  e.kind == EventKind::End && e.loss_db == 0.0 ? dashes : f3(e.loss_db));
         pdf_text(c, 350.6, y, 9.0, false, TABLE_INK, e.reflectance_db ? f3(*e.reflectance_db) : dashes);
         pdf_text(c, 457.7, y, 9.0, false, TABLE_INK, e.slope_db_km ? f3(*e.slope_db_km) : dashes);
-        const std::string comment(trim_white_space(e.comment));
-        double height = 16.8;
-        if (!comment.empty()) {
-            pdf_text(c, 29.5, y + 8.9, 7.0, false, TABLE_INK, "Comment: " + comment);
-            height = 25.6;
-        }
-        y += height;
+        const std::string comment = comment_of(e);
+        if (!comment.empty()) pdf_text(c, 29.5, y + 8.9, 7.0, false, TABLE_INK, "Comment: " + comment);
+        y += height_of(e);
         pdf_line(c, 29.5, y - 10.0, 565.5, y - 10.0, RULE, 0.45);
+    }
+    if (cut) {
+        pdf_text(c, 29.5, y, 9.0, false, TABLE_INK,
+                 fmt::format("\u2026 {} more events in the detail report.", t.events.size() - shown));
     }
 }
 

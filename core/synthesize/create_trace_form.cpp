@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/synthesize/calendar.h"
+#include "core/datetime/calendar.h"
 
 namespace rv {
 

@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/datetime/datetime.h"
-#include "core/synthesize/calendar.h"
+#include "core/datetime/calendar.h"
 #include "core/synthesize/synth_numbers.h"
 #include "core/synthesize/synth_random.h"
 #include "core/synthesize/synth_text.h"

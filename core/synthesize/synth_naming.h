@@ -10,8 +10,8 @@
 
 namespace rv {
 
-// The path template rewritten for wavelength `w` (used when a call has two or
-// more wavelengths): the first free-standing known wavelength in the file name
+// The path template rewritten for wavelength `w` (used for every wavelength of a
+// call that names at least one): the first free-standing known wavelength in the file name
 // becomes w, else "_w" is added to the stem; the folder is kept.
 std::string template_for_wavelength(const std::string& file_template, std::int32_t default_wavelength,
                                     std::int32_t w);

@@ -295,6 +295,9 @@ std::vector<Trace> synthesize(SynthParams params) {
     std::vector<std::int32_t> ws;
     std::size_t pos = 0;
     while (const auto w = next_positive(p.wavelengths, pos)) ws.push_back(*w);
+    // A name carries the wavelength of its trace whenever one was chosen; without
+    // any, the default wavelength's traces keep the template's name.
+    const bool chosen = !ws.empty();
     if (ws.empty()) ws.push_back(p.default_wavelength);
 
     std::vector<Trace> out;
@@ -313,7 +316,7 @@ std::vector<Trace> synthesize(SynthParams params) {
                         ? n_it->second
                         : p.ior;
         setup.file_template =
-            ws.size() >= 2 ? template_for_wavelength(p.file_template, p.default_wavelength, w) : p.file_template;
+            chosen ? template_for_wavelength(p.file_template, p.default_wavelength, w) : p.file_template;
         for (std::uint32_t trace_no = 0; trace_no < p.number; ++trace_no, ++k) {
             DateTimeText when{p.date, p.time};
             if (k > 0) {

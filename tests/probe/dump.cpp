@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/measure/measure.h"
+
 namespace rv::probe {
 
 namespace {
@@ -99,6 +101,14 @@ nlohmann::ordered_json dump_trace(const Trace& trace, bool with_samples) {
         events.push_back(std::move(ev));
     }
     t["events"] = std::move(events);
+    const EndToEndMeasurement m = measure_end_to_end(trace);
+    J e2e = J::object();
+    e2e["begin_index"] = m.begin_index;
+    e2e["end_index"] = m.end_index;
+    e2e["length_m"] = num(m.length_m);
+    e2e["loss_db"] = num(m.loss_db);
+    e2e["attenuation_db_km"] = num(m.attenuation_db_km);
+    t["end_to_end"] = std::move(e2e);
     if (with_samples) t["samples"] = sample_list(s, 0, n);
     return t;
 }

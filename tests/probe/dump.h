@@ -11,7 +11,8 @@ namespace rv::probe {
 // (null without file bytes), samples_count, samples_min, samples_max (null without
 // samples), samples_first and samples_last (up to five each), and events (sample_index,
 // kind "start"/"splice"/"reflective"/"end"/"other", loss_db, reflectance_db,
-// slope_db_km, number, comment); with `with_samples` also "samples", the full list.
+// slope_db_km, number, comment), end_to_end (begin_index, end_index, length_m, loss_db,
+// attenuation_db_km of measure_end_to_end); with `with_samples` also "samples", the full list.
 nlohmann::ordered_json dump_trace(const Trace& trace, bool with_samples);
 
 }  // namespace rv::probe

@@ -73,6 +73,9 @@ for e in t["events"]:
     assert e["kind"] in ("start", "splice", "reflective", "end", "other"), e["kind"]
     assert e["reflectance_db"] is None or isinstance(e["reflectance_db"], (int, float))
     assert e["slope_db_km"] is None or isinstance(e["slope_db_km"], (int, float))
+m = t["end_to_end"]
+assert list(m) == ["begin_index", "end_index", "length_m", "loss_db", "attenuation_db_km"], list(m)
+assert n == 0 or m["begin_index"] < n and m["end_index"] < n, m
 '
 export HK_JSON="$HEADER_KEYS" TK_JSON="$TRACE_KEYS"
 shape() { printf 'HK = json.loads(os.environ["HK_JSON"]); TK = json.loads(os.environ["TK_JSON"])\n%s\n%s' "$DUMP_SHAPE" "$1"; }
@@ -97,7 +100,11 @@ assert t["file_bytes_len"] == int(os.environ["SIZE"]), t["file_bytes_len"]
 assert t["modified"] is False and t["list_index"] == 0
 assert n > 0 and t["number_of_data_pts"] == n
 assert t["events"][0]["kind"] == "start" and t["events"][-1]["kind"] == "end", t["events"]
-assert all(e["sample_index"] < n for e in t["events"])')"
+assert all(e["sample_index"] < n for e in t["events"])
+m = t["end_to_end"]
+assert m["end_index"] == t["events"][-1]["sample_index"] and m["loss_db"] > 0, m
+assert abs(m["length_m"] - (m["end_index"] - m["begin_index"]) * t["sample_spacing_m"]) < 1e-6, m
+assert abs(m["attenuation_db_km"] - m["loss_db"] / (m["length_m"] / 1000)) < 1e-9, m')"
 
 run dump_samples 0 dump "$sor" --samples
 cp dump.json dump_plain.json

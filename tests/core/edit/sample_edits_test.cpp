@@ -28,6 +28,19 @@ TEST(SampleEdits, RefusalsGiveTheMessageAndChangeNothing) {
         {"trim without samples", none, [](Trace& t) { return trim_trace(t, 0.0, 10.0); }, "trace has no samples"},
         {"double without samples", none, [](Trace& t) { return double_resolution(t); }, "trace has no samples"},
     });
+    // A trim of a trace whose distances are all 0 would keep one sample. (A NaN
+    // header never equals itself, so the trace is compared by its parts.)
+    for (double spacing : {0.0, -2.0, kNaN, kInf}) {
+        const Trace flat = ramp_trace(20, -0.1, spacing, {event(5, EventKind::Splice)});
+        Trace t = flat;
+        const Status s = trim_trace(t, 0.0, 19.0);
+        ASSERT_FALSE(s) << spacing;
+        EXPECT_EQ(s.error(), "sample spacing is not a finite number above 0");
+        EXPECT_TRUE(t.samples.shares_buffer_with(flat.samples));
+        EXPECT_EQ(t.events, flat.events);
+        EXPECT_EQ(t.header.number_of_data_pts, 20u);
+        EXPECT_FALSE(t.modified);
+    }
 }
 
 TEST(DoubleResolution, StopsWhereAFileCouldNotHoldTheResult) {
@@ -86,7 +99,7 @@ TEST(ChangeAttenuation, SameValueMovesNoSampleButMarksModified) {
 TEST(ChangeAttenuation, EstimatesTheOldSlopeWhenTheHeaderHasNone) {
     // -0.0003 dB per 1 m sample is 0.3 dB/km; asking for 0.3 leaves the curve alone,
     // asking for 0.5 tilts it by a further 0.2 dB/km.
-    for (double header : {0.0, -1.0, kNaN, kInf}) {
+    for (double header : {0.0, -1.0, kNaN, kInf, 10.001, 1136.0}) {
         Trace t = ramp_trace(1001, -0.0003, 1.0);
         t.header.attenuation_db_km = header;
         const Samples before = t.samples;
@@ -95,6 +108,11 @@ TEST(ChangeAttenuation, EstimatesTheOldSlopeWhenTheHeaderHasNone) {
         ASSERT_TRUE(change_attenuation(t, 0.5));  // header now 0.3: taken as given
         EXPECT_NEAR(t.samples[1000], -0.5, 1e-9) << header;
     }
+    // 10 dB/km is still a header value taken as given.
+    Trace steep = ramp_trace(1001, -0.0003, 1.0);
+    steep.header.attenuation_db_km = 10.0;
+    ASSERT_TRUE(change_attenuation(steep, 9.0));
+    EXPECT_NEAR(steep.samples[1000], -0.3 + 1.0, 1e-9);
     // Fewer than 4 samples: the old value counts as 0 and the full value is applied.
     Trace small = ramp_trace(3, -1.0, 1000.0);
     ASSERT_TRUE(change_attenuation(small, 2.0));
@@ -148,10 +166,10 @@ TEST(TrimTrace, DropsEventsOutsideAndShiftsTheRest) {
     EXPECT_EQ(indices_of(t), (std::vector<std::uint64_t>{40, 0, 20}));  // order kept
     EXPECT_EQ(t.events[1].comment, "at start");
     // Tiny spacing: divided by 1e-9 instead.
-    Trace tiny = ramp_trace(10, 1.0, 0.0);
+    Trace tiny = ramp_trace(10, 1.0, 1e-10);
     ASSERT_TRUE(trim_trace(tiny, 2e-9, 4e-9));
     EXPECT_EQ(tiny.samples, (Samples{2.0, 3.0, 4.0}));
-    EXPECT_EQ(tiny.header.acquisition_range_m, 0.0);
+    EXPECT_EQ(tiny.header.acquisition_range_m, 3.0 * 1e-10);
 }
 
 // Mean over the cut window, summed directly.
@@ -193,6 +211,44 @@ TEST(ReduceNoise, MatchesTheCutMovingAverage) {
     EXPECT_EQ(ramp.samples[0], 24.5);
     EXPECT_EQ(ramp.samples[500], 499.5);  // 450..549
     EXPECT_EQ(ramp.samples[999], 974.0);  // 949..999
+}
+
+TEST(ReduceNoise, ANonFiniteSampleSpoilsOnlyTheWindowsHoldingIt) {
+    // 10 % of 1000: the window of output i is i - 50 .. i + 49.
+    std::vector<double> levels(1000);
+    for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = static_cast<double>(i % 7);
+    struct Case {
+        std::vector<std::pair<std::size_t, double>> bad;  // index, value
+        std::size_t first, last;                          // outputs whose window holds one
+        double want;                                      // those outputs; NaN checked with isnan
+    };
+    const Case cases[] = {
+        {{{500, kNaN}}, 451, 550, kNaN},
+        {{{0, kInf}}, 0, 50, kInf},
+        {{{999, -kInf}}, 950, 999, -kInf},
+        {{{300, kInf}, {320, -kInf}}, 251, 370, kNaN},  // NaN where both are held, else infinite
+    };
+    for (const Case& c : cases) {
+        std::vector<double> in = levels;
+        for (const auto& [i, v] : c.bad) in[i] = v;
+        Trace t(TraceHeader{}, Samples(in), {});
+        reduce_noise(t, 10.0);
+        const std::vector<double> finite_means = naive_means(levels, 100);
+        const std::vector<double> plain = naive_means(in, 100);
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const double got = t.samples[i];
+            if (i < c.first || i > c.last) {
+                ASSERT_EQ(got, finite_means[i]) << "output " << i;
+            } else if (std::isnan(plain[i])) {
+                ASSERT_TRUE(std::isnan(got)) << "output " << i;
+            } else {
+                ASSERT_EQ(got, plain[i]) << "output " << i;
+            }
+        }
+        const double middle = t.samples[(c.first + c.last) / 2];
+        if (std::isnan(c.want)) EXPECT_TRUE(std::isnan(middle));
+        else EXPECT_EQ(middle, c.want);
+    }
 }
 
 TEST(ReduceNoise, NothingToSmoothStillMarksModified) {
@@ -245,7 +301,7 @@ TEST(ChangeParameters, ReplacesTheHeaderAndFillsTheCount) {
     h.fiber_id = "F-9";
     h.sample_spacing_m = 5.0;
     h.number_of_data_pts = 0;
-    change_parameters(t, h);
+    ASSERT_TRUE(change_parameters(t, h));
     EXPECT_EQ(t.header.fiber_id, "F-9");
     EXPECT_EQ(t.header.number_of_data_pts, 12u);
     EXPECT_EQ(t.header.sample_spacing_m, 5.0);
@@ -253,8 +309,34 @@ TEST(ChangeParameters, ReplacesTheHeaderAndFillsTheCount) {
     EXPECT_EQ(t.events, before.events);
     EXPECT_TRUE(t.modified);
     h.number_of_data_pts = 7;
-    change_parameters(t, h);
+    ASSERT_TRUE(change_parameters(t, h));
     EXPECT_EQ(t.header.number_of_data_pts, 7u);
+}
+
+TEST(ChangeParameters, RefusesASpacingOrIndexThatPlacesNothing) {
+    const Trace t = ramp_trace(12, 1.0, 1.0, {event(3, EventKind::End)});
+    const char* spacing = "Sample spacing must be a finite number above 0.";
+    const char* index = "Index of refraction must be a finite number above 1.";
+    struct Case {
+        double spacing_m, ior;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0.0, 1.4682, spacing}, {-0.5, 1.4682, spacing}, {kNaN, 1.4682, spacing}, {kInf, 1.4682, spacing},
+        {0.0, 0.0, spacing},  // the spacing is named first
+        {1.0, 1.0, index},      {1.0, 0.9, index},       {1.0, kNaN, index},      {1.0, kInf, index},
+    };
+    for (const Case& c : cases) {
+        TraceHeader h = t.header;
+        h.sample_spacing_m = c.spacing_m;
+        h.index_of_refraction = c.ior;
+        test::expect_refusals({{"change parameters", t, [h](Trace& x) { return change_parameters(x, h); }, c.message}});
+    }
+    TraceHeader ok = t.header;
+    ok.sample_spacing_m = 1e-6;
+    ok.index_of_refraction = 1.0001;
+    Trace changed = t;
+    EXPECT_TRUE(change_parameters(changed, ok));
 }
 
 TEST(TraceName, TrimsAndRefusesSeparators) {

@@ -130,6 +130,15 @@ TEST(IndexChecks, MessagesCarryIndexAndCount) {
     EXPECT_EQ(two[1].loss_db, 1.5);
 }
 
+TEST(SpacingCheck, OnlyAFiniteSpacingAboveZeroPlacesSamples) {
+    for (double ok : {0.64, 1e-300, 1e300}) EXPECT_TRUE(check_sample_spacing(ramp_trace(3, 1.0, ok))) << ok;
+    for (double bad : {0.0, -0.0, -0.64, std::nan(""), INFINITY * 1.0, -INFINITY * 1.0}) {
+        const Status s = check_sample_spacing(ramp_trace(3, 1.0, bad));
+        ASSERT_FALSE(s) << bad;
+        EXPECT_EQ(s.error(), "sample spacing is not a finite number above 0");
+    }
+}
+
 TEST(RoundToIndex, RoundsHalfAwayAndGuardsNonNumbers) {
     struct Case {
         double x;

@@ -88,6 +88,43 @@ TEST_F(OpenTrace, ExtensionChoosesTheReader) {
     EXPECT_TRUE(open_trace(put("..sor", seq)));
 }
 
+// The start of a version 1 file: revision, Map size, block count, then the entries.
+ByteVec version1_start(std::uint16_t revision, std::size_t pad_before_name) {
+    ByteVec b = {static_cast<std::uint8_t>(revision & 0xFF), static_cast<std::uint8_t>(revision >> 8), 0x7C, 0, 0, 0, 9, 0};
+    b.insert(b.end(), pad_before_name, 'x');
+    const std::string_view name = "GenParams";
+    b.insert(b.end(), name.begin(), name.end());
+    b.insert(b.end(), {0, 'n', 0, 0x32, 0, 0, 0});  // NUL, revision, size
+    b.resize(200, 0);
+    return b;
+}
+
+TEST_F(OpenTrace, Version1FilesAreRefusedWhateverTheName) {
+    const std::string refused = "SR-4731 version 1 files are not supported.";
+    for (const char* name : {"old.sor", "old.txt", "old.msor", "old"}) {
+        EXPECT_EQ(open_trace(put(name, version1_start(100, 0))).error(), refused) << name;
+    }
+    EXPECT_EQ(open_trace(put("r199.sor", version1_start(199, 0))).error(), refused);
+    // GenParams' NUL at offset 63, the last of the first 64 bytes.
+    EXPECT_EQ(open_trace(put("late.sor", version1_start(100, 46))).error(), refused);
+    // Anything else goes on to the layout rules.
+    struct Case {
+        const char* name;
+        ByteVec bytes;
+    };
+    const Case others[] = {
+        {"r99.sor", version1_start(99, 0)},
+        {"r200.sor", version1_start(200, 0)},
+        {"nul64.sor", version1_start(100, 47)},  // the NUL at offset 64
+    };
+    for (const Case& c : others) {
+        const auto t = open_trace(put(c.name, c.bytes));
+        EXPECT_TRUE(t || t.error() != refused) << c.name;
+    }
+    EXPECT_EQ(open_trace(put("r99.txt", version1_start(99, 0))).error(),
+              "unsupported file extension for '" + (dir / "r99.txt").string() + "'");
+}
+
 TEST_F(OpenTrace, SizeLimits) {
     EXPECT_EQ(open_trace(put("e.sor", {})).error(), "e.sor is empty");
 

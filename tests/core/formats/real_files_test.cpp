@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "core/formats/open_trace.h"
+#include "core/measure/measure.h"
 #include "tests/support/testdata.h"
 
 namespace rv {
@@ -100,13 +101,9 @@ const RealFile FILES[] = {
      {0, 3013}, {K::Start, K::Splice, K::End}},
 };
 
-// Files of the older layout (no Map signature, a 2-byte revision 100 first) with
-// the ".sor" extension go to the block-sequence reader: it skips a block named "d"
-// and then meets a "length" that runs past the end of the file.
-const std::pair<const char*, const char*> OLDER_LAYOUT[] = {
-    {"pyOTDR/M200_Sample_005_S13.sor", "truncated block '_DEMO_D'"},
-    {"pyOTDR/demo_ab.sor", "truncated block 'B'"},
-};
+// Files of the older layout (no Map signature, a 2-byte revision 100 first).
+const char* const OLDER_LAYOUT[] = {"pyOTDR/M200_Sample_005_S13.sor", "pyOTDR/demo_ab.sor",
+                                    "jsOTDR/M200_Sample_005_S13.sor", "jsOTDR/demo_ab.sor"};
 
 TEST(RealFiles, FactsReadByHand) {
     const fs::path dir = test::sor_testdata_dir();
@@ -151,16 +148,39 @@ TEST(RealFiles, FactsReadByHand) {
     }
 }
 
-TEST(RealFiles, OlderLayoutIsRefusedWithTheBlockMessage) {
+TEST(RealFiles, OlderLayoutIsRefusedAsVersion1) {
     const fs::path dir = test::sor_testdata_dir();
     if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
-    for (const auto& [name, message] : OLDER_LAYOUT) {
+    for (const char* name : OLDER_LAYOUT) {
         const fs::path path = dir / name;
         if (!fs::exists(path)) continue;
         SCOPED_TRACE(name);
         auto t = open_trace(path.string());
         ASSERT_FALSE(t);
-        EXPECT_EQ(t.error(), message);
+        EXPECT_EQ(t.error(), "SR-4731 version 1 files are not supported.");
+    }
+}
+
+// The end-to-end loss each instrument recorded after the events of its KeyEvents block.
+const std::pair<const char*, double> INSTRUMENT_TOTAL_LOSS[] = {
+    {"otdrparser/1310_0001.sor", 3.957},
+    {"otdrs/example3-anritsu-accessmastermt9085.sor", 3.034},
+    {"otdrs/example2-exfo-maxtester730c.sor", 1.912},
+    {"otdrs/example1-noyes-ofl280.sor", 0.576},
+};
+
+TEST(RealFiles, TotalLossAgreesWithTheInstrument) {
+    const fs::path dir = test::sor_testdata_dir();
+    if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    for (const auto& [name, loss_db] : INSTRUMENT_TOTAL_LOSS) {
+        const fs::path path = dir / name;
+        if (!fs::exists(path)) continue;
+        SCOPED_TRACE(name);
+        auto t = open_trace(path.string());
+        ASSERT_TRUE(t) << t.error();
+        const EndToEndMeasurement m = measure_end_to_end(*t);
+        EXPECT_NEAR(m.loss_db, loss_db, 0.5);
+        EXPECT_NEAR(m.attenuation_db_km, m.loss_db / (m.length_m / 1000.0), 1e-12);
     }
 }
 
@@ -178,15 +198,13 @@ TEST(RealFiles, EveryFileOpensOrIsRefusedWithAMessage) {
             EXPECT_FALSE(t->samples.empty());
             EXPECT_GE(t->events.size(), 2u);
             for (const TraceEvent& e : t->events) EXPECT_LT(e.sample_index, t->samples.size());
-            EXPECT_TRUE(std::isfinite(t->header.attenuation_db_km));
+            // Within what the Change attenuation dialog accepts.
+            EXPECT_GE(t->header.attenuation_db_km, 0.0);
+            EXPECT_LE(t->header.attenuation_db_km, 10.0);
         } else {
-            // The older layout without the Map signature is not one this program reads:
-            // the block-sequence reader finds no meaningful blocks in it.
-            if (t) {
-                EXPECT_TRUE(t->samples.empty());
-            } else {
-                EXPECT_FALSE(t.error().empty());
-            }
+            // The older layout without the Map signature is not one this program reads.
+            ASSERT_FALSE(t);
+            EXPECT_EQ(t.error(), "SR-4731 version 1 files are not supported.");
         }
     }
 }

@@ -173,8 +173,12 @@ TEST(Attenuation, BetweenFivePercentAndNinetyFivePercentOfTheEnd) {
     end.kind = EventKind::End;
     end.sample_index = 500;  // b = 475
     EXPECT_NEAR(estimate_attenuation(levels, 1.0, {end}), (4.75 - 0.5) / 0.425, 1e-9);
-    end.sample_index = 10;  // b raised to a + 1
-    EXPECT_NEAR(estimate_attenuation(levels, 1.0, {end}), 0.01 / 0.001, 1e-9);
+    end.sample_index = 158;  // b = 150: the shortest span, 100 samples
+    EXPECT_NEAR(estimate_attenuation(levels, 1.0, {end}), 1.0 / 0.1, 1e-9);
+    for (std::uint64_t early : {157u, 52u, 10u, 0u}) {  // b = 149 and below: no estimate
+        end.sample_index = early;
+        EXPECT_EQ(estimate_attenuation(levels, 1.0, {end}), 0.0) << early;
+    }
     end.sample_index = 5000;  // limited to n - 1
     EXPECT_NEAR(estimate_attenuation(levels, 1.0, {end}), (9.49 - 0.5) / 0.899, 1e-9);
     EXPECT_EQ(estimate_attenuation(std::vector<double>(99, 1.0), 1.0, {}), 0.0);

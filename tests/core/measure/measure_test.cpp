@@ -77,6 +77,105 @@ TEST(EndToEnd, DegenerateTracesGiveZeros) {
     EXPECT_EQ(m.attenuation_db_km, 0.0);
 }
 
+TEST(DeadZone, FourPulseLengthsInWholeSamples) {
+    struct Case {
+        double pulse_ns, ior, spacing_m;
+        std::uint64_t want;
+    };
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {100.0, 1.4682, 1.0, 82},  // 4 x 20.42 m = 81.68 m
+        {10.0, 1.4682, 0.31915630961708796, 26},
+        {1.0, 1.5, 100.0, 1},  // less than a sample: the event's own
+        {0.0, 1.4682, 1.0, 10},  {-5.0, 1.4682, 1.0, 10}, {nan, 1.4682, 1.0, 10},
+        {10.0, 0.0, 1.0, 10},    {10.0, nan, 1.0, 10},    {10.0, 1.4682, 0.0, 10},
+        {10.0, 1.4682, -1.0, 10}, {10.0, 1.4682, nan, 10}, {inf, 1.4682, 1.0, 10},
+        {10.0, 1.4682, 1e-300, 1'000'000'000'000'000},  // far beyond any trace
+    };
+    for (const Case& c : cases) {
+        TraceHeader h;
+        h.pulse_width_ns = c.pulse_ns;
+        h.index_of_refraction = c.ior;
+        h.sample_spacing_m = c.spacing_m;
+        EXPECT_EQ(dead_zone_samples(h), c.want) << c.pulse_ns << " ns, " << c.ior << ", " << c.spacing_m << " m";
+    }
+}
+
+// A 2 km link at 1 m spacing: backscatter 30 dB falling 1 dB/km, a launch reflection
+// over the first samples, a 0.5 dB splice at 1000 and the end reflection at 1800
+// followed by the noise floor. Pulse 10 ns: a dead zone of 9 samples.
+Trace link_trace(std::vector<TraceEvent> events) {
+    std::vector<double> v(2000);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        double level = 30.0 - 0.001 * static_cast<double>(i);
+        if (i < 6) level = 45.0 - static_cast<double>(i);  // saturated launch
+        if (i >= 1000) level -= 0.5;
+        if (i >= 1800 && i < 1806) level = 40.0;
+        if (i >= 1806) level = 5.0;
+        v[i] = level;
+    }
+    TraceHeader h;
+    h.sample_spacing_m = 1.0;
+    h.pulse_width_ns = 10.0;
+    return Trace(h, Samples(std::move(v)), std::move(events));
+}
+
+TEST(EndToEnd, LevelsComeFromTheBackscatterBesideTheBeginAndTheEnd) {
+    const Trace t =
+        link_trace({event_at(0, EventKind::Start), event_at(1000, EventKind::Splice), event_at(1800, EventKind::End)});
+    const EndToEndMeasurement m = measure_end_to_end(t);
+    EXPECT_EQ(m.begin_index, 0u);
+    EXPECT_EQ(m.end_index, 1800u);
+    EXPECT_EQ(m.length_m, 1800.0);
+    // 30 dB at the begin, 30 - 1.8 - 0.5 dB at the end; the raw samples would give |45 - 40|.
+    EXPECT_NEAR(m.loss_db, 2.3, 1e-9);
+    EXPECT_NEAR(m.attenuation_db_km, 2.3 / 1.8, 1e-9);
+
+    // Samples that are not finite are left out of the fit.
+    Trace holes = t;
+    holes.samples.mut()[500] = std::numeric_limits<double>::quiet_NaN();
+    holes.samples.mut()[1500] = -std::numeric_limits<double>::infinity();
+    EXPECT_NEAR(measure_end_to_end(holes).loss_db, 2.3, 1e-9);
+
+    // Without events the sections run between the begin and the end of the trace;
+    // the fit before the end takes in the splice, so it sits below the backscatter.
+    const Trace bare = link_trace({event_at(0, EventKind::Start), event_at(1800, EventKind::End)});
+    const double fitted_end = measure_end_to_end(bare).loss_db;
+    EXPECT_GT(fitted_end, 2.3 - 0.5);
+    EXPECT_LT(fitted_end, 2.3 + 0.5);
+}
+
+TEST(EndToEnd, ShortSectionsFallBackToTheSample) {
+    struct Case {
+        const char* what;
+        std::vector<TraceEvent> events;
+        double begin_level, end_level;  // NaN: the fitted level of the full section
+    };
+    constexpr double fit = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {
+        // 9 .. 27: 19 samples after the dead zone, one short of a fit.
+        {"event close after the begin", {event_at(0, EventKind::Start), event_at(28, EventKind::Splice),
+                                         event_at(1000, EventKind::Splice), event_at(1800, EventKind::End)}, 45.0, fit},
+        // 9 .. 28: 20 samples, fitted.
+        {"just long enough", {event_at(0, EventKind::Start), event_at(29, EventKind::Splice),
+                              event_at(1000, EventKind::Splice), event_at(1800, EventKind::End)}, fit, fit},
+        {"event close before the end", {event_at(0, EventKind::Start), event_at(1000, EventKind::Splice),
+                                        event_at(1775, EventKind::Splice), event_at(1800, EventKind::End)}, fit, 40.0},
+    };
+    for (const Case& c : cases) {
+        const Trace t = link_trace(c.events);
+        const double begin = std::isnan(c.begin_level) ? 30.0 : c.begin_level;
+        const double end = std::isnan(c.end_level) ? 30.0 - 1.8 - 0.5 : c.end_level;
+        EXPECT_NEAR(measure_end_to_end(t).loss_db, std::fabs(begin - end), 1e-9) << c.what;
+    }
+    // Too few finite samples in a long section: the sample itself as well.
+    Trace holes = link_trace({event_at(0, EventKind::Start), event_at(100, EventKind::Splice),
+                              event_at(1000, EventKind::Splice), event_at(1800, EventKind::End)});
+    for (std::size_t i = 20; i < 100; ++i) holes.samples.mut()[i] = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_NEAR(measure_end_to_end(holes).loss_db, 45.0 - (30.0 - 1.8 - 0.5), 1e-9);
+}
+
 TEST(CursorSlope, SignedSlopeOrOutsideMessage) {
     const Trace t = falling_trace(11);
     EXPECT_EQ(cursor_slope(t, 0, 10), -250.0);

@@ -135,6 +135,31 @@ TEST(ChartPng, EventPastTheSamplesIsMarkedAtTheBottom) {
     EXPECT_EQ(count_colour(r, MARK), 16u);
 }
 
+TEST(ChartPng, TraceAndMarksStayInThePlot) {
+    // 2000 samples at 1 m over a 500 m range, an infinite sample, marks past the range.
+    std::vector<double> levels(2000);
+    for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = -0.01 * static_cast<double>(i);
+    levels[100] = std::numeric_limits<double>::infinity();
+    Trace t = test::trace_with_samples(levels, 1.0, 500.0);
+    for (std::uint64_t i : {100u, 499u, 1500u, 5000u}) {
+        TraceEvent e;
+        e.sample_index = i;
+        t.events.push_back(e);
+    }
+    const Raster r = decode_chart_png(render_chart_png(t));
+    std::size_t trace = 0, marks = 0;
+    for (int y = 0; y < CHART_HEIGHT; ++y) {
+        for (int x = 0; x < CHART_WIDTH; ++x) {
+            const Rgb c = pixel(r, x, y);
+            if (c != TRACE && c != MARK) continue;
+            (c == TRACE ? trace : marks) += 1;
+            EXPECT_TRUE(x >= 40 && x <= 638 && y >= 16 && y <= 350) << "pixel at " << x << ", " << y;
+        }
+    }
+    EXPECT_GT(trace, 598u);  // the line reaches across the plot
+    EXPECT_GT(marks, 2u * 15);  // the two marks within the range
+}
+
 TEST(ChartPng, LevelLabelsAreRightAligned) {
     // Levels -13.4 .. -12: step 0.5, labelled ticks -13.00 and -12.50.
     Trace t = test::trace_with_samples({-13.4, -12.0}, 1.0);

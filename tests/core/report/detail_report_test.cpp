@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/fileio/fileio.h"
+#include "core/report/pdf.h"
 #include "tests/core/report/report_checks.h"
 #include "tests/support/report_traces.h"
 #include "tests/support/testdata.h"
@@ -162,9 +163,29 @@ TEST(DetailReport, LongTextsAreShortenedWithAnEllipsis) {
     t.events = {e};
     const std::string doc = detail_report_bytes(t);
     EXPECT_NE(doc.find("(" + std::string(70, 's') + "\x85) Tj"), std::string::npos);
-    EXPECT_NE(doc.find("(" + std::string(44, 'c') + "\x85) Tj"), std::string::npos);
+    // 44 characters and more than the 135 points to the right margin: 29 fit with the "…".
+    EXPECT_NE(doc.find("(" + std::string(29, 'c') + "\x85) Tj"), std::string::npos);
+    EXPECT_LE(text_width_em(std::string(29, 'c') + "\xE2\x80\xA6", 8.5, false), 555.0 - 420.0);
+    EXPECT_GT(text_width_em(std::string(30, 'c') + "\xE2\x80\xA6", 8.5, false), 555.0 - 420.0);
+    // Wide capitals in a value are cut at the margin before 70 characters.
+    t.header.supplier = std::string(69, 'W');
+    const std::string wide = detail_report_bytes(t);
+    // 62 × 5.78 points and the "…" (4.42) fit in the 365 points from x 190.
+    EXPECT_NE(wide.find("(" + std::string(62, 'W') + "\x85) Tj"), std::string::npos);
+    test::expect_on_page(test::pdf_page_contents(wide).at(0), "wide supplier");
     EXPECT_EQ(text_or_dash(""), "\xE2\x80\x94");
     EXPECT_EQ(text_or_dash("x"), "x");
+}
+
+TEST(DetailReport, DateRowsFallBackToTheTimestamp) {
+    Trace t = test::plain_report_trace();
+    t.header.date.clear();
+    t.header.time = "14:07:09";
+    t.header.timestamp = 1569835674;  // 2019-09-30 09:27:54 UTC
+    const std::string c = test::pdf_page_contents(detail_report_bytes(t)).at(0);
+    EXPECT_NE(c.find("(30/09/2019) Tj"), std::string::npos);
+    EXPECT_NE(c.find("(09:27:54) Tj"), std::string::npos);
+    EXPECT_EQ(c.find("(14:07:09) Tj"), std::string::npos);
 }
 
 TEST(DetailReport, OptionalRowsAppearOnlyWhenPresent) {

@@ -136,6 +136,27 @@ TEST(PdfText, WidthEstimateCountsCharactersNotBytes) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(text_width_em(c.text, c.size, c.bold), c.width) << c.text;
 }
 
+TEST(PdfText, FitToAWidthCutsWithAnEllipsis) {
+    // At 10 points: a digit is 5.6, a lower-case letter and the ellipsis 5.2.
+    struct Case {
+        std::string text;
+        double max_width;
+        std::string want;
+    };
+    const std::string dots = "\xE2\x80\xA6";
+    const std::vector<Case> cases = {
+        {"abcd", 20.8, "abcd"},              // exactly the width
+        {"abcde", 20.8, "abc" + dots},       // 3 letters and the ellipsis: 20.8
+        {"12345", 17.0, "12" + dots},        // 11.2 + 5.2
+        {"\xC3\xA9t\xC3\xA9 long", 16.0, "\xC3\xA9t" + dots},  // by characters, not bytes
+        {"abc", 3.0, dots},                  // nothing fits but the ellipsis
+        {"", 0.0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fit_text_width(c.text, c.max_width, 10.0, false), c.want) << c.text;
+    // Bold text is wider by 4 %.
+    EXPECT_EQ(fit_text_width("abcd", 20.8, 10.0, true), "ab" + dots);
+}
+
 TEST(PdfText, CentredRightAndSectionHeader) {
     std::string c;
     pdf_text_right(c, 54.0, 100.0, false, pdf_grey(0.3), "-5.00");

@@ -34,5 +34,40 @@ TEST(ReportsOfInstrumentFiles, EveryReportIsWellFormed) {
     }
 }
 
+TEST(ReportsOfInstrumentFiles, NothingLiesOutsideThePage) {
+    const auto files = test::sor_testdata_files();
+    if (files.empty()) GTEST_SKIP() << "no instrument files";
+    std::size_t checked = 0;
+    for (const auto& f : files) {
+        auto t = open_trace(f.string());
+        if (!t) continue;
+        const std::string name = f.filename().string();
+        test::expect_on_page(summary_report_page(*t), name + " summary");
+        const auto pages = test::pdf_page_contents(detail_report_bytes(*t));
+        for (std::size_t k = 0; k < pages.size(); ++k) {
+            test::expect_on_page(pages[k], name + " detail page " + std::to_string(k + 1));
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0u);
+}
+
+TEST(ReportsOfInstrumentFiles, SummaryCountsTheEventsItLeavesOut) {
+    const auto dir = test::sor_testdata_dir();
+    if (dir.empty()) GTEST_SKIP() << "no instrument files";
+    const auto path = dir / "otdrparser" / "issue15a.sor";
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no issue15a.sor";
+    auto t = open_trace(path.string());
+    ASSERT_TRUE(t) << t.error();
+    ASSERT_EQ(t->events.size(), 22u);  // the begin marker and 21 of the file's own, the End last
+    // The begin marker's comment takes one row's room: 16 places, 15 rows and the line
+    // about the other 7, the End among them.
+    const std::string page = summary_report_page(*t);
+    EXPECT_NE(page.find("Td (15) Tj"), std::string::npos);
+    EXPECT_EQ(page.find("Td (16) Tj"), std::string::npos);
+    EXPECT_NE(page.find("(\x85 7 more events in the detail report.) Tj"), std::string::npos);
+    EXPECT_EQ(test::count_of(detail_report_bytes(*t), "(end) Tj"), 1u);
+}
+
 }  // namespace
 }  // namespace rv

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+
+#include "core/report/pdf.h"
 #include "core/report/text_codec.h"
 
 namespace rv::test {
@@ -68,6 +72,74 @@ void expect_xml_text_clean(std::string_view xml, const std::string& what) {
         EXPECT_TRUE(xml_char_allowed(c)) << what << ": U+" << std::hex << static_cast<std::uint32_t>(c);
     }
     EXPECT_EQ(round, xml) << what << ": not UTF-8";
+}
+
+PdfDrawing pdf_drawing(const std::string& content) {
+    PdfDrawing out;
+    std::vector<double> numbers;
+    std::string name, string;
+    double size = 0.0;
+    bool bold = false;
+    PlotPoint origin;
+    std::size_t i = 0;
+    while (i < content.size()) {
+        const char c = content[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (c == '(') {
+            string.clear();
+            for (++i; i < content.size() && content[i] != ')'; ++i) {
+                if (content[i] == '\\' && i + 1 < content.size()) ++i;
+                string.push_back(content[i]);
+            }
+            ++i;
+        } else {
+            const std::size_t end = content.find_first_of(" \n\r\t(", i);
+            const std::string token = content.substr(i, end == std::string::npos ? std::string::npos : end - i);
+            i = end == std::string::npos ? content.size() : end;
+            char* stop = nullptr;
+            const double v = std::strtod(token.c_str(), &stop);
+            if (!token.empty() && stop == token.c_str() + token.size() && token[0] != '/') {
+                numbers.push_back(v);
+                continue;
+            }
+            const std::size_t k = numbers.size();
+            if (token[0] == '/') {
+                name = token;
+                continue;
+            }
+            if ((token == "m" || token == "l") && k >= 2) out.points.push_back({numbers[k - 2], numbers[k - 1]});
+            if (token == "re" && k >= 4) {
+                out.points.push_back({numbers[k - 4], numbers[k - 3]});
+                out.points.push_back({numbers[k - 4] + numbers[k - 2], numbers[k - 3] + numbers[k - 1]});
+            }
+            if (token == "Tf" && k >= 1) {
+                size = numbers[k - 1];
+                bold = name == "/F2";
+            }
+            if (token == "Td" && k >= 2) origin = {numbers[k - 2], numbers[k - 1]};
+            if (token == "Tj") out.texts.push_back({origin.x, origin.y, size, bold, string});
+            numbers.clear();
+        }
+    }
+    return out;
+}
+
+std::vector<PlotPoint> pdf_path_points(const std::string& content) { return pdf_drawing(content).points; }
+
+void expect_on_page(const std::string& content, const std::string& what) {
+    const PdfDrawing d = pdf_drawing(content);
+    for (const PlotPoint& p : d.points) {
+        EXPECT_TRUE(p.x >= 0.0 && p.x <= PDF_PAGE_WIDTH && p.y >= 0.0 && p.y <= PDF_PAGE_HEIGHT)
+            << what << ": a line point at " << p.x << ", " << p.y;
+    }
+    for (const PdfText& t : d.texts) {
+        std::string utf8;  // the WinAnsi bytes as Latin-1 characters, one per byte
+        for (const char b : t.bytes) append_utf8(utf8, static_cast<unsigned char>(b));
+        const double right = t.x + text_width_em(utf8, t.size, t.bold);
+        EXPECT_TRUE(t.x >= 0.0 && right <= PDF_PAGE_WIDTH && t.y >= 0.0 && t.y + t.size <= PDF_PAGE_HEIGHT)
+            << what << ": text \"" << utf8 << "\" at " << t.x << " .. " << right << ", " << t.y;
+    }
 }
 
 Trace trace_with_samples(std::vector<double> samples, double spacing_m, double range_m) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/model/trace.h"
+#include "core/report/chart_common.h"
 
 namespace rv::test {
 
@@ -24,6 +25,29 @@ std::string without_string_operands(const std::string& content);
 
 // Counts non-overlapping occurrences.
 std::size_t count_of(std::string_view hay, std::string_view needle);
+
+// A text a content stream shows: its Td origin (bottom-up), the size and weight of
+// its Tf, and the string operand without its escapes (WinAnsi bytes).
+struct PdfText {
+    double x = 0.0, y = 0.0, size = 0.0;
+    bool bold = false;
+    std::string bytes;
+};
+
+// What a content stream draws, in PDF's bottom-up space: the points of its paths
+// ("m", "l"), the corners of its rectangles ("re") and its texts.
+struct PdfDrawing {
+    std::vector<PlotPoint> points;
+    std::vector<PdfText> texts;
+};
+PdfDrawing pdf_drawing(const std::string& content);
+
+// The points of the content's paths and rectangles, bottom-up.
+std::vector<PlotPoint> pdf_path_points(const std::string& content);
+
+// Every point and every text (from its origin to its estimated right end and up by
+// its size) lies on the A4 page.
+void expect_on_page(const std::string& content, const std::string& what);
 
 // Trace with the given samples, spacing and range; no events.
 Trace trace_with_samples(std::vector<double> samples, double spacing_m = 0.64, double range_m = 0.0);

@@ -92,6 +92,33 @@ TEST(ReportTexts, DateAndTime) {
     }
 }
 
+TEST(ReportTexts, TimestampStandsInForAnEmptyDate) {
+    struct Case {
+        std::string date, time;
+        std::uint32_t timestamp;
+        std::string stored_date, stored_time, report;
+    };
+    const std::vector<Case> cases = {
+        // 1569835674 is 2019-09-30 09:27:54 UTC; the header's time goes with its date.
+        {"", "", 1569835674, "30/09/2019", "09:27:54", "09/30/2019 09:27:54 AM"},
+        {" ", "23:00", 1569835674, "30/09/2019", "09:27:54", "09/30/2019 09:27:54 AM"},
+        {"", "", 1592094230, "14/06/2020", "00:23:50", "06/14/2020 12:23:50 AM"},
+        {"", "", 4294967295u, "07/02/2106", "06:28:15", "02/07/2106 06:28:15 AM"},
+        {"2024-03-05", "14:07:09", 1569835674, "2024-03-05", "14:07:09", "03/05/2024 02:07:09 PM"},
+        {"", "23:00", 0, "", "23:00", "11:00:00 PM"},
+    };
+    for (const auto& c : cases) {
+        Trace t;
+        t.header.date = c.date;
+        t.header.time = c.time;
+        t.header.timestamp = c.timestamp;
+        const TraceDateTime when = trace_date_time(t);
+        EXPECT_EQ(when.date, c.stored_date) << c.timestamp;
+        EXPECT_EQ(when.time, c.stored_time) << c.timestamp;
+        EXPECT_EQ(report_date_time(t), c.report) << c.timestamp;
+    }
+}
+
 TEST(ReportTexts, FiberTypeKindNameAndJobInfo) {
     for (const char* multi : {"MULTI-mode", "651", "multimode", "graded Multi"}) EXPECT_EQ(fiber_type_label(multi), "Multimode");
     for (const char* single : {"single", "652", "", "6510", "mult"}) EXPECT_EQ(fiber_type_label(single), "Singlemode");

@@ -63,15 +63,25 @@ TEST(SummaryReport, PageHeadParametersAndSummary) {
 }
 
 TEST(SummaryReport, TableStopsAtTheEndOfThePage) {
+    // 17 rows fit (the 17th starts at y 820.2): with 17 events all are listed.
+    const std::string all = summary_report_page(trace_with_events(17, ""));
+    EXPECT_NE(all.find("29.50 21.80 Td (17) Tj"), std::string::npos);
+    EXPECT_EQ(all.find("more events"), std::string::npos);
+
+    // With more, the 17th place says how many the detail report adds.
     const std::string plain = summary_report_page(trace_with_events(20, ""));
-    EXPECT_NE(plain.find("29.50 21.80 Td (17) Tj"), std::string::npos);  // the 17th row starts at y 820.2
-    EXPECT_EQ(plain.find("Td (18) Tj"), std::string::npos);
-    EXPECT_EQ(count_of(plain, "44.50 "), 17u);
+    EXPECT_NE(plain.find("29.50 38.60 Td (16) Tj"), std::string::npos);
+    EXPECT_EQ(plain.find("Td (17) Tj"), std::string::npos);
+    EXPECT_EQ(count_of(plain, "44.50 "), 16u);
+    EXPECT_NE(plain.find("BT /F1 9.00 Tf 0.120 0.120 0.120 rg 29.50 21.80 Td (\x85 4 more events in the detail report.) Tj"),
+              std::string::npos);
 
     const std::string commented = summary_report_page(trace_with_events(20, "  spliced here  "));
-    EXPECT_NE(commented.find("Td (11) Tj"), std::string::npos);
-    EXPECT_EQ(commented.find("Td (12) Tj"), std::string::npos);
-    EXPECT_EQ(count_of(commented, "(Comment: spliced here) Tj"), 11u);
+    EXPECT_NE(commented.find("Td (10) Tj"), std::string::npos);
+    EXPECT_EQ(commented.find("Td (11) Tj"), std::string::npos);
+    EXPECT_EQ(count_of(commented, "(Comment: spliced here) Tj"), 10u);
+    EXPECT_NE(commented.find("(\x85 10 more events in the detail report.) Tj"), std::string::npos);
+    test::expect_on_page(commented, "commented table");
     // The first comment stands 8.9 below its row, in 7 points.
     EXPECT_NE(commented.find("BT /F1 7.00 Tf 0.120 0.120 0.120 rg 29.50 281.70 Td (Comment: spliced here) Tj"),
               std::string::npos);
@@ -131,7 +141,7 @@ TEST(SummaryReport, ShortTracesHaveNoPolylineOrMarks) {
 }
 
 TEST(SummaryReport, EventMarksAndTriangles) {
-    Trace t = test::trace_with_samples(std::vector<double>(1000, -5.0), 1.0);
+    Trace t = test::trace_with_samples(std::vector<double>(1000, -5.0), 1.0, 2500.0);
     t.samples.mut()[100] = 5.0;
     TraceEvent start;
     start.kind = EventKind::Start;
@@ -139,19 +149,52 @@ TEST(SummaryReport, EventMarksAndTriangles) {
     TraceEvent beyond;
     beyond.kind = EventKind::End;
     beyond.sample_index = 2000;
-    t.events = {start, beyond};
+    TraceEvent off_plot = beyond;
+    off_plot.sample_index = 3000;
+    t.events = {start, beyond, off_plot};
     const std::string c = summary_report_page(t);
-    // Axes: -5 .. 5 in steps of 5; x: 1 km. The start sits at the top (247), its mark clipped there.
-    const double xs = 60 + 0.1 * 505.5;
+    // Axes: -5 .. 5 in steps of 5; x: 2.5 km. The start sits at the top (247), its mark clipped there.
+    const double xs = 60 + 0.1 / 2.5 * 505.5;
     EXPECT_NE(c.find(fmt::format("0.840 0.100 0.100 RG 0.60 w {0:.2f} 595.00 m {0:.2f} 577.00 l S\n", xs)),
               std::string::npos);
     EXPECT_NE(c.find(fmt::format("0.840 0.100 0.100 rg {:.2f} 587.00 m {:.2f} 584.00 l {:.2f} 581.00 l h f\n", xs + 1,
                                  xs + 7, xs + 1)),
               std::string::npos);
-    // Past the samples: marked at the bottom level, 474 .. 492, not clamped in x.
-    EXPECT_NE(c.find("0.840 0.100 0.100 RG 0.60 w 1071.00 368.00 m 1071.00 350.00 l S\n"), std::string::npos);
-    EXPECT_NE(c.find("0.840 0.100 0.100 rg 1070.00 367.00 m 1064.00 364.00 l 1070.00 361.00 l h f\n"),
+    // Past the samples: marked at the bottom level, 474 .. 492.
+    EXPECT_NE(c.find("0.840 0.100 0.100 RG 0.60 w 464.40 368.00 m 464.40 350.00 l S\n"), std::string::npos);
+    EXPECT_NE(c.find("0.840 0.100 0.100 rg 463.40 367.00 m 457.40 364.00 l 463.40 361.00 l h f\n"),
               std::string::npos);
+    // Past the plot's right end (3 km of a 2.5 km axis): no mark at all.
+    EXPECT_EQ(count_of(c, "0.840 0.100 0.100 RG"), 2u);
+    EXPECT_EQ(count_of(c, "0.840 0.100 0.100 rg"), 2u);
+}
+
+TEST(SummaryReport, ChartIsCutToThePlot) {
+    // 2000 samples at 1 m over a 1 km range: the second half lies right of the plot.
+    std::vector<double> levels(2000);
+    for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = -0.01 * static_cast<double>(i);
+    Trace t = test::trace_with_samples(levels, 1.0, 1000.0);
+    TraceEvent start, end;
+    start.kind = EventKind::Start;
+    start.sample_index = 999;  // x 565.0: its triangle would reach 572
+    end.kind = EventKind::End;
+    end.sample_index = 1999;
+    t.events = {start, end};
+    const std::string c = summary_report_page(t);
+    const std::size_t from = c.find("0.06 0.06 0.06 RG 0.55 w\n");
+    const std::string line = c.substr(from, c.find(" l S\n", from) + 5 - from);
+    // The polyline runs to the plot's right edge and stops there, in one piece.
+    EXPECT_NE(line.find("565.50 "), std::string::npos);
+    EXPECT_EQ(count_of(line, " m\n"), 1u);
+    EXPECT_EQ(path_points(line), 1001u);  // samples 0 .. 1000 of 2000
+    for (const PlotPoint& p : test::pdf_path_points(line)) {
+        EXPECT_GE(p.x, 60.0);
+        EXPECT_LE(p.x, 565.5);
+        EXPECT_GE(842.0 - p.y, 247.0 - 1e-9);
+        EXPECT_LE(842.0 - p.y, 492.0 + 1e-9);
+    }
+    EXPECT_EQ(count_of(c, "0.840 0.100 0.100 RG"), 1u);  // the start's line only
+    EXPECT_EQ(count_of(c, "0.840 0.100 0.100 rg"), 0u);  // its triangle would stick out
 }
 
 TEST(SummaryReport, DistanceLabels) {

@@ -428,7 +428,30 @@ TEST(Synthesize, NoWavelengthUsesTheDefault) {
     const std::vector<Trace> traces = synthesize(p);
     ASSERT_EQ(traces.size(), 1u);
     EXPECT_EQ(traces[0].header.wavelength_nm, 1625);
-    EXPECT_EQ(traces[0].path, "T.sor");  // one wavelength: the template is not rewritten
+    EXPECT_EQ(traces[0].path, "T.sor");  // none chosen: the template is not rewritten
+}
+
+TEST(Synthesize, OneChosenWavelengthNamesTheFile) {
+    struct Case {
+        const char* file_template;
+        std::int32_t w;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"Trace_001_1550.sor", 1310, "Trace_001_1310.sor"},
+        {"Trace_001_1550.sor", 1550, "Trace_001_1550.sor"},
+        {"T.sor", 1550, "T_1550.sor"},
+        {"runs/span", 1625, "runs/span_1625"},
+    };
+    for (const Case& c : cases) {
+        SynthParams p = plain();
+        p.file_template = c.file_template;
+        p.wavelengths = {0, c.w};  // a zero is no choice
+        const std::vector<Trace> traces = synthesize(p);
+        ASSERT_EQ(traces.size(), 1u);
+        EXPECT_EQ(traces[0].header.wavelength_nm, c.w);
+        EXPECT_EQ(traces[0].path, c.path) << c.file_template;
+    }
 }
 
 TEST(Synthesize, LaterWavelengthsContinueTheTimestamps) {

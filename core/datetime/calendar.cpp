@@ -1,4 +1,4 @@
-#include "core/synthesize/calendar.h"
+#include "core/datetime/calendar.h"
 
 namespace rv {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/synthesize/calendar.h"
+#include "core/datetime/calendar.h"
 
 namespace rv {
 namespace {
