@@ -17,7 +17,6 @@ namespace rv {
 namespace {
 
 constexpr const char* NO_SAMPLES = "trace has no samples";
-constexpr double MAX_ATTENUATION_DB_KM = 10.0;
 
 // The attenuation the curve has now: the header's when given, else the slope
 // between about a tenth and nine tenths of the way to the end of fibre. A header
@@ -56,6 +55,10 @@ struct NonFiniteCount {
 };
 
 }  // namespace
+
+double attenuation_within_range(double attenuation_db_km) {
+    return std::isfinite(attenuation_db_km) ? std::clamp(attenuation_db_km, 0.0, MAX_ATTENUATION_DB_KM) : 0.0;
+}
 
 Status change_attenuation(Trace& trace, double v) {
     if (!std::isfinite(v) || v < 0.0 || v > MAX_ATTENUATION_DB_KM) {

@@ -19,6 +19,13 @@ namespace rv {
 // "Attenuation must be between 0 and 10 dB/km.".
 Status change_attenuation(Trace& trace, double v_db_km);
 
+// The largest attenuation change_attenuation accepts.
+inline constexpr double MAX_ATTENUATION_DB_KM = 10.0;
+
+// A header attenuation held to what change_attenuation accepts (0 when it is not
+// a number), so that the dialog offering it can apply it as it stands.
+double attenuation_within_range(double attenuation_db_km);
+
 // Keeps the samples between the two distances (either order, limited to the trace),
 // drops the events outside and shifts the others; updates number_of_data_pts and
 // acquisition_range_m. Refuses a trace without samples with "trace has no samples"

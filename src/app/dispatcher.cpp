@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/edit/sample_edits.h"
 #include "core/edit/trace_ops.h"
 #include "core/fileio/fileio.h"
 #include "core/formats/open_trace.h"
@@ -333,7 +334,7 @@ void handle_command(ViewerApp& app, const CommandRequest& request) {
             break;
         case Command::ChangeAttenuation:
             open_trace_dialog_with(app, &ViewerApp::attenuation_open,
-                                   [&](const Trace& t) { app.attenuation_input = t.header.attenuation_db_km; });
+                                   [&](const Trace& t) { app.attenuation_input = attenuation_within_range(t.header.attenuation_db_km); });
             break;
         case Command::SetBeginOfFiber:
             set_fiber_edge(app, true);
@@ -365,8 +366,9 @@ void handle_command(ViewerApp& app, const CommandRequest& request) {
         case Command::TrimTrace:
             open_trace_dialog_with(app, &ViewerApp::trim_open, [&](const Trace& t) {
                 const std::size_t n = t.samples.size();
+                const double spacing = check_sample_spacing(t) ? t.header.sample_spacing_m : 0.0;
                 app.trim_start_m = 0.0;
-                app.trim_end_m = n > 0 ? static_cast<double>(n - 1) * t.header.sample_spacing_m : 0.0;
+                app.trim_end_m = n > 0 ? static_cast<double>(n - 1) * spacing : 0.0;
             });
             break;
         case Command::DoubleResolution:

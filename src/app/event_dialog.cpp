@@ -55,7 +55,9 @@ void open_event_dialog(ViewerApp& app, EventDialogMode mode) {
         app.status = "Open a trace first.";
         return;
     }
-    const double spacing = t->header.sample_spacing_m;
+    // The positions shown are those Apply converts back with the same spacing; a
+    // trace without a usable spacing shows 0 and Apply refuses to place anything.
+    const double spacing = check_sample_spacing(*t) ? t->header.sample_spacing_m : 0.0;
     if (mode == EventDialogMode::Add) {
         const auto& sel = app.selected_event;
         const std::uint64_t index =

@@ -72,11 +72,13 @@ bool apply_change_params(ViewerApp& app) {
     const auto i = selected_trace_index(app);
     if (!i) return false;
     const TraceHeader header = app.params_edit;
-    auto result = run_undo_step(app, *i, "Change parameters", [&](Trace& t) -> Status {
-        change_parameters(t, header);
-        return {};
-    });
+    auto result =
+        run_undo_step(app, *i, "Change parameters", [&](Trace& t) { return change_parameters(t, header); });
     if (!result) return false;
+    if (!*result) {
+        app.status = fmt::format("Change parameters failed: {}", result->error());
+        return false;
+    }
     app.params_open = false;
     app.status = "Trace parameters updated.";
     return true;

@@ -172,6 +172,31 @@ TEST_F(EventDialogTest, TitleAndInformationLine) {
     EXPECT_EQ(event_dialog_info_line(app()), "");
 }
 
+TEST_F(EventDialogTest, OnATraceWithoutUsableSpacingPositionsAreRefusedAndEventsStay) {
+    for (const double spacing : {0.0, -0.5, std::nan("")}) {
+        TestApp fresh;
+        Trace tr = four_events();
+        tr.header.sample_spacing_m = spacing;
+        fresh.app.add_trace(tr);
+        const std::vector<TraceEvent> before = fresh.app.traces[0].events;
+        fresh.app.view.cursor_a = 0.5;
+
+        open_event_dialog(fresh.app, EventDialogMode::Add);
+        EXPECT_EQ(fresh.app.event_dialog.position_m, 0.0) << spacing;
+        apply_event_dialog(fresh.app);
+        EXPECT_EQ(fresh.app.status, "Event update failed: sample spacing is not a finite number above 0") << spacing;
+
+        fresh.app.selected_event = 2;
+        open_event_dialog(fresh.app, EventDialogMode::Properties);
+        EXPECT_EQ(fresh.app.event_dialog.position_m, 0.0) << spacing;
+        fresh.app.event_dialog.loss_db = 0.7;
+        apply_event_dialog(fresh.app);
+        EXPECT_EQ(fresh.app.status, "Event update failed: sample spacing is not a finite number above 0") << spacing;
+        EXPECT_EQ(fresh.app.traces[0].events, before) << spacing;
+        EXPECT_TRUE(fresh.app.documents[0].undo.empty()) << spacing;
+    }
+}
+
 TEST_F(EventDialogTest, AddPlacesTheEventAtTheRoundedSample) {
     struct Case {
         double spacing;
@@ -183,7 +208,6 @@ TEST_F(EventDialogTest, AddPlacesTheEventAtTheRoundedSample) {
         {0.5, 20.25, false, 41},    // 40.5 rounds away from zero
         {0.5, 1e9, false, 100},     // beyond the end: the last sample
         {0.5, -3.0, true, 0},       // negative: sample 0
-        {0.0, 6.4, false, 10},      // no spacing: 0.64 m per sample
         {0.5, std::nan(""), false, 0},
         {0.5, -INFINITY, false, 0},
         {0.5, INFINITY, false, 100},

@@ -64,6 +64,36 @@ TEST(TraceEdits, FailingEditsLeaveEverythingAsItWas) {
          &ViewerApp::trim_open},
         {"double resolution without samples", true, [](ViewerApp&) {}, apply_double_resolution,
          "Double resolution failed: trace has no samples", nullptr},
+        {"trim of a trace without spacing", false, [](ViewerApp& a) { a.traces[0].header.sample_spacing_m = 0.0; },
+         apply_trim, "Trim failed: sample spacing is not a finite number above 0", &ViewerApp::trim_open},
+        {"parameters with spacing 0", false,
+         [](ViewerApp& a) {
+             a.params_edit = a.traces[0].header;
+             a.params_edit.sample_spacing_m = 0.0;
+         },
+         apply_change_params, "Change parameters failed: Sample spacing must be a finite number above 0.",
+         &ViewerApp::params_open},
+        {"parameters with spacing NaN", false,
+         [](ViewerApp& a) {
+             a.params_edit = a.traces[0].header;
+             a.params_edit.sample_spacing_m = NaN;
+         },
+         apply_change_params, "Change parameters failed: Sample spacing must be a finite number above 0.",
+         &ViewerApp::params_open},
+        {"parameters with index 1", false,
+         [](ViewerApp& a) {
+             a.params_edit = a.traces[0].header;
+             a.params_edit.index_of_refraction = 1.0;
+         },
+         apply_change_params, "Change parameters failed: Index of refraction must be a finite number above 1.",
+         &ViewerApp::params_open},
+        {"parameters with infinite index", false,
+         [](ViewerApp& a) {
+             a.params_edit = a.traces[0].header;
+             a.params_edit.index_of_refraction = Inf;
+         },
+         apply_change_params, "Change parameters failed: Index of refraction must be a finite number above 1.",
+         &ViewerApp::params_open},
     };
     for (const Case& c : cases) {
         TestApp t;

@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/edit/sample_edits.h"
 #include "src/app/commands.h"
 #include "tests/app/support/dialog_host.h"
+#include "tests/support/testdata.h"
 
 namespace rv {
 namespace {
@@ -127,6 +129,35 @@ TEST_F(TraceParamDialogs, AFreshAttenuationDialogAppliesItsValueOnTheFirstEnter)
     ui.press(key::Enter);
     EXPECT_FALSE(app->attenuation_open);
     EXPECT_DOUBLE_EQ(trace().header.attenuation_db_km, prefilled);
+}
+
+TEST_F(TraceParamDialogs, AttenuationOfAnyInstrumentFileAppliesOnTheFirstEnter) {
+    const auto files = test::sor_testdata_files();
+    if (files.empty()) GTEST_SKIP() << "no instrument files";
+    for (const auto& file : files) {
+        app->close_all();
+        app->open_trace_path(file.string());
+        if (app->traces.empty()) continue;  // a file the readers refuse
+        const double header = trace().header.attenuation_db_km;
+        command(Command::ChangeAttenuation);
+        const double prefilled = app->attenuation_input;
+        EXPECT_GE(prefilled, 0.0) << file;
+        EXPECT_LE(prefilled, 10.0) << file;
+        if (std::isfinite(header) && header >= 0.0 && header <= 10.0) {
+            EXPECT_EQ(prefilled, header) << file;
+        }
+        ui.press(key::Enter);
+        EXPECT_FALSE(app->attenuation_open) << file << ": " << app->status;
+        EXPECT_EQ(app->status.rfind("Attenuation changed to", 0), 0u) << file << ": " << app->status;
+    }
+}
+
+TEST(AttenuationWithinRange, HoldsTheHeaderValueToWhatTheEditAccepts) {
+    EXPECT_EQ(attenuation_within_range(0.35), 0.35);
+    EXPECT_EQ(attenuation_within_range(1136.2), 10.0);
+    EXPECT_EQ(attenuation_within_range(-0.1), 0.0);
+    EXPECT_EQ(attenuation_within_range(std::nan("")), 0.0);
+    EXPECT_EQ(attenuation_within_range(-INFINITY), 0.0);
 }
 
 TEST_F(TraceParamDialogs, TypedValuesAreHeldToTheRangeBeforeTheyAreApplied) {

@@ -1,3 +1,6 @@
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,7 +27,7 @@ EventEditValues values_at(double position_m, bool reflective = false, std::strin
     return v;
 }
 
-TEST(PositionToIndex, RoundsLimitsAndFallsBackToDefaultSpacing) {
+TEST(PositionToIndex, RoundsAndLimitsToTheSamples) {
     struct Case {
         std::size_t n;
         double spacing, position;
@@ -37,14 +40,19 @@ TEST(PositionToIndex, RoundsLimitsAndFallsBackToDefaultSpacing) {
         {100, 2.0, -3.0, 0},      // negative: sample 0
         {100, 2.0, NAN, 0},
         {100, 2.0, INFINITY, 99},
-        {100, 0.0, 6.4, 10},      // spacing 0 converts with 0.64 m
-        {100, -1.0, 1.28, 2},
-        {100, NAN, 1.28, 2},
         {0, 2.0, 50.0, 0},        // no samples
     };
     for (const Case& c : cases) {
         EXPECT_EQ(position_to_index(ramp_trace(c.n, 0.0, c.spacing), c.position), c.want)
             << c.n << " " << c.spacing << " " << c.position;
+    }
+}
+
+TEST(PositionToIndex, RefusesATraceWhoseSpacingPlacesNoSample) {
+    for (const double spacing : {0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
+        const auto index = position_to_index(ramp_trace(100, 0.0, spacing), 6.4);
+        ASSERT_FALSE(index) << spacing;
+        EXPECT_EQ(index.error(), "sample spacing is not a finite number above 0") << spacing;
     }
 }
 
