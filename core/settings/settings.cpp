@@ -1,17 +1,18 @@
 #include "core/settings/settings.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
+#include <limits>
 #include <span>
 #include <system_error>
+#include <variant>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "core/fileio/fileio.h"
-#include "core/report/text_codec.h"
+#include "core/text/text.h"
 
 namespace rv {
 
@@ -19,371 +20,255 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool is_valid_utf8(std::string_view s) {
-    std::size_t i = 0;
-    const std::size_t n = s.size();
-    while (i < n) {
-        // Runs of ASCII, eight bytes at a time.
-        if (n - i >= 8) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, s.data() + i, 8);
-            if ((word & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        std::size_t len = 0;
-        char32_t cp = 0;
-        char32_t min = 0;
-        if ((c & 0xE0) == 0xC0) {
-            len = 2, cp = c & 0x1F, min = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            len = 3, cp = c & 0x0F, min = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            len = 4, cp = c & 0x07, min = 0x10000;
-        } else {
-            return false;
-        }
-        if (n - i < len) return false;
-        for (std::size_t k = 1; k < len; ++k) {
-            const auto cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-        i += len;
-    }
-    return true;
-}
-
 std::string_view as_text(const std::vector<std::uint8_t>& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
 // ---------------------------------------------------------------- reading
 //
-// A small strict JSON reader that fills the records directly. It is recursive
-// only over nesting, and refuses nesting deeper than MAX_DEPTH before going
-// further, so no input can exhaust the stack. Any error ends the whole read.
+// The JSON library checks the syntax and hands over one event per token; the
+// handler below fills the records directly and holds the file's own rules
+// (types, repeated keys, the depth bound). Returning false from any event ends
+// the whole read. The parser keeps its nesting on the heap and the handler
+// refuses nesting deeper than MAX_DEPTH at once, so no input can exhaust the
+// stack or run long.
 
-constexpr int MAX_DEPTH = 128;
+constexpr std::size_t MAX_DEPTH = 128;
 
-class StrictReader {
+constexpr std::array<std::string_view, 16> SETTINGS_KEYS = {
+    "unit",           "show_grid",           "events_as_points", "show_cursors",        "highlight_breaks",
+    "dark",           "splice_threshold_db", "reflection_floor_db", "end_threshold_db", "paper_size",
+    "detail_report",  "include_event_table", "view_mode",        "recent_files",        "otdr_devices",
+    "last_save_dir"};
+constexpr std::array<std::string_view, 6> DEVICE_KEYS = {"number", "name", "serial", "module", "module_serial",
+                                                         "software"};
+constexpr std::size_t RECENT_FILES_FIELD = 13;
+constexpr std::size_t OTDR_DEVICES_FIELD = 14;
+
+// One JSON scalar as the parser gives it; a string by pointer so that it can be moved.
+using Scalar = std::variant<std::monostate, bool, std::int64_t, std::uint64_t, double, std::string*>;
+
+bool take_text(std::string& out, const Scalar& v) {
+    auto* s = std::get_if<std::string*>(&v);
+    if (s == nullptr) return false;
+    out = std::move(**s);
+    return true;
+}
+
+bool take_bool(bool& out, const Scalar& v) {
+    auto* b = std::get_if<bool>(&v);
+    if (b == nullptr) return false;
+    out = *b;
+    return true;
+}
+
+// Any JSON number, integer or fraction (the parser refuses one beyond the double range).
+bool take_double(double& out, const Scalar& v) {
+    if (auto* i = std::get_if<std::int64_t>(&v)) {
+        out = static_cast<double>(*i);
+    } else if (auto* u = std::get_if<std::uint64_t>(&v)) {
+        out = static_cast<double>(*u);
+    } else if (auto* d = std::get_if<double>(&v)) {
+        out = *d;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A non-negative integer that fits 32 bits; "-0" is zero. An integer beyond 64
+// bits comes as a fraction and is refused with the fractions.
+bool take_u32(std::uint32_t& out, const Scalar& v) {
+    std::uint64_t value = 0;
+    if (auto* i = std::get_if<std::int64_t>(&v)) {
+        if (*i < 0) return false;
+        value = static_cast<std::uint64_t>(*i);
+    } else if (auto* u = std::get_if<std::uint64_t>(&v)) {
+        value = *u;
+    } else {
+        return false;
+    }
+    if (value > std::numeric_limits<std::uint32_t>::max()) return false;
+    out = static_cast<std::uint32_t>(value);
+    return true;
+}
+
+// Settings fields by position in key order; the two lists are containers.
+bool take_settings_field(std::size_t index, Settings& s, const Scalar& v) {
+    switch (index) {
+        case 0: return take_text(s.unit, v);
+        case 1: return take_bool(s.show_grid, v);
+        case 2: return take_bool(s.events_as_points, v);
+        case 3: return take_bool(s.show_cursors, v);
+        case 4: return take_bool(s.highlight_breaks, v);
+        case 5: return take_bool(s.dark, v);
+        case 6: return take_double(s.splice_threshold_db, v);
+        case 7: return take_double(s.reflection_floor_db, v);
+        case 8: return take_double(s.end_threshold_db, v);
+        case 9: return take_text(s.paper_size, v);
+        case 10: return take_bool(s.detail_report, v);
+        case 11: return take_bool(s.include_event_table, v);
+        case 12: return take_text(s.view_mode, v);
+        case 15: return take_text(s.last_save_dir, v);
+        default: return false;
+    }
+}
+
+// Device fields by position in key order.
+bool take_device_field(std::size_t index, OtdrDevice& d, const Scalar& v) {
+    switch (index) {
+        case 0: return take_u32(d.number, v);
+        case 1: return take_text(d.name, v);
+        case 2: return take_text(d.serial, v);
+        case 3: return take_text(d.module, v);
+        case 4: return take_text(d.module_serial, v);
+        case 5: return take_text(d.software, v);
+        default: return false;
+    }
+}
+
+template <std::size_t N>
+std::optional<std::size_t> key_index(const std::array<std::string_view, N>& keys, std::string_view key) {
+    for (std::size_t i = 0; i < N; ++i) {
+        if (keys[i] == key) return i;
+    }
+    return std::nullopt;
+}
+
+// The event handler of the JSON library's SAX interface.
+class SettingsHandler {
 public:
-    explicit StrictReader(std::string_view text) : s_(text) {}
+    using json = nlohmann::json;
 
-    std::optional<Settings> read_document() {
-        Settings out;
-        skip_ws();
-        if (!read_settings(out)) return std::nullopt;
-        skip_ws();
-        if (pos_ != s_.size()) return std::nullopt;  // only white space may follow
-        return out;
+    Settings result;
+
+    bool null() { return scalar(std::monostate{}); }
+    bool boolean(bool v) { return scalar(v); }
+    bool number_integer(json::number_integer_t v) { return scalar(std::int64_t{v}); }
+    bool number_unsigned(json::number_unsigned_t v) { return scalar(std::uint64_t{v}); }
+    bool number_float(json::number_float_t v, const json::string_t&) { return scalar(double{v}); }
+    bool string(json::string_t& v) { return scalar(&v); }
+    bool binary(json::binary_t&) { return false; }
+    bool start_object(std::size_t) { return start(true); }
+    bool start_array(std::size_t) { return start(false); }
+    bool end_object() { return end(); }
+    bool end_array() { return end(); }
+    bool parse_error(std::size_t, const std::string&, const json::exception&) { return false; }
+
+    bool key(json::string_t& k) {
+        if (skipped_ > 0) return true;
+        Frame& f = frames_.back();
+        const auto index = f.kind == Frame::SettingsObject ? key_index(SETTINGS_KEYS, k) : key_index(DEVICE_KEYS, k);
+        if (!index) {
+            f.field = SKIP;  // an unknown key: its value is checked and dropped
+            return true;
+        }
+        const std::uint32_t bit = 1u << *index;
+        if ((f.seen & bit) != 0) return false;  // repeated key
+        f.seen |= bit;
+        f.field = *index;
+        return true;
     }
 
 private:
-    // White space as JSON defines it: blank, tab, line feed, carriage return.
-    void skip_ws() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r')) ++pos_;
-    }
-    bool peek(char c) const { return pos_ < s_.size() && s_[pos_] == c; }
-    bool eat(char c) {
-        if (!peek(c)) return false;
-        ++pos_;
-        return true;
-    }
-    bool eat_word(std::string_view w) {
-        if (s_.substr(pos_, w.size()) != w) return false;
-        pos_ += w.size();
-        return true;
+    static constexpr std::size_t SKIP = std::numeric_limits<std::size_t>::max();
+
+    // One open container that holds data. An object's `field` is set by its last
+    // key; an array's is the position of its next element.
+    struct Frame {
+        enum Kind { SettingsObject, SettingsArray, RecentList, DeviceList, DeviceObject, DeviceArray } kind;
+        std::size_t field = 0;
+        std::uint32_t seen = 0;  // keys met so far, by position
+    };
+
+    // Where the next value goes.
+    struct Slot {
+        enum Kind { Top, Skip, Refused, SettingsField, DeviceField, RecentEntry, DeviceEntry } kind;
+        std::size_t field = 0;
+    };
+
+    Slot next_slot() {
+        if (frames_.empty()) return {Slot::Top};
+        Frame& f = frames_.back();
+        switch (f.kind) {
+            case Frame::SettingsObject:
+                return f.field == SKIP ? Slot{Slot::Skip} : Slot{Slot::SettingsField, f.field};
+            case Frame::DeviceObject:
+                return f.field == SKIP ? Slot{Slot::Skip} : Slot{Slot::DeviceField, f.field};
+            case Frame::SettingsArray:
+                if (f.field == SETTINGS_KEYS.size()) return {Slot::Refused};  // a value past the last key
+                return {Slot::SettingsField, f.field++};
+            case Frame::DeviceArray:
+                if (f.field == DEVICE_KEYS.size()) return {Slot::Refused};
+                return {Slot::DeviceField, f.field++};
+            case Frame::RecentList: return {Slot::RecentEntry};
+            case Frame::DeviceList: return {Slot::DeviceEntry};
+        }
+        return {Slot::Skip};
     }
 
-    // Iterates the members of an object whose '{' is next; `member` reads one
-    // value for its key and returns false on error.
-    template <class F>
-    bool read_object(int depth, F&& member) {
-        if (depth > MAX_DEPTH || !eat('{')) return false;
-        skip_ws();
-        if (eat('}')) return true;
-        for (;;) {
-            skip_ws();
-            std::string key;
-            if (!read_string(key)) return false;
-            skip_ws();
-            if (!eat(':')) return false;
-            skip_ws();
-            if (!member(key)) return false;
-            skip_ws();
-            if (eat('}')) return true;
-            if (!eat(',')) return false;
-        }
-    }
-
-    // Iterates the elements of an array whose '[' is next; `element(i)` reads element i.
-    template <class F>
-    bool read_array(int depth, F&& element) {
-        if (depth > MAX_DEPTH || !eat('[')) return false;
-        skip_ws();
-        if (eat(']')) return true;
-        for (std::size_t i = 0;; ++i) {
-            skip_ws();
-            if (!element(i)) return false;
-            skip_ws();
-            if (eat(']')) return true;
-            if (!eat(',')) return false;
-        }
-    }
-
-    bool read_hex4(char32_t& v) {
-        if (s_.size() - pos_ < 4) return false;
-        v = 0;
-        for (int k = 0; k < 4; ++k) {
-            const char c = s_[pos_++];
-            v <<= 4;
-            if (c >= '0' && c <= '9') {
-                v |= static_cast<char32_t>(c - '0');
-            } else if (c >= 'a' && c <= 'f') {
-                v |= static_cast<char32_t>(c - 'a' + 10);
-            } else if (c >= 'A' && c <= 'F') {
-                v |= static_cast<char32_t>(c - 'A' + 10);
-            } else {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    bool read_string(std::string& out) {
-        if (!eat('"')) return false;
-        out.clear();
-        for (;;) {
-            if (pos_ >= s_.size()) return false;
-            const char c = s_[pos_++];
-            if (c == '"') return true;
-            if (static_cast<unsigned char>(c) < 0x20) return false;  // raw control character
-            if (c != '\\') {
-                out += c;  // the whole text was checked to be UTF-8 already
-                continue;
-            }
-            if (pos_ >= s_.size()) return false;
-            const char e = s_[pos_++];
-            switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'u': {
-                    char32_t cp = 0;
-                    if (!read_hex4(cp)) return false;
-                    if (cp >= 0xDC00 && cp <= 0xDFFF) return false;  // lone trailing surrogate
-                    if (cp >= 0xD800 && cp <= 0xDBFF) {
-                        char32_t lo = 0;
-                        if (!eat('\\') || !eat('u') || !read_hex4(lo) || lo < 0xDC00 || lo > 0xDFFF) return false;
-                        cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-                    }
-                    append_utf8(out, cp);
-                    break;
-                }
-                default: return false;
-            }
-        }
-    }
-
-    // A JSON number token; `integer` when it has neither fraction nor exponent.
-    bool read_number_token(std::string_view& tok, bool& integer) {
-        const std::size_t start = pos_;
-        integer = true;
-        eat('-');
-        if (eat('0')) {
-        } else if (pos_ < s_.size() && s_[pos_] >= '1' && s_[pos_] <= '9') {
-            while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9') ++pos_;
-        } else {
-            return false;
-        }
-        if (eat('.')) {
-            integer = false;
-            if (!(pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9')) return false;
-            while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9') ++pos_;
-        }
-        if (peek('e') || peek('E')) {
-            integer = false;
-            ++pos_;
-            if (!eat('+')) eat('-');
-            if (!(pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9')) return false;
-            while (pos_ < s_.size() && s_[pos_] >= '0' && s_[pos_] <= '9') ++pos_;
-        }
-        tok = s_.substr(start, pos_ - start);
-        return true;
-    }
-
-    bool read_double(double& out) {
-        std::string_view tok;
-        bool integer = false;
-        if (!read_number_token(tok, integer)) return false;
-        double v = 0.0;
-        const auto [end, ec] = std::from_chars(tok.data(), tok.data() + tok.size(), v);
-        if (ec != std::errc() || end != tok.data() + tok.size() || !std::isfinite(v)) return false;
-        out = v;
-        return true;
-    }
-
-    bool read_u32(std::uint32_t& out) {
-        std::string_view tok;
-        bool integer = false;
-        if (!read_number_token(tok, integer) || !integer) return false;
-        if (tok == "-0") {
-            out = 0;
-            return true;
-        }
-        if (tok.front() == '-') return false;
-        std::uint32_t v = 0;
-        const auto [end, ec] = std::from_chars(tok.data(), tok.data() + tok.size(), v);
-        if (ec != std::errc() || end != tok.data() + tok.size()) return false;
-        out = v;
-        return true;
-    }
-
-    bool read_bool(bool& out) {
-        if (eat_word("true")) {
-            out = true;
-            return true;
-        }
-        if (eat_word("false")) {
-            out = false;
-            return true;
+    bool scalar(const Scalar& v) {
+        if (skipped_ > 0) return true;
+        const Slot slot = next_slot();
+        switch (slot.kind) {
+            case Slot::Skip: return true;
+            case Slot::SettingsField: return take_settings_field(slot.field, result, v);
+            case Slot::DeviceField: return take_device_field(slot.field, result.otdr_devices.back(), v);
+            case Slot::RecentEntry: return take_text(result.recent_files.emplace_back(), v);
+            case Slot::Top:
+            case Slot::Refused:
+            case Slot::DeviceEntry: return false;
         }
         return false;
     }
 
-    bool read_string_list(int depth, std::vector<std::string>& out) {
-        out.clear();
-        return read_array(depth, [&](std::size_t) {
-            std::string v;
-            if (!read_string(v)) return false;
-            out.push_back(std::move(v));
+    bool start(bool object) {
+        if (++depth_ > MAX_DEPTH) return false;
+        if (skipped_ > 0) {
+            ++skipped_;
             return true;
-        });
-    }
-
-    // Any JSON value, checked and dropped.
-    bool skip_value(int depth) {
-        if (peek('{')) {
-            return read_object(depth, [&](const std::string&) { return skip_value(depth + 1); });
         }
-        if (peek('[')) {
-            return read_array(depth, [&](std::size_t) { return skip_value(depth + 1); });
-        }
-        if (peek('"')) {
-            std::string ignored;
-            return read_string(ignored);
-        }
-        if (eat_word("true") || eat_word("false") || eat_word("null")) return true;
-        std::string_view tok;
-        bool integer = false;
-        return read_number_token(tok, integer);
-    }
-
-    // Device fields by position in key order (0..5).
-    bool read_device_field(std::size_t index, OtdrDevice& d) {
-        switch (index) {
-            case 0: return read_u32(d.number);
-            case 1: return read_string(d.name);
-            case 2: return read_string(d.serial);
-            case 3: return read_string(d.module);
-            case 4: return read_string(d.module_serial);
-            case 5: return read_string(d.software);
-            default: return false;
-        }
-    }
-
-    bool read_device(int depth, OtdrDevice& d) {
-        static constexpr std::array<std::string_view, 6> keys = {"number", "name", "serial", "module", "module_serial",
-                                                                "software"};
-        if (peek('[')) {
-            return read_array(depth, [&](std::size_t i) { return i < keys.size() && read_device_field(i, d); });
-        }
-        std::array<bool, keys.size()> seen{};
-        return read_object(depth, [&](const std::string& key) {
-            for (std::size_t i = 0; i < keys.size(); ++i) {
-                if (key == keys[i]) {
-                    if (seen[i]) return false;  // repeated key
-                    seen[i] = true;
-                    return read_device_field(i, d);
-                }
-            }
-            return skip_value(depth + 1);
-        });
-    }
-
-    static constexpr std::array<std::string_view, 16> SETTINGS_KEYS = {
-        "unit",          "show_grid",           "events_as_points", "show_cursors",
-        "highlight_breaks", "dark",             "splice_threshold_db", "reflection_floor_db",
-        "end_threshold_db", "paper_size",       "detail_report",    "include_event_table",
-        "view_mode",     "recent_files",        "otdr_devices",     "last_save_dir"};
-
-    // Settings fields by position in key order (0..15); `depth` is the value's depth.
-    bool read_settings_field(std::size_t index, int depth, Settings& s) {
-        switch (index) {
-            case 0: return read_string(s.unit);
-            case 1: return read_bool(s.show_grid);
-            case 2: return read_bool(s.events_as_points);
-            case 3: return read_bool(s.show_cursors);
-            case 4: return read_bool(s.highlight_breaks);
-            case 5: return read_bool(s.dark);
-            case 6: return read_double(s.splice_threshold_db);
-            case 7: return read_double(s.reflection_floor_db);
-            case 8: return read_double(s.end_threshold_db);
-            case 9: return read_string(s.paper_size);
-            case 10: return read_bool(s.detail_report);
-            case 11: return read_bool(s.include_event_table);
-            case 12: return read_string(s.view_mode);
-            case 13: return read_string_list(depth, s.recent_files);
-            case 14:
-                s.otdr_devices.clear();
-                return read_array(depth, [&](std::size_t) {
-                    OtdrDevice d;
-                    skip_ws();
-                    if (!read_device(depth + 1, d)) return false;
-                    s.otdr_devices.push_back(std::move(d));
+        const Slot slot = next_slot();
+        switch (slot.kind) {
+            case Slot::Skip: skipped_ = 1; return true;
+            case Slot::Top: frames_.push_back({object ? Frame::SettingsObject : Frame::SettingsArray}); return true;
+            case Slot::DeviceEntry:
+                result.otdr_devices.emplace_back();
+                frames_.push_back({object ? Frame::DeviceObject : Frame::DeviceArray});
+                return true;
+            case Slot::SettingsField:
+                if (object) return false;
+                if (slot.field == RECENT_FILES_FIELD) {
+                    result.recent_files.clear();
+                    frames_.push_back({Frame::RecentList});
                     return true;
-                });
-            case 15: return read_string(s.last_save_dir);
-            default: return false;
-        }
-    }
-
-    bool read_settings(Settings& s) {
-        constexpr int depth = 1;
-        if (peek('[')) {
-            return read_array(depth, [&](std::size_t i) {
-                return i < SETTINGS_KEYS.size() && read_settings_field(i, depth + 1, s);
-            });
-        }
-        std::array<bool, SETTINGS_KEYS.size()> seen{};
-        return read_object(depth, [&](const std::string& key) {
-            for (std::size_t i = 0; i < SETTINGS_KEYS.size(); ++i) {
-                if (key == SETTINGS_KEYS[i]) {
-                    if (seen[i]) return false;  // repeated key
-                    seen[i] = true;
-                    return read_settings_field(i, depth + 1, s);
                 }
-            }
-            return skip_value(depth + 1);
-        });
+                if (slot.field == OTDR_DEVICES_FIELD) {
+                    result.otdr_devices.clear();
+                    frames_.push_back({Frame::DeviceList});
+                    return true;
+                }
+                return false;
+            case Slot::Refused:
+            case Slot::DeviceField:
+            case Slot::RecentEntry: return false;
+        }
+        return false;
     }
 
-    std::string_view s_;
-    std::size_t pos_ = 0;
+    bool end() {
+        --depth_;
+        if (skipped_ > 0) {
+            --skipped_;
+        } else {
+            frames_.pop_back();
+        }
+        return true;
+    }
+
+    std::vector<Frame> frames_;
+    std::size_t depth_ = 0;    // containers open, data and skipped
+    std::size_t skipped_ = 0;  // containers open inside a skipped value
 };
 
 // ---------------------------------------------------------------- writing
@@ -570,8 +455,14 @@ fs::path settings_path(const SystemEnv& env) {
 }
 
 std::optional<Settings> parse_settings(std::string_view text) {
-    if (!is_valid_utf8(text)) return std::nullopt;
-    return StrictReader(text).read_document();
+    // The library would pass over a leading byte order mark; JSON text has none.
+    if (!is_valid_utf8(text) || text.starts_with("\xEF\xBB\xBF")) return std::nullopt;
+    SettingsHandler handler;
+    if (!nlohmann::json::sax_parse(text.begin(), text.end(), &handler, nlohmann::json::input_format_t::json,
+                                   /*strict=*/true, /*ignore_comments=*/false)) {
+        return std::nullopt;
+    }
+    return std::move(handler.result);
 }
 
 Settings load_settings(const SystemEnv& env) {
@@ -580,7 +471,7 @@ Settings load_settings(const SystemEnv& env) {
         bytes = read_text_file(default_settings_path("Brimlock", env));
     }
     if (!bytes || is_blank(as_text(*bytes))) return Settings{};
-    return StrictReader(as_text(*bytes)).read_document().value_or(Settings{});
+    return parse_settings(as_text(*bytes)).value_or(Settings{});
 }
 
 std::string settings_to_json(const Settings& s) {

@@ -78,6 +78,15 @@ std::string valid_utf8_text(std::string_view bytes) {
     return out;
 }
 
+bool is_valid_utf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t start = i;
+        // A bad byte is the one case that gives U+FFFD for a single byte.
+        if (next_code_point(text, i) == 0xFFFD && i - start == 1) return false;
+    }
+    return true;
+}
+
 std::string ascii_lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) {

@@ -22,6 +22,9 @@ void append_utf8(std::string& out, char32_t c);
 // The text as valid UTF-8: bytes that are not UTF-8 become U+FFFD.
 std::string valid_utf8_text(std::string_view bytes);
 
+// True when every byte belongs to a valid sequence (see next_code_point).
+bool is_valid_utf8(std::string_view text);
+
 // The text with A-Z turned into a-z (ascii_lower) or a-z into A-Z (ascii_upper);
 // every other byte stays.
 std::string ascii_lower(std::string_view text);

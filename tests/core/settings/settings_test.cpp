@@ -173,6 +173,13 @@ INSTANTIATE_TEST_SUITE_P(
                       s.unit = "\xc3\xa9\xf0\x9f\x98\x80\"\\/\n";
                       s.view_mode = "C:\\x";
                   })},
+        ParseCase{"underflow_reads_as_zero", R"({"splice_threshold_db": 1e-400, "end_threshold_db": -2.5e-4000})",
+                  with([](Settings& s) {
+                      s.splice_threshold_db = 0.0;
+                      s.end_threshold_db = -0.0;
+                  })},
+        ParseCase{"smallest_subnormal", R"({"splice_threshold_db": 4.9406564584124654e-324})",
+                  with([](Settings& s) { s.splice_threshold_db = std::numeric_limits<double>::denorm_min(); })},
         ParseCase{"unchecked_values_and_long_recent_list",
                   R"({"unit": "furlong", "recent_files": ["1","2","3","4","5","6","7","8","9","10","11","12","13"]})",
                   with([](Settings& s) {

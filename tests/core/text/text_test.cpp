@@ -17,6 +17,11 @@ TEST_P(Utf8Decode, GivesOneCharacterPerSequenceAndOneReplacementPerBadByte) {
     EXPECT_EQ(std::u32string(got.begin(), got.end()), GetParam().chars);
 }
 
+// No case holds a real U+FFFD, so a replacement marks a bad byte.
+TEST_P(Utf8Decode, IsValidExactlyWhenNoByteWasReplaced) {
+    EXPECT_EQ(is_valid_utf8(GetParam().bytes), GetParam().chars.find(U'\uFFFD') == std::u32string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, Utf8Decode,
     ::testing::Values(DecodeCase{"", U""}, DecodeCase{"a\xC3\xA9", U"a\u00E9"},
@@ -31,6 +36,12 @@ TEST(ValidUtf8Text, BytesThatAreNotUtf8BecomeReplacementCharacters) {
     EXPECT_EQ(valid_utf8_text("/data/f\xc3\xbc" "r.sor"), "/data/f\xc3\xbcr.sor");
     EXPECT_EQ(valid_utf8_text("/data/f\xfcr.sor"), "/data/f\xef\xbf\xbdr.sor");
     EXPECT_EQ(valid_utf8_text(""), "");
+}
+
+TEST(IsValidUtf8, ARealReplacementCharacterIsValid) {
+    EXPECT_TRUE(is_valid_utf8("\xEF\xBF\xBD"));
+    EXPECT_TRUE(is_valid_utf8("caf\xC3\xA9 \xEF\xBF\xBD"));
+    EXPECT_FALSE(is_valid_utf8("\xEF\xBF\xBD\xFF"));
 }
 
 TEST(Utf8Encode, RoundTripsEveryPlane) {
