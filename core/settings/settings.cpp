@@ -350,15 +350,30 @@ void write_devices(std::string& out, const std::vector<OtdrDevice>& devices) {
     out += "  ]";
 }
 
-// The bytes of the file when it is a regular file that can be read and holds
-// UTF-8. Only a regular file is read: a folder, a device or a pipe would fail,
-// never end, or block the start-up.
-std::optional<std::vector<std::uint8_t>> read_text_file(const fs::path& path) {
+// What is at a settings path: its text when it is a regular file that can be
+// read and holds UTF-8. Only a regular file is read: a folder, a device or a
+// pipe would fail, never end, or block the start-up; such a path counts as missing.
+struct FileText {
+    SettingsFileState state = SettingsFileState::Missing;
+    std::vector<std::uint8_t> bytes;
+};
+
+FileText read_text_file(const fs::path& path) {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    if (!fs::is_regular_file(path, ec)) return {};
     auto bytes = read_file(path.string());
-    if (!bytes || !is_valid_utf8(as_text(*bytes))) return std::nullopt;
-    return std::move(*bytes);
+    if (!bytes || !is_valid_utf8(as_text(*bytes))) return {SettingsFileState::Unreadable, {}};
+    return {SettingsFileState::Read, std::move(*bytes)};
+}
+
+// Copies the file to bad_copy_path(file), replacing an older copy; nothing to
+// keep when the file is gone.
+Status keep_bad_copy(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return {};
+    auto bytes = read_file(file.string());
+    if (!bytes) return fail(bytes.error());
+    return write_file_atomic(bad_copy_path(file).string(), *bytes);
 }
 
 bool is_blank(std::string_view s) {
@@ -465,13 +480,33 @@ std::optional<Settings> parse_settings(std::string_view text) {
     return std::move(handler.result);
 }
 
-Settings load_settings(const SystemEnv& env) {
-    auto bytes = read_text_file(settings_path(env));
-    if (!bytes && !first_env_var(as_names(SETTINGS_OVERRIDE_VARIABLES), env) && !is_portable(env)) {
-        bytes = read_text_file(default_settings_path("Brimlock", env));
+SettingsLoad load_settings_file(const SystemEnv& env) {
+    SettingsLoad load;
+    load.primary_path = settings_path(env);
+    FileText text = read_text_file(load.primary_path);
+    load.primary = text.state;
+    bool fallback = false;
+    if (text.state != SettingsFileState::Read && !first_env_var(as_names(SETTINGS_OVERRIDE_VARIABLES), env) &&
+        !is_portable(env)) {
+        text = read_text_file(default_settings_path("Brimlock", env));
+        fallback = true;
     }
-    if (!bytes || is_blank(as_text(*bytes))) return Settings{};
-    return parse_settings(as_text(*bytes)).value_or(Settings{});
+    if (text.state != SettingsFileState::Read || is_blank(as_text(text.bytes))) return load;
+    if (auto parsed = parse_settings(as_text(text.bytes))) {
+        load.settings = std::move(*parsed);
+        load.from_fallback = fallback;
+    } else if (!fallback) {
+        load.primary = SettingsFileState::Unreadable;  // read, but not a settings file
+    }
+    return load;
+}
+
+Settings load_settings(const SystemEnv& env) { return load_settings_file(env).settings; }
+
+fs::path bad_copy_path(const fs::path& file) {
+    fs::path bad = file;
+    bad += ".bad";
+    return bad;
 }
 
 std::string settings_to_json(const Settings& s) {
@@ -506,13 +541,27 @@ std::string settings_to_json(const Settings& s) {
     return out;
 }
 
-void save_settings(const Settings& settings, const SystemEnv& env) {
+Status save_settings(const Settings& settings, const SystemEnv& env) {
     const fs::path path = settings_path(env);
     if (path.has_parent_path()) {
         std::error_code ec;
-        fs::create_directories(path.parent_path(), ec);  // a failure shows in the write
+        fs::create_directories(path.parent_path(), ec);
+        if (ec) return fail(ec.message());
     }
-    (void)write_file_atomic(path.string(), settings_to_json(settings));  // failures are ignored by design
+    return write_file_atomic(path.string(), settings_to_json(settings));
+}
+
+SettingsWriter::SettingsWriter(const SettingsLoad& load, SystemEnv env) : env_(std::move(env)) {
+    if (load.primary == SettingsFileState::Unreadable) to_keep_ = load.primary_path;
+}
+
+Status SettingsWriter::operator()(const Settings& settings) {
+    if (to_keep_) {
+        // Writing over the file before it is kept would lose what it holds.
+        if (auto kept = keep_bad_copy(*to_keep_); !kept) return kept;
+        to_keep_.reset();
+    }
+    return save_settings(settings, env_);
 }
 
 }  // namespace rv

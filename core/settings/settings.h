@@ -1,7 +1,7 @@
 #pragma once
 // The user's settings, recent files and OTDR devices, and the JSON file that
-// keeps them. Reading never fails (any problem gives the defaults); writing
-// never reports.
+// keeps them. Reading never fails (any problem gives the defaults); a write that
+// fails gives the system's reason.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/result.h"
 
 namespace rv {
 
@@ -93,12 +95,48 @@ std::filesystem::path default_settings_path(const std::string& folder, const Sys
 // The override variable's path when one is set, else default_settings_path("RoreVIVI").
 std::filesystem::path settings_path(const SystemEnv& env = process_env());
 
-// Reads the settings file (falling back to the "Brimlock" folder when the primary
-// file cannot be read, no override is set and portable mode is off). Never fails.
+// What reading found at settings_path, the primary file.
+enum class SettingsFileState {
+    Read,        // read, and its settings are in force (a blank file gives the defaults)
+    Missing,     // no regular file there
+    Unreadable,  // a regular file that could not be read, is not UTF-8 or is no valid settings file
+};
+
+// The outcome of reading the settings at start-up.
+struct SettingsLoad {
+    Settings settings;  // in force: as read, from the fallback file, or the defaults
+    SettingsFileState primary = SettingsFileState::Missing;
+    std::filesystem::path primary_path;  // settings_path when it was read
+    bool from_fallback = false;          // the settings were read from the "Brimlock" folder's file
+};
+
+// Reads the settings file, falling back to the "Brimlock" folder when the primary
+// file is missing or cannot be read (not when it is no valid settings file), no
+// override is set and portable mode is off. Never fails.
+SettingsLoad load_settings_file(const SystemEnv& env = process_env());
+// Its settings only.
 Settings load_settings(const SystemEnv& env = process_env());
 
-// Writes the whole record to settings_path, creating missing folders. Failures are ignored.
-void save_settings(const Settings& settings, const SystemEnv& env = process_env());
+// Where a settings file that could not be read is kept: its path with ".bad" appended.
+std::filesystem::path bad_copy_path(const std::filesystem::path& file);
+
+// Writes the whole record to settings_path, creating missing folders; the
+// system's reason when the folder or the file cannot be written.
+Status save_settings(const Settings& settings, const SystemEnv& env = process_env());
+
+// The settings writes of one run. Before the first write over a primary file that
+// was Unreadable at start, that file is copied to bad_copy_path (an older copy is
+// replaced), so that the settings in it survive; the copy is made once. When it
+// cannot be made, nothing is written and the system's reason is given.
+class SettingsWriter {
+public:
+    explicit SettingsWriter(const SettingsLoad& load, SystemEnv env = process_env());
+    Status operator()(const Settings& settings);
+
+private:
+    std::optional<std::filesystem::path> to_keep_;  // the file to copy before the next write
+    SystemEnv env_;
+};
 
 // The file text of a record: two-blank indented JSON with the keys in order
 // and a final line feed.

@@ -2,17 +2,26 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
 
 namespace rv {
 
-AppServices AppServices::native() {
+AppServices AppServices::native(const SettingsLoad& settings_load) {
     AppServices s;
     s.file_dialogs = make_native_file_dialogs();
     s.open_with = std::make_unique<DefaultAppOpener>();
-    s.settings_writer = [](const Settings& settings) { save_settings(settings); };
+    s.settings_writer = [writer = SettingsWriter(settings_load)](const Settings& settings) mutable {
+        (void)writer(settings);
+    };
     s.clock = system_clock_seconds;
     s.temp_folder = [] { return rv::temp_folder(); };
     return s;
+}
+
+std::optional<std::string> settings_load_notice(const SettingsLoad& load) {
+    if (load.primary != SettingsFileState::Unreadable || load.from_fallback) return std::nullopt;
+    return fmt::format("Settings file could not be read; defaults in use (kept as {}).",
+                       bad_copy_path(load.primary_path).filename().string());
 }
 
 CreateTraceForm fresh_create_form(const ViewerApp& app, const Trace* selected) {

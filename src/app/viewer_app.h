@@ -37,8 +37,10 @@ struct AppServices {
     Clock clock;                                             // seconds since 1970, UTC
     std::function<Result<std::string>()> temp_folder;        // the temporary folder
 
-    // The real services: native dialogs, xdg-open, save_settings, system clock.
-    static AppServices native();
+    // The real services: native dialogs, xdg-open, the settings file as read at
+    // start (a file that could not be read is kept before the first write over
+    // it), system clock.
+    static AppServices native(const SettingsLoad& settings_load);
 };
 
 struct ViewerApp {
@@ -182,6 +184,10 @@ struct ViewerApp {
 // create_app adds the settings file, fonts and theme around it; tests call it directly.
 std::unique_ptr<ViewerApp> make_app(Settings settings, std::vector<std::string> startup_paths, AppServices services,
                                     Viewport* viewport);
+
+// The status text at start for what reading the settings file found: none
+// unless a primary file that could not be read left the defaults in use.
+std::optional<std::string> settings_load_notice(const SettingsLoad& load);
 
 // A fresh Create-trace form: identity from the first configured device, else
 // from `selected` (may be null), date and time from the application's clock.

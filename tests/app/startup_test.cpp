@@ -67,6 +67,52 @@ TEST(StartupTest, CommandLineFilesAreOpenBeforeTheFirstFrameAndRecorded) {
     EXPECT_EQ(written.recent_files, std::vector<std::string>{good.string()});
 }
 
+std::string read_text(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// One wrong-typed member gives the defaults for everything; the file with the
+// user's devices and recent files survives beside the new one.
+TEST(StartupTest, SettingsFileThatCannotBeReadIsKeptAsBadWhenTheProgramWritesNewSettings) {
+    test::UiFixture ui;
+    const std::string text =
+        R"({"dark": "false", "recent_files": ["/t/a.sor"], "otdr_devices": [{"number": 1, "name": "FTB-7"}]})";
+    std::ofstream(ui.settings_file()) << text;
+    const fs::path bad = ui.settings_file().string() + ".bad";
+    std::ofstream(bad) << "an older copy";
+
+    std::unique_ptr<ViewerApp> app = create_app(ui.context(), {});
+    EXPECT_EQ(app->settings, Settings{});
+    EXPECT_EQ(app->status, "Settings file could not be read; defaults in use (kept as config.json.bad).");
+    ui.attach([&] { app_update(*app); });
+    ui.frames(2);
+    EXPECT_EQ(app->status, "Settings file could not be read; defaults in use (kept as config.json.bad).");
+
+    const fs::path trace = test::temp_dir("startup-bad") / "a.sor";
+    write_bytes(trace, test::map_first_file(test::MapFirstSpec{}));
+    app->open_trace_path(trace.string());  // puts it in the recent files and writes the settings
+    ASSERT_EQ(app->traces.size(), 1u) << app->status;
+    EXPECT_EQ(read_text(bad), text);
+    EXPECT_EQ(load_settings().recent_files, std::vector<std::string>{trace.string()});
+
+    // A file that reads gives no notice and no copy.
+    ui.attach({});
+    fs::remove(bad);
+    app = create_app(ui.context(), {});
+    EXPECT_EQ(app->status, EMPTY_STATUS_TEXT);
+    app->open_trace_path(trace.string());
+    EXPECT_FALSE(fs::exists(bad));
+
+    // A file opened at start writes the settings before the first frame; the
+    // notice comes after its summary, so that the first frame shows it.
+    std::ofstream(ui.settings_file(), std::ios::trunc) << text;
+    app = create_app(ui.context(), {trace.string()});
+    ASSERT_EQ(app->traces.size(), 1u);
+    EXPECT_EQ(app->status, "Settings file could not be read; defaults in use (kept as config.json.bad).");
+    EXPECT_EQ(read_text(bad), text);
+}
+
 TEST(StartupTest, StoredLookIsInstalledAtCreationAndFollowsTheSetting) {
     test::UiFixture ui;
     std::ofstream(ui.settings_file()) << "{\"dark\": false}\n";

@@ -34,6 +34,31 @@ TEST(AppStartTest, NoArgumentsGivesTheEmptyState) {
     EXPECT_TRUE(doubles.settings_writes.empty());
 }
 
+// Only a primary file that could not be read and left the defaults in force is
+// worth a word; the copy is named after the primary file.
+TEST(AppStartTest, SettingsLoadNotice) {
+    struct Case {
+        SettingsFileState primary;
+        bool from_fallback;
+        std::optional<std::string> notice;
+    };
+    const Case cases[] = {
+        {SettingsFileState::Unreadable, false,
+         "Settings file could not be read; defaults in use (kept as settings.json.bad)."},
+        {SettingsFileState::Unreadable, true, std::nullopt},
+        {SettingsFileState::Missing, false, std::nullopt},
+        {SettingsFileState::Missing, true, std::nullopt},
+        {SettingsFileState::Read, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SettingsLoad load;
+        load.primary = c.primary;
+        load.from_fallback = c.from_fallback;
+        load.primary_path = "/opt/rv/bin/settings.json";
+        EXPECT_EQ(settings_load_notice(load), c.notice) << static_cast<int>(c.primary) << c.from_fallback;
+    }
+}
+
 TEST(AppObjectTest, DisplayNameRules) {
     TestApp t;
     ViewerApp& app = t.app;

@@ -309,10 +309,13 @@ void app_update(ViewerApp& app) {
 
 std::unique_ptr<ViewerApp> create_app(const CreationContext& ctx, std::vector<std::string> startup_paths) {
     // The settings come first so that the first frame already has the stored look.
-    Settings settings = load_settings();
+    const SettingsLoad load = load_settings_file();
     install_fonts(ctx.imgui);
-    install_theme(ctx.imgui, settings.dark);
-    return make_app(std::move(settings), std::move(startup_paths), AppServices::native(), ctx.viewport);
+    install_theme(ctx.imgui, load.settings.dark);
+    auto app = make_app(load.settings, std::move(startup_paths), AppServices::native(load), ctx.viewport);
+    // Said after the startup files so that the first frame shows it.
+    if (auto notice = settings_load_notice(load)) app->status = std::move(*notice);
+    return app;
 }
 
 FrameFunction main_window_frame(const CreationContext& ctx, std::vector<std::string> startup_paths) {

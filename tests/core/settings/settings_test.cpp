@@ -369,6 +369,143 @@ TEST_F(SettingsFileTest, DeviceFileIsNotReadAsSettings) {
     EXPECT_EQ(load_settings(fake.env()), Settings{});
 }
 
+// ---------------------------------------------------------------- what reading found
+
+struct LoadCase {
+    const char* name;
+    std::optional<std::string> primary_text;  // none: no primary file
+    std::optional<std::string> fallback_text;
+    SettingsFileState state;
+    bool from_fallback;
+    std::string unit;  // of the settings in force
+    bool primary_is_folder = false;
+};
+
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
+
+class SettingsLoadTest : public SettingsFileTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(SettingsLoadTest, StateOfThePrimaryFileAndWhereTheSettingsCameFrom) {
+    const LoadCase& c = GetParam();
+    if (c.primary_is_folder) fs::create_directories(primary());
+    if (c.primary_text) write_text(primary(), *c.primary_text);
+    if (c.fallback_text) write_text(fallback(), *c.fallback_text);
+    const SettingsLoad load = load_settings_file(fake.env());
+    EXPECT_EQ(load.primary, c.state);
+    EXPECT_EQ(load.from_fallback, c.from_fallback);
+    EXPECT_EQ(load.settings.unit, c.unit);
+    EXPECT_EQ(load.primary_path, primary());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsLoadTest,
+    ::testing::Values(
+        LoadCase{"nothing", std::nullopt, std::nullopt, SettingsFileState::Missing, false, "km"},
+        LoadCase{"read", R"({"unit": "m"})", R"({"unit": "kft"})", SettingsFileState::Read, false, "m"},
+        LoadCase{"blank_is_read", " \n", R"({"unit": "kft"})", SettingsFileState::Read, false, "km"},
+        LoadCase{"wrong_type", R"({"unit": "m", "dark": "false"})", R"({"unit": "kft"})",
+                 SettingsFileState::Unreadable, false, "km"},
+        LoadCase{"not_utf8", "{\"unit\": \"\xff\"}", std::nullopt, SettingsFileState::Unreadable, false, "km"},
+        LoadCase{"not_utf8_fallback_read", "{\"unit\": \"\xff\"}", R"({"unit": "kft"})",
+                 SettingsFileState::Unreadable, true, "kft"},
+        LoadCase{"not_utf8_fallback_malformed", "{\"unit\": \"\xff\"}", R"({"unit": 1})",
+                 SettingsFileState::Unreadable, false, "km"},
+        LoadCase{"missing_fallback_read", std::nullopt, R"({"unit": "kft"})", SettingsFileState::Missing, true, "kft"},
+        LoadCase{"missing_fallback_malformed", std::nullopt, R"({"unit": 1})", SettingsFileState::Missing, false,
+                 "km"},
+        LoadCase{"folder_counts_as_missing", std::nullopt, R"({"unit": "kft"})", SettingsFileState::Missing, true,
+                 "kft", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- keeping a file that could not be read
+
+const std::string UNREADABLE_WITH_DEVICES =
+    R"({"dark": "false", "otdr_devices": [{"number": 1, "name": "FTB-7", "serial": "S9"}], "recent_files": ["/t/a.sor"]})";
+
+TEST_F(SettingsFileTest, UnreadableFileIsKeptOnceBeforeTheFirstWriteReplacingAnOlderCopy) {
+    write_text(primary(), UNREADABLE_WITH_DEVICES);
+    write_text(bad_copy_path(primary()), "an older copy");
+    SettingsWriter write(load_settings_file(fake.env()), fake.env());
+    EXPECT_EQ(read_text(bad_copy_path(primary())), "an older copy");  // nothing before a write
+
+    Settings s;
+    s.unit = "m";
+    ASSERT_TRUE(write(s));
+    EXPECT_EQ(bad_copy_path(primary()).filename(), "config.json.bad");
+    EXPECT_EQ(read_text(bad_copy_path(primary())), UNREADABLE_WITH_DEVICES);
+    EXPECT_EQ(load_settings(fake.env()), s);
+
+    // The copy is made once: the second write does not copy the file the first one wrote.
+    s.unit = "kft";
+    ASSERT_TRUE(write(s));
+    EXPECT_EQ(read_text(bad_copy_path(primary())), UNREADABLE_WITH_DEVICES);
+    EXPECT_EQ(load_settings(fake.env()), s);
+}
+
+TEST_F(SettingsFileTest, FileThatWasReadOrMissingIsNotKept) {
+    const std::vector<std::optional<std::string>> texts = {R"({"unit": "m"})", " ", std::nullopt};
+    for (const std::optional<std::string>& text : texts) {
+        fs::remove_all(root / "appdata");
+        if (text) write_text(primary(), *text);
+        SettingsWriter write(load_settings_file(fake.env()), fake.env());
+        ASSERT_TRUE(write(Settings{}));
+        EXPECT_FALSE(fs::exists(bad_copy_path(primary()))) << text.value_or("(none)");
+    }
+}
+
+// The primary file that could not be read is the one the write replaces, also
+// when the fallback file gave the settings; the fallback file stays as it is.
+TEST_F(SettingsFileTest, PrimaryIsKeptWhenTheFallbackGaveTheSettings) {
+    const std::string primary_text = "{\"unit\": \"caf\xe9\"}";
+    const std::string fallback_text = R"({"unit": "kft"})";
+    write_text(primary(), primary_text);
+    write_text(fallback(), fallback_text);
+    const SettingsLoad load = load_settings_file(fake.env());
+    ASSERT_TRUE(load.from_fallback);
+    SettingsWriter write(load, fake.env());
+    ASSERT_TRUE(write(load.settings));
+    EXPECT_EQ(read_text(bad_copy_path(primary())), primary_text);
+    EXPECT_EQ(read_text(fallback()), fallback_text);
+    EXPECT_FALSE(fs::exists(bad_copy_path(fallback())));
+    EXPECT_EQ(load_settings(fake.env()).unit, "kft");
+}
+
+TEST_F(SettingsFileTest, NoWriteWhileTheCopyCannotBeMade) {
+    write_text(primary(), UNREADABLE_WITH_DEVICES);
+    fs::create_directories(bad_copy_path(primary()));  // a folder where the copy goes
+    SettingsWriter write(load_settings_file(fake.env()), fake.env());
+    const Status refused = write(Settings{});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error(), "Is a directory");
+    EXPECT_EQ(read_text(primary()), UNREADABLE_WITH_DEVICES);
+
+    fs::remove(bad_copy_path(primary()));
+    ASSERT_TRUE(write(Settings{}));  // the next write tries again
+    EXPECT_EQ(read_text(bad_copy_path(primary())), UNREADABLE_WITH_DEVICES);
+    EXPECT_EQ(load_settings_file(fake.env()).primary, SettingsFileState::Read);
+}
+
+TEST_F(SettingsFileTest, FileGoneBeforeTheFirstWriteLeavesNothingToKeep) {
+    write_text(primary(), UNREADABLE_WITH_DEVICES);
+    SettingsWriter write(load_settings_file(fake.env()), fake.env());
+    fs::remove(primary());
+    ASSERT_TRUE(write(Settings{}));
+    EXPECT_FALSE(fs::exists(bad_copy_path(primary())));
+    EXPECT_TRUE(fs::exists(primary()));
+}
+
+TEST_F(SettingsFileTest, FailedWriteGivesTheSystemsReason) {
+    fs::create_directories(primary());  // a folder in the file's place
+    EXPECT_EQ(save_settings(Settings{}, fake.env()).error(), "Is a directory");
+    fs::remove(primary());
+    fs::remove(primary().parent_path());
+    write_text(primary().parent_path(), "a file in the folder's place");
+    const Status refused = save_settings(Settings{}, fake.env());
+    ASSERT_FALSE(refused);
+    EXPECT_FALSE(refused.error().empty());
+    EXPECT_EQ(read_text(primary().parent_path()), "a file in the folder's place");
+}
+
 // ---------------------------------------------------------------- writer
 
 TEST(SettingsWriteTest, DefaultRecordByteForByte) {
