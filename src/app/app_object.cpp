@@ -1,6 +1,7 @@
 #include "src/app/viewer_app.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -11,7 +12,7 @@ AppServices AppServices::native(const SettingsLoad& settings_load) {
     s.file_dialogs = make_native_file_dialogs();
     s.open_with = std::make_unique<DefaultAppOpener>();
     s.settings_writer = [writer = SettingsWriter(settings_load)](const Settings& settings) mutable {
-        (void)writer(settings);
+        return writer(settings);
     };
     s.clock = system_clock_seconds;
     s.temp_folder = [] { return rv::temp_folder(); };
@@ -94,8 +95,21 @@ bool ViewerApp::is_modal_open() const {
     return std::any_of(ALL_DIALOGS.begin(), ALL_DIALOGS.end(), [this](DialogKind k) { return is_dialog_open(k); });
 }
 
-void ViewerApp::write_settings() {
-    if (services.settings_writer) services.settings_writer(settings);
+Status ViewerApp::write_settings() {
+    if (!services.settings_writer) return {};
+    Status written = services.settings_writer(settings);
+    if (!written) status = fmt::format("Settings could not be saved: {}", written.error());
+    return written;
+}
+
+void ViewerApp::save_settings_edit() {
+    Settings before = std::exchange(settings, settings_edit);
+    if (!write_settings()) {
+        settings = std::move(before);
+        return;
+    }
+    settings_open = false;
+    status = "Settings saved.";
 }
 
 std::optional<Trace> clone_optional_trace(const Trace* trace) {

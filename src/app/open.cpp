@@ -96,7 +96,7 @@ void ViewerApp::open_trace_path(const std::string& path) {
     std::erase(recent, entry);
     recent.insert(recent.begin(), entry);
     if (recent.size() > RECENT_FILES_LIMIT) recent.resize(RECENT_FILES_LIMIT);
-    write_settings();
+    write_settings();  // a failure takes the summary's place in the status line
 }
 
 void ViewerApp::open_trace_dialog() {

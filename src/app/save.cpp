@@ -186,7 +186,7 @@ SaveOutcome ViewerApp::write_save_as(std::size_t i, const std::string& path) {
     return SaveOutcome::Done;
 }
 
-Status ViewerApp::save_trace_sor(std::size_t i, const std::string& path) {
+Status ViewerApp::save_trace_sor(std::size_t i, const std::string& path, Status* settings_written) {
     if (i >= traces.size()) return fail("Trace not found.");
     std::optional<Trace> copy = clone_optional_trace(&traces[i]);
     if (i >= documents.size() || documents[i].origin == DocumentOrigin::Foreign) copy->file_bytes.reset();
@@ -208,15 +208,16 @@ Status ViewerApp::save_trace_sor(std::size_t i, const std::string& path) {
         documents[i].saved_revision = documents[i].revision;
     }
     sync_modified_flag(i);
+    status = fmt::format("Saved {}", file_name_of(path));
     if (auto folder = save_folder_of(path); folder && !folder->empty()) {
         // Kept as UTF-8 text, so that the settings file stays readable (see open).
         std::string text = valid_utf8_text(*folder);
         if (text != settings.last_save_dir) {
             settings.last_save_dir = std::move(text);
-            write_settings();
+            Status written = write_settings();  // a failure takes the place of "Saved"
+            if (settings_written) *settings_written = std::move(written);
         }
     }
-    status = fmt::format("Saved {}", file_name_of(path));
     return {};
 }
 
@@ -341,17 +342,20 @@ void ViewerApp::perform_saves(const std::vector<SaveTarget>& in_place, const std
     const std::size_t total = in_place.size() + folder.size();
     std::size_t saved = 0;
     std::vector<std::string> failures;
+    std::optional<std::string> settings_failure;  // the status text of a failed settings write
     for (const auto* list : {&in_place, &folder}) {
         for (const SaveTarget& t : *list) {
-            if (auto ok = save_trace_sor(t.trace, t.path)) {
+            Status settings_written;
+            if (auto ok = save_trace_sor(t.trace, t.path, &settings_written)) {
                 ++saved;
+                if (!settings_written) settings_failure = status;
             } else {
                 failures.push_back(fmt::format("{}: {}", file_name_of(t.path), ok.error()));
             }
         }
     }
     if (!failures.empty()) {
-        status = fmt::format("Saved {} of {} trace(s).", saved, total);
+        status = settings_failure.value_or(fmt::format("Saved {} of {} trace(s).", saved, total));
         std::string lines;
         for (const std::string& f : failures) {
             if (!lines.empty()) lines += "\n";
@@ -360,7 +364,7 @@ void ViewerApp::perform_saves(const std::vector<SaveTarget>& in_place, const std
         notice = fmt::format("Could not save {} trace(s):\n{}", failures.size(), lines);
         return;
     }
-    status = fmt::format("Saved {} trace(s).", saved);
+    status = settings_failure.value_or(fmt::format("Saved {} trace(s).", saved));
     if (waiting) finish_close(*waiting, index);
 }
 

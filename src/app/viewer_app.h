@@ -33,7 +33,7 @@ inline constexpr const char* EMPTY_STATUS_TEXT = "Ready — open an OTDR trace t
 struct AppServices {
     std::unique_ptr<FileDialogs> file_dialogs;
     std::unique_ptr<OpenWith> open_with;
-    std::function<void(const Settings&)> settings_writer;    // writes the settings file
+    std::function<Status(const Settings&)> settings_writer;  // writes the settings file
     Clock clock;                                             // seconds since 1970, UTC
     std::function<Result<std::string>()> temp_folder;        // the temporary folder
 
@@ -102,7 +102,13 @@ struct ViewerApp {
     // True while any dialog is open.
     bool is_modal_open() const;
     // Writes the settings file through the services (the only way the app writes it).
-    void write_settings();
+    // On failure the status line says "Settings could not be saved: {reason}".
+    Status write_settings();
+    // The Settings dialog's Save: the edited copy becomes the settings and is
+    // written; the dialog closes and the status line says "Settings saved.". When
+    // the write fails the settings stay as they were and the dialog stays open
+    // with the edited copy.
+    void save_settings_edit();
 
     // ---- documents, undo and redo
     // Appends a trace made in the program (origin New, modified) and selects it;
@@ -146,7 +152,10 @@ struct ViewerApp {
     // Save as's write of trace i to path: Done, or Failed with the notice.
     SaveOutcome write_save_as(std::size_t i, const std::string& path);
     // Writes trace i to path and records the save; on failure nothing changes.
-    Status save_trace_sor(std::size_t i, const std::string& path);
+    // The status line says "Saved {file}", or that the settings could not be
+    // saved when the new save folder could not be written to the settings file;
+    // `settings_written`, when given, gets the result of that write.
+    Status save_trace_sor(std::size_t i, const std::string& path, Status* settings_written = nullptr);
     // The file name Save as proposes: "{stem}-edited.sor" for a file we must not
     // overwrite, else the display name, file name or fibre ID as a .sor name.
     std::string suggest_sor_file_name(std::size_t i) const;

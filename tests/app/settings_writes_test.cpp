@@ -69,6 +69,44 @@ TEST(SettingsWritesTest, OnlyOpeningAndANewSaveFolderWrite) {
     EXPECT_EQ(t.closes(), 1u);
 }
 
+// A settings write that fails shows in the status line instead of the text that
+// would claim success; the open or save itself stands, and so do the settings
+// in memory (the next write tries again with them).
+TEST(SettingsWritesTest, AFailedWriteShowsInTheStatusLine) {
+    const fs::path dir = test::temp_dir("writes-fail");
+    fs::create_directory(dir / "other");
+    const std::string file = (dir / "made.sor").string();
+    ASSERT_TRUE(write_file_atomic(file, write_sor(sample_trace()).value()));
+    const std::string failed = "Settings could not be saved: No space left on device";
+
+    TestApp t;
+    ViewerApp& app = t.app;
+    t.settings_write_result = fail("No space left on device");
+    app.open_trace_path(file);
+    ASSERT_EQ(app.traces.size(), 1u);
+    EXPECT_EQ(app.status, failed);
+    EXPECT_EQ(app.settings.recent_files, std::vector<std::string>{file});
+
+    edit_event_loss(app, 0);
+    ASSERT_EQ(app.save_trace(0), SaveOutcome::Done);  // in place: a new save folder
+    EXPECT_EQ(app.status, failed);
+    EXPECT_FALSE(app.is_modified(0));
+    EXPECT_EQ(app.settings.last_save_dir, fs::canonical(dir).string());
+
+    app.add_trace(sample_trace());
+    t.dialogs->choose((dir / "other").string());
+    app.save_all(std::nullopt, 0);
+    EXPECT_EQ(app.status, failed);
+    EXPECT_FALSE(app.any_modified());
+
+    // Once the writes succeed again, the save says what it did.
+    t.settings_write_result = {};
+    edit_event_loss(app, 0);
+    ASSERT_EQ(app.save_trace(0), SaveOutcome::Done);
+    EXPECT_EQ(app.status, "Saved made.sor");
+    EXPECT_EQ(t.settings_writes.size(), 4u);
+}
+
 // Every command and every edit, run on a new trace with whatever dialog answer it
 // needs: only the two open roads that open a file as itself write the settings,
 // once each. Reading a file reversed, exporting, printing and the prompts do not.

@@ -5,7 +5,8 @@
 // How the per-frame update uses it, while app.settings_open is set:
 //   DialogFlags f = show_settings_modal(app, palette);
 //   f.cancelled: close, the copy dropped; f.applied (Save or Enter):
-//   app.settings = app.settings_edit, write the file, "Settings saved.", close.
+//   app.save_settings_edit() (the copy becomes the settings and is written;
+//   when the write fails the dialog stays open with the copy).
 #include <cstddef>
 #include <optional>
 

@@ -164,10 +164,7 @@ void run_settings_dialog(ViewerApp& app, const Palette& palette) {
     if (f.cancelled) {
         app.settings_open = false;
     } else if (f.applied) {
-        app.settings = app.settings_edit;
-        app.write_settings();
-        app.settings_open = false;
-        app.status = "Settings saved.";
+        app.save_settings_edit();
     }
 }
 

@@ -96,6 +96,31 @@ TEST_F(SettingsDialog, SaveWritesTheFileAndCancelDoesNot) {
     EXPECT_FALSE(stored->dark);
 }
 
+TEST_F(SettingsDialog, SaveThatCannotWriteTheFileSaysSoAndKeepsTheDialogOpen) {
+    const std::filesystem::path file = ui.settings_file();
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file);  // a folder in the file's place
+    open(SettingsTab::View);
+    click("Show grid");
+    click("Light");
+    click("Save");
+    EXPECT_EQ(app->status, "Settings could not be saved: Is a directory");
+    EXPECT_TRUE(app->settings_open);
+    EXPECT_FALSE(edit().show_grid);  // the user's values, still in the dialog
+    EXPECT_FALSE(edit().dark);
+    EXPECT_TRUE(app->settings.show_grid);  // nothing applied
+    EXPECT_TRUE(app->settings.dark);
+
+    std::filesystem::remove(file);
+    click("Save");  // a second try once the file can be written
+    EXPECT_FALSE(app->settings_open);
+    EXPECT_EQ(app->status, "Settings saved.");
+    EXPECT_FALSE(app->settings.show_grid);
+    const auto stored = read_file(file.string());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(parse_settings(std::string(stored->begin(), stored->end())), app->settings);
+}
+
 TEST_F(SettingsDialog, AnUnknownUnitShowsKilometresAndIsWrittenBackUnchanged) {
     app->settings.unit = "furlong";
     open(SettingsTab::View);

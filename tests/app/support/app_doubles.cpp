@@ -32,7 +32,10 @@ TestApp::TestApp() {
     opener = o.get();
     app.services.file_dialogs = std::move(d);
     app.services.open_with = std::move(o);
-    app.services.settings_writer = [this](const Settings& s) { settings_writes.push_back(s); };
+    app.services.settings_writer = [this](const Settings& s) {
+        settings_writes.push_back(s);
+        return settings_write_result;
+    };
     app.services.clock = [] { return std::int64_t{1'735'689'600}; };  // 2025-01-01 00:00:00 UTC
     app.services.temp_folder = [] { return Result<std::string>(std::string("/tmp")); };
     app.viewport = &viewport;

@@ -56,6 +56,7 @@ struct TestApp {
     RecordingOpenWith* opener = nullptr;
     test::RecordingViewport viewport;
     std::vector<Settings> settings_writes;  // every settings write, in order
+    Status settings_write_result;           // what every settings write gives
 
     TestApp();
     // How often the window was asked to close.

@@ -557,6 +557,16 @@ TEST_F(FrameTest, ThemeItemSwitchesTheLookAndWritesTheSettings) {
     EXPECT_FALSE(app().applied_dark);
 }
 
+TEST_F(FrameTest, ThemeSwitchWhoseSettingsWriteFailsSaysSo) {
+    app().settings.dark = true;
+    t.settings_write_result = fail("Read-only file system");
+    ui.frame();
+    click("View");
+    click("Use light theme");
+    EXPECT_FALSE(app().settings.dark);  // the new look stays for this run
+    EXPECT_EQ(app().status, "Settings could not be saved: Read-only file system");
+}
+
 TEST_F(FrameTest, RecentSubmenuOpensTheChosenPath) {
     const std::string a = sor_file("x.sor");
     fs::create_directories(dir / "other");
