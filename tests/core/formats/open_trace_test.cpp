@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/fileio/fileio.h"
+#include "tests/support/platform.h"
 #include "tests/support/sor_builder.h"
 #include "tests/support/testdata.h"
 
@@ -96,7 +96,7 @@ TEST_F(OpenTrace, SizeLimits) {
     const std::string over = (dir / "over.sor").string();
     for (const auto& [path, size] : {std::pair{at_limit, MAX_TRACE_FILE_BYTES}, std::pair{over, MAX_TRACE_FILE_BYTES + 1}}) {
         std::ofstream(path).put('x');
-        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
+        fs::resize_file(path, size);
     }
     EXPECT_EQ(open_trace(over).error(), "over.sor is 67.1 MB, larger than the 67.108864 MB parser limit");
     // Exactly the limit is read: an "x" block of length 0, then zeros that end the scan.
@@ -114,7 +114,7 @@ TEST_F(OpenTrace, FileSystemFailures) {
     EXPECT_EQ(open_trace(folder.string()).error(), "cannot read folder.sor: Is a directory");
     // No file name part: the whole path is shown.
     EXPECT_EQ(open_trace("").error(), "cannot stat : No such file or directory");
-    if (::geteuid() != 0) {
+    if (test::permissions_lock_out()) {
         const std::string locked = put("locked.sor", map_first());
         ::chmod(locked.c_str(), 0);
         EXPECT_EQ(open_trace(locked).error(), "cannot read locked.sor: Permission denied");
@@ -127,7 +127,8 @@ TEST(AbsolutizePath, ExistingMissingRelativeAbsolute) {
     std::ofstream(file).put('x');
     const fs::path canonical = fs::canonical(file);
     EXPECT_EQ(absolutize_path((dir / "." / "a.sor").string()), canonical.string());
-    EXPECT_EQ(absolutize_path("/no/such/dir/../x.sor"), "/no/such/dir/../x.sor");
+    const std::string absent = (dir / "no" / "such" / ".." / "x.sor").string();
+    EXPECT_EQ(absolutize_path(absent), absent);
     EXPECT_EQ(absolutize_path("no-such-file.sor"), (fs::current_path() / "no-such-file.sor").string());
     const fs::path old = fs::current_path();
     fs::current_path(dir);
