@@ -129,6 +129,7 @@ TEST(AbsolutizePath, ExistingMissingRelativeAbsolute) {
     EXPECT_EQ(absolutize_path((dir / "." / "a.sor").string()), canonical.string());
     const std::string absent = (dir / "no" / "such" / ".." / "x.sor").string();
     EXPECT_EQ(absolutize_path(absent), absent);
+    EXPECT_NO_THROW(absolutize_path("no-such-\xFF.sor"));
     EXPECT_EQ(absolutize_path("no-such-file.sor"), (fs::current_path() / "no-such-file.sor").string());
     const fs::path old = fs::current_path();
     fs::current_path(dir);
