@@ -11,3 +11,11 @@ add_link_options(-static)
 # trace_probe build for Windows today.
 set(RV_APP OFF CACHE BOOL "Build the application (GUI)")
 set(RV_BENCH OFF CACHE BOOL "Build the benchmarks")
+
+# Until then the platform layer's Windows side is compiled on its own, so that
+# it keeps building.
+if(NOT RV_APP)
+  file(GLOB RV_PLATFORM_WIN CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*_win.cpp)
+  add_library(rv_platform_win OBJECT ${RV_PLATFORM_WIN})
+  target_include_directories(rv_platform_win PRIVATE ${CMAKE_SOURCE_DIR})
+endif()
