@@ -1,14 +1,13 @@
 #include "core/formats/open_trace.h"
 
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <memory>
-#include <sys/stat.h>
 
 #include <fmt/format.h>
 
+#include "core/fileio/file_info.h"
 #include "core/fileio/fileio.h"
+#include "core/fileio/utf8_path.h"
 #include "core/formats/bytes.h"
 #include "core/mapfirst/map.h"
 #include "core/mapfirst/read_map_first.h"
@@ -39,13 +38,12 @@ Result<Trace> open_trace(const std::string& path) {
     const std::string name = file_name_of(path);
     const std::string shown = name.empty() ? path : name;
 
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return fail(fmt::format("cannot stat {}: {}", shown, std::strerror(errno)));
+    const auto info = file_info(path);
+    if (!info) return fail(fmt::format("cannot stat {}: {}", shown, info.error()));
     // A folder's size says nothing; reading it gives the operating system's message.
-    if (!S_ISDIR(st.st_mode)) {
-        const auto size = static_cast<std::uint64_t>(st.st_size);
-        if (size == 0) return fail(fmt::format("{} is empty", shown));
-        if (size > MAX_TRACE_FILE_BYTES) return fail(too_large(shown, size));
+    if (!info->is_folder) {
+        if (info->size == 0) return fail(fmt::format("{} is empty", shown));
+        if (info->size > MAX_TRACE_FILE_BYTES) return fail(too_large(shown, info->size));
     }
     auto read = read_file(path);
     if (!read) return fail(fmt::format("cannot read {}: {}", shown, read.error()));
@@ -77,13 +75,13 @@ Result<Trace> open_trace(const std::string& path) {
 std::string absolutize_path(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path canonical = fs::canonical(path, ec);
-    if (!ec) return canonical.string();
-    const fs::path p(path);
+    const fs::path p = utf8_path(path);
+    const fs::path canonical = fs::canonical(p, ec);
+    if (!ec) return utf8_text(canonical);
     if (p.is_absolute()) return path;
     const fs::path cwd = fs::current_path(ec);
     if (ec) return path;
-    return (cwd / p).string();
+    return utf8_text(cwd / p);
 }
 
 }  // namespace rv

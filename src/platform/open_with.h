@@ -18,7 +18,8 @@ public:
 
 // xdg-open (or another opener program found on PATH) started by argument vector,
 // never through a shell. Ended children are collected at the next open() or
-// reap(), and at destruction as far as they have ended.
+// reap(), and at destruction as far as they have ended. On Windows the shell's
+// "open" verb (ShellExecuteW) of the absolute path; `program` is not used.
 class DefaultAppOpener final : public OpenWith {
 public:
     explicit DefaultAppOpener(std::string program = "xdg-open") : program_(std::move(program)) {}

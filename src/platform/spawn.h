@@ -1,5 +1,7 @@
 #pragma once
-// Starting helper programs by argument vector (posix_spawn), never a shell.
+// Starting helper programs by argument vector (posix_spawn), never a shell. On
+// Windows CreateProcessW, with the vector quoted so that the C runtime's parser
+// gives it back unchanged, and the null device in place of /dev/null.
 #include <string>
 #include <sys/types.h>
 #include <vector>

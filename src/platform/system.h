@@ -13,7 +13,7 @@ using Clock = std::function<std::int64_t()>;
 std::int64_t system_clock_seconds();
 
 // The temporary folder: TMPDIR when it names a folder, else /tmp; fails with the
-// reason when neither exists.
+// reason when neither exists. On Windows the folder GetTempPathW names, when it exists.
 Result<std::string> temp_folder();
 
 }  // namespace rv

@@ -2,8 +2,10 @@
 # Runs trace_probe's subcommands on a synthesized trace and on refused files and
 # checks what they print: the JSON envelope, the dump's members, the exit status.
 # Usage: probe_test.sh PATH_TO_TRACE_PROBE
+# A cross-built probe runs through the command in RV_PROBE_RUNNER (e.g. wine).
 set -uo pipefail
 probe="$1"
+read -r -a runner <<<"${RV_PROBE_RUNNER:-}"
 if ! command -v python3 >/dev/null 2>&1; then
   echo "probe_test: python3 is needed to read the JSON" >&2
   exit 77
@@ -17,7 +19,7 @@ fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
 # run NAME EXPECTED_STATUS ARGS...: runs the probe, keeps stdout in NAME.json.
 run() {
   local name="$1" want="$2"; shift 2
-  "$probe" "$@" >"$name.json" 2>"$name.err"
+  "${runner[@]}" "$probe" "$@" >"$name.json" 2>"$name.err"
   local got=$?
   [ "$got" -eq "$want" ] || fail "$name: exit status $got, expected $want ($(head -c 300 "$name.json"))"
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 #include <system_error>
-#include <unistd.h>
+
+#include <fmt/format.h>
 
 namespace rv::test {
 
@@ -45,9 +47,16 @@ TempDirs& temp_dirs() {
 }  // namespace
 
 fs::path temp_dir(const std::string& tag) {
-    std::string tmpl = (fs::temp_directory_path() / ("rv-test-" + tag + "-XXXXXX")).string();
-    char* made = ::mkdtemp(tmpl.data());
-    fs::path dir = made ? fs::path(made) : fs::path(tmpl);
+    // create_directory makes only a folder that did not exist, so a name that
+    // another run holds is passed over.
+    static std::mt19937_64 random{std::random_device{}()};
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    fs::path dir;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        dir = base / fmt::format("rv-test-{}-{:012x}", tag, random() & 0xFFFF'FFFF'FFFFu);
+        if (fs::create_directory(dir, ec)) break;
+    }
     temp_dirs().dirs.push_back(dir);
     return dir;
 }

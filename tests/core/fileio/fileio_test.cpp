@@ -1,14 +1,15 @@
 // Whole-file reading and the atomic writer: contents byte for byte, the operating
 // system's messages, and an earlier file left as it was when a write fails.
+// What only one system can show is in fileio_system_test.cpp and its _win side.
 #include "core/fileio/fileio.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "core/fileio/utf8_path.h"
+#include "tests/support/platform.h"
 #include "tests/support/testdata.h"
 
 namespace rv {
@@ -36,12 +37,6 @@ std::vector<std::string> names_in(const fs::path& dir) {
     return names;
 }
 
-mode_t mode_of(const fs::path& p) {
-    struct stat st {};
-    EXPECT_EQ(::stat(p.c_str(), &st), 0);
-    return st.st_mode & 07777;
-}
-
 TEST(ReadFile, WholeContentsAtAnySize) {
     const fs::path dir = test::temp_dir("read");
     // Empty, one byte, around the 64 KiB chunk the reader uses, and several chunks.
@@ -61,12 +56,8 @@ TEST(ReadFile, FailuresGiveTheSystemText) {
     EXPECT_EQ(read_file((dir / "missing").string()).error(), "No such file or directory");
     EXPECT_EQ(read_file(dir.string()).error(), "Is a directory");
     EXPECT_EQ(read_file((dir / "missing" / "x").string()).error(), "No such file or directory");
-    if (::geteuid() != 0) {
-        const fs::path locked = dir / "locked";
-        put_raw(locked, pattern(10));
-        ::chmod(locked.c_str(), 0);
-        EXPECT_EQ(read_file(locked.string()).error(), "Permission denied");
-    }
+    put_raw(dir / "file", pattern(3));
+    EXPECT_EQ(read_file((dir / "file" / "x").string()).error(), "Not a directory");
 }
 
 TEST(WriteFileAtomic, CreatesAndReplacesWithoutLeavingATemporaryFile) {
@@ -75,15 +66,8 @@ TEST(WriteFileAtomic, CreatesAndReplacesWithoutLeavingATemporaryFile) {
     const ByteList first = pattern(100000);
     ASSERT_TRUE(write_file_atomic(p.string(), first));
     EXPECT_EQ(*read_file(p.string()), first);
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    EXPECT_EQ(mode_of(p), 0666 & ~mask);
-
-    // A replaced file keeps its own mode.
-    ::chmod(p.c_str(), 0640);
     ASSERT_TRUE(write_file_atomic(p.string(), std::string("short")));
     EXPECT_EQ(*read_file(p.string()), (ByteList{'s', 'h', 'o', 'r', 't'}));
-    EXPECT_EQ(mode_of(p), 0640u);
 
     ASSERT_TRUE(write_file_atomic(p.string(), ByteList{}));
     EXPECT_TRUE(read_file(p.string())->empty());
@@ -103,7 +87,7 @@ TEST(WriteFileAtomic, WritingThroughALinkUpdatesTheFileItPointsTo) {
     const fs::path target = dir / "real" / "a.sor";
     ASSERT_TRUE(write_file_atomic(target.string(), std::string("old")));
     const fs::path link = dir / "a-link.sor";
-    fs::create_symlink(target, link);
+    if (!test::make_file_symlink(target, link)) GTEST_SKIP() << "no symbolic links here";
     ASSERT_TRUE(write_file_atomic(link.string(), std::string("new")));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(*read_file(target.string()), (ByteList{'n', 'e', 'w'}));
@@ -156,18 +140,23 @@ TEST(WriteFileAtomic, FailureLeavesTheEarlierFileAndNoTemporaryFile) {
     EXPECT_EQ(names_in(folder), std::vector<std::string>{"inside"});
     EXPECT_EQ(names_in(dir), std::vector<std::string>{"folder.sor"});
 
-    if (::geteuid() != 0) {
-        // A folder that cannot be written to: the earlier file stays whole.
-        const fs::path ro = dir / "ro";
-        fs::create_directory(ro);
-        const ByteList earlier = pattern(5000);
-        put_raw(ro / "keep.sor", earlier);
-        ::chmod(ro.c_str(), 0555);
-        EXPECT_EQ(write_file_atomic((ro / "keep.sor").string(), pattern(10)).error(), "Permission denied");
-        ::chmod(ro.c_str(), 0755);
-        EXPECT_EQ(*read_file((ro / "keep.sor").string()), earlier);
-        EXPECT_EQ(names_in(ro), std::vector<std::string>{"keep.sor"});
-    }
+    // A file where a folder should be.
+    put_raw(dir / "plain", pattern(3));
+    EXPECT_EQ(write_file_atomic((dir / "plain" / "x.sor").string(), std::string("x")).error(), "Not a directory");
+    EXPECT_EQ(*read_file((dir / "plain").string()), pattern(3));
+}
+
+TEST(WriteFileAtomic, NamesBeyondAsciiAreWrittenReadAndListedAsGiven) {
+    // The path texts are UTF-8; the file system must see the same characters.
+    const std::string folder = utf8_text(test::temp_dir("names")) + "/\u03a9 \u20ac";
+    const std::string path = folder + "/caf\u00e9 \u03a9 \u20ac \U0001f600.sor";
+    fs::create_directory(utf8_path(folder));
+    ASSERT_TRUE(write_file_atomic(path, std::string("first")));
+    ASSERT_TRUE(write_file_atomic(path, std::string("second")));
+    EXPECT_EQ(*read_file(path), (ByteList{'s', 'e', 'c', 'o', 'n', 'd'}));
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(utf8_path(folder))) names.push_back(utf8_text(e.path().filename()));
+    EXPECT_EQ(names, std::vector<std::string>{"caf\u00e9 \u03a9 \u20ac \U0001f600.sor"});
 }
 
 }  // namespace

@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "core/fileio/fileio.h"
+#include "tests/support/platform.h"
 #include "tests/support/sor_builder.h"
 #include "tests/support/testdata.h"
 
@@ -90,12 +91,15 @@ TEST_F(OpenTrace, ExtensionChoosesTheReader) {
 
 // The start of a version 1 file: revision, Map size, block count, then the entries.
 ByteVec version1_start(std::uint16_t revision, std::size_t pad_before_name) {
-    ByteVec b = {static_cast<std::uint8_t>(revision & 0xFF), static_cast<std::uint8_t>(revision >> 8), 0x7C, 0, 0, 0, 9, 0};
-    b.insert(b.end(), pad_before_name, 'x');
+    ByteVec b(200, 0);
+    const std::uint8_t head[] = {static_cast<std::uint8_t>(revision & 0xFF), static_cast<std::uint8_t>(revision >> 8),
+                                 0x7C, 0, 0, 0, 9, 0};
+    std::copy(std::begin(head), std::end(head), b.begin());
+    std::fill_n(b.begin() + 8, pad_before_name, std::uint8_t{'x'});
     const std::string_view name = "GenParams";
-    b.insert(b.end(), name.begin(), name.end());
-    b.insert(b.end(), {0, 'n', 0, 0x32, 0, 0, 0});  // NUL, revision, size
-    b.resize(200, 0);
+    auto at = std::copy(name.begin(), name.end(), b.begin() + 8 + static_cast<std::ptrdiff_t>(pad_before_name));
+    const std::uint8_t tail[] = {0, 'n', 0, 0x32, 0, 0, 0};  // NUL, revision, size
+    std::copy(std::begin(tail), std::end(tail), at);
     return b;
 }
 
@@ -133,7 +137,7 @@ TEST_F(OpenTrace, SizeLimits) {
     const std::string over = (dir / "over.sor").string();
     for (const auto& [path, size] : {std::pair{at_limit, MAX_TRACE_FILE_BYTES}, std::pair{over, MAX_TRACE_FILE_BYTES + 1}}) {
         std::ofstream(path).put('x');
-        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
+        fs::resize_file(path, size);
     }
     EXPECT_EQ(open_trace(over).error(), "over.sor is 67.1 MB, larger than the 67.108864 MB parser limit");
     // Exactly the limit is read: an "x" block of length 0, then zeros that end the scan.
@@ -151,7 +155,7 @@ TEST_F(OpenTrace, FileSystemFailures) {
     EXPECT_EQ(open_trace(folder.string()).error(), "cannot read folder.sor: Is a directory");
     // No file name part: the whole path is shown.
     EXPECT_EQ(open_trace("").error(), "cannot stat : No such file or directory");
-    if (::geteuid() != 0) {
+    if (test::permissions_lock_out()) {
         const std::string locked = put("locked.sor", map_first());
         ::chmod(locked.c_str(), 0);
         EXPECT_EQ(open_trace(locked).error(), "cannot read locked.sor: Permission denied");
@@ -164,7 +168,9 @@ TEST(AbsolutizePath, ExistingMissingRelativeAbsolute) {
     std::ofstream(file).put('x');
     const fs::path canonical = fs::canonical(file);
     EXPECT_EQ(absolutize_path((dir / "." / "a.sor").string()), canonical.string());
-    EXPECT_EQ(absolutize_path("/no/such/dir/../x.sor"), "/no/such/dir/../x.sor");
+    const std::string absent = (dir / "no" / "such" / ".." / "x.sor").string();
+    EXPECT_EQ(absolutize_path(absent), absent);
+    EXPECT_NO_THROW(absolutize_path("no-such-\xFF.sor"));
     EXPECT_EQ(absolutize_path("no-such-file.sor"), (fs::current_path() / "no-such-file.sor").string());
     const fs::path old = fs::current_path();
     fs::current_path(dir);

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
 
 #include "core/fileio/fileio.h"
 #include "core/report/pdf.h"
 #include "tests/core/report/report_checks.h"
+#include "tests/support/platform.h"
 #include "tests/support/report_traces.h"
 #include "tests/support/testdata.h"
 
@@ -222,7 +222,7 @@ TEST(DetailReport, WritesTheFileOrReportsTheSystemError) {
     EXPECT_EQ(nd.error(), "Not a directory");
     EXPECT_EQ(read_file(path).value(), Bytes(want.begin(), want.end()));
 
-    if (::geteuid() != 0) {
+    if (test::permissions_lock_out()) {
         const auto locked = dir / "locked";
         std::filesystem::create_directory(locked);
         std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);

@@ -1,0 +1,142 @@
+#include "core/fileio/fileio.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include <fmt/format.h>
+#include <fmt/xchar.h>
+#include <windows.h>
+
+#include "core/fileio/win32_text.h"
+
+namespace rv {
+
+namespace {
+
+std::string last_error() { return win32::error_text(::GetLastError()); }
+
+// Attributes of what a path names, or INVALID_FILE_ATTRIBUTES.
+DWORD attributes_of(const std::wstring& path) { return ::GetFileAttributesW(path.c_str()); }
+
+bool is_folder(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+struct Handle {
+    HANDLE h;
+    ~Handle() {
+        if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
+    }
+    bool close() {
+        const bool ok = ::CloseHandle(h) != 0;
+        h = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+};
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> read_file(const std::string& path) {
+    const std::wstring wide = win32::to_wide(path);
+    // Opening a folder fails with "access denied"; say what it is instead.
+    if (is_folder(attributes_of(wide))) return fail(std::strerror(EISDIR));
+    Handle file{::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+    if (file.h == INVALID_HANDLE_VALUE) return fail(win32::path_error_text(wide, ::GetLastError()));
+    std::vector<std::uint8_t> data;
+    LARGE_INTEGER size{};
+    if (::GetFileSizeEx(file.h, &size) && size.QuadPart > 0) data.reserve(static_cast<std::size_t>(size.QuadPart));
+    std::uint8_t chunk[1 << 16];
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(file.h, chunk, sizeof chunk, &got, nullptr)) return fail(last_error());
+        if (got == 0) break;
+        data.insert(data.end(), chunk, chunk + got);
+    }
+    return data;
+}
+
+namespace {
+
+// The file a path names: a symbolic link is followed to the file it points to,
+// so that writing through a link updates that file instead of replacing the link.
+std::wstring write_target(const std::wstring& path) {
+    const DWORD attributes = attributes_of(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return path;
+    Handle link{::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+    if (link.h == INVALID_HANDLE_VALUE) return path;
+    std::wstring target(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFinalPathNameByHandleW(link.h, target.data(), static_cast<DWORD>(target.size()),
+                                                    FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+        if (n == 0) return path;
+        if (n < target.size()) {
+            target.resize(n);
+            return target;
+        }
+        target.resize(n);
+    }
+}
+
+// Creates a new, empty file beside `path` under a name no other file has.
+Result<std::pair<std::wstring, HANDLE>> create_temporary_beside(const std::wstring& path) {
+    thread_local std::mt19937_64 random{std::random_device{}()};
+    const std::filesystem::path target(path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::wstring name =
+            fmt::format(L".{}.tmp-{:06x}", target.filename().wstring(), random() & 0xFFFFFFu);
+        const std::wstring tmp = (target.parent_path() / name).wstring();
+        const HANDLE h = ::CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                       nullptr);
+        if (h != INVALID_HANDLE_VALUE) return std::pair{tmp, h};
+        const DWORD err = ::GetLastError();
+        if (err != ERROR_FILE_EXISTS && err != ERROR_ALREADY_EXISTS) return fail(win32::path_error_text(tmp, err));
+    }
+    return fail(win32::error_text(ERROR_FILE_EXISTS));
+}
+
+}  // namespace
+
+Status write_file_atomic(const std::string& requested, std::span<const std::uint8_t> data) {
+    const std::wstring path = write_target(win32::to_wide(requested));
+    // A folder in the target's place is not replaced, and neither is a file
+    // marked read-only (Windows refuses to move over one; Wine does not).
+    const DWORD attributes = attributes_of(path);
+    if (is_folder(attributes)) return fail(std::strerror(EISDIR));
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        return fail(win32::error_text(ERROR_ACCESS_DENIED));
+    // The temporary file lies beside the target so that the move stays on one
+    // volume and replaces the target in one step.
+    auto created = create_temporary_beside(path);
+    if (!created) return fail(created.error());
+    const std::wstring tmp = created->first;
+    Handle file{created->second};
+    auto give_up = [&](std::string message) -> Status {
+        if (file.h != INVALID_HANDLE_VALUE) file.close();
+        ::DeleteFileW(tmp.c_str());
+        return fail(std::move(message));
+    };
+
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 30));
+        DWORD put = 0;
+        if (!::WriteFile(file.h, data.data() + done, want, &put, nullptr)) return give_up(last_error());
+        done += put;
+    }
+    if (!::FlushFileBuffers(file.h)) return give_up(last_error());
+    if (!file.close()) return give_up(last_error());
+    if (!::MoveFileExW(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return give_up(last_error());
+    return {};
+}
+
+Status write_file_atomic(const std::string& path, const std::string& text) {
+    return write_file_atomic(
+        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+}  // namespace rv
