@@ -88,11 +88,9 @@ TEST_F(FrameTest, ShortcutAndToolbarClickInOneFrameBothRunShortcutFirst) {
     ui.frame();
     ASSERT_TRUE(t.dialogs->calls.empty());
     // One frame: Ctrl+O goes down and the Save button is released.
-    ImGuiIO& io = ui.io();
-    io.KeyCtrl = true;
-    io.KeysDown[key::LeftControl] = true;
-    io.KeysDown[key::letter('O')] = true;
-    io.MouseDown[0] = false;
+    ui.keys().press(key::LeftControl, {.ctrl = true});
+    ui.keys().press(key::letter('O'), {.ctrl = true});
+    ui.io().MouseDown[0] = false;
     ui.frame();
     // Open trace asked first (before the panels), then Save (a new trace goes
     // through Save as) at the end of the same frame.
