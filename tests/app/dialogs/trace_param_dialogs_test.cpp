@@ -94,6 +94,37 @@ TEST_F(TraceParamDialogs, TypingASeparatorAndEnterInOneGoRenamesNothing) {
     EXPECT_EQ(app->display_name(0), "Fibre \u00e9");
 }
 
+// The Rename button and Enter judge the name of this very frame: a character
+// and Enter that arrive in one frame (a quick typist's overlapping keys).
+TEST_F(TraceParamDialogs, RenameJudgesTheNameTypedInTheSameFrameAsEnter) {
+    const std::string before = app->display_name(0);
+    rename("Fibre");
+    click("##rename_name");
+    ui.press(key::End);
+    auto char_and_enter = [&](int char_key, char32_t c) {
+        set_widget_recording(true);
+        ui.keys().press(char_key);
+        if (c != 0) ui.keys().character(c);
+        ui.keys().press(key::Enter);
+        ui.keys().release(char_key);
+        ui.keys().release(key::Enter);
+        ui.frame();  // the character and Enter
+    };
+    char_and_enter('/', U'/');
+    ASSERT_TRUE(app->rename_dialog.has_value());
+    EXPECT_EQ(app->rename_dialog->name, "Fibre/");
+    EXPECT_FALSE(enabled("Rename"));  // greyed in the frame that typed the "/"
+    EXPECT_FALSE(app->notice.has_value());
+    EXPECT_EQ(app->display_name(0), before);
+    ui.run_queued();
+
+    click("##rename_name");
+    ui.press(key::End);
+    char_and_enter(key::Backspace, 0);  // the "/" goes and Enter renames in one frame
+    EXPECT_FALSE(app->rename_dialog.has_value());
+    EXPECT_EQ(app->display_name(0), "Fibre");
+}
+
 TEST_F(TraceParamDialogs, RangedFieldsStopAtTheirEndsWhileDragging) {
     // Each drag starts near one end and goes well past it.
     command(Command::ChangeAttenuation);
