@@ -164,6 +164,26 @@ TEST_F(FrameTest, DroppedFilesOpenInOrderAndAFailureDoesNotStopTheRest) {
     EXPECT_EQ(app().selected, 1u);
 }
 
+// A Linux file name is any bytes: one that is not UTF-8 opens by its own
+// bytes; the settings file keeps its text form (the window's text drawing
+// shows such bytes as U+FFFD too).
+TEST_F(FrameTest, ADroppedFileWhoseNameIsNotUtf8OpensByItsBytes) {
+    const std::string name = "f\xfcr.sor";  // Latin-1 "für"
+    const std::string path = sor_file(name);
+    ASSERT_TRUE(fs::exists(fs::path(path)));
+    ui.drop_files({path});
+    ASSERT_EQ(app().traces.size(), 1u) << app().status;
+    EXPECT_EQ(app().traces[0].path, path);
+    const std::string shown = "f\xef\xbf\xbdr.sor";  // U+FFFD for the byte 0xFC
+    ASSERT_FALSE(t.settings_writes.empty());
+    EXPECT_EQ(t.settings_writes.back().recent_files.at(0), (dir / shown).string());
+    // Saved in place, it is written back to the same file, not to a new one.
+    app().traces[0].modified = true;
+    app().save_trace(0);
+    EXPECT_EQ(app().traces[0].path, path);
+    EXPECT_FALSE(fs::exists(dir / shown));
+}
+
 TEST_F(FrameTest, EnterOnASelectedEventOpensItsDialogAndDoesNotPressTheFocusedButton) {
     add(false);
     click("Table");  // the button now holds the keyboard focus
