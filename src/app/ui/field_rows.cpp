@@ -82,17 +82,32 @@ Response row(const Palette& palette, std::string_view id, float width, const Fie
 
 // The one field being typed into: its text as of the last frame it was drawn,
 // so that an edit ended by another control (which takes over before this field
-// is drawn again) still counts.
+// is drawn again) still counts. The window's own storage holds the record's
+// serial number, so that a record never outlives its context (a new context
+// at the same address starts with empty storage).
 struct TypedEdit {
     ImGuiContext* context = nullptr;
     ImGuiID id = 0;
+    int serial = 0;
     int frame = -1;
     std::string text;
     std::string initial;  // what the field showed when typing began
 };
 TypedEdit g_typed;
+int g_typed_serial = 0;
 
-bool typed_edit_of(ImGuiID id) { return g_typed.context == GImGui && g_typed.id == id; }
+ImGuiID typed_edit_key(ImGuiID id) { return ImHashStr("typed_edit", 0, id); }
+
+bool typed_edit_of(ImGuiID id) {
+    return g_typed.context == GImGui && g_typed.id == id &&
+           ImGui::GetCurrentWindow()->StateStorage.GetInt(typed_edit_key(id)) == g_typed.serial;
+}
+
+void record_typed_edit(ImGuiID id, std::string text, std::string initial) {
+    const int serial = ++g_typed_serial;
+    ImGui::GetCurrentWindow()->StateStorage.SetInt(typed_edit_key(id), serial);
+    g_typed = TypedEdit{GImGui, id, serial, ImGui::GetFrameCount(), std::move(text), std::move(initial)};
+}
 
 // "-0.0" -> "0.0": a zero is shown without a sign.
 std::string without_negative_zero(std::string text) {
@@ -100,10 +115,14 @@ std::string without_negative_zero(std::string text) {
     return text;
 }
 
+// Whole, however long: 1e300 with three decimals is over 300 characters.
 std::string printf_double(const std::string& format, double value) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, format.c_str(), value);
-    return buf;
+    const int n = std::snprintf(nullptr, 0, format.c_str(), value);
+    if (n <= 0) return {};
+    std::string out(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(out.data(), out.size(), format.c_str(), value);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
 }
 
 // What one kind of value needs: its toolkit type, how it is shown and
@@ -205,7 +224,7 @@ bool drag_field(const char* label, typename Number::Value& value, float speed, c
     if (typing) {
         const std::string shown = number.shown(value);
         const bool starting = g.TempInputId != id || !typed_edit_of(id);
-        char buf[64];
+        char buf[512];  // room for the longest number shown
         std::snprintf(buf, sizeof buf, "%s", shown.c_str());
         // No character filter: every character typed stays in the text, so
         // that "1.5" cannot turn into an integer's "15".
@@ -214,7 +233,7 @@ bool drag_field(const char* label, typename Number::Value& value, float speed, c
                                  static_cast<ImGuiInputTextFlags>(ImGuiInputTextFlags_NoMarkEdited));
         const std::string initial = starting ? shown : g_typed.initial;
         if (ImGui::TempInputIsActive(id)) {
-            g_typed = TypedEdit{GImGui, id, ImGui::GetFrameCount(), buf, initial};
+            record_typed_edit(id, buf, initial);
         } else {
             // Ended in the text input itself: Enter, Escape (which put back the
             // text it started with) or a click elsewhere.
