@@ -1,15 +1,23 @@
 // The program as it ships, plus a text probe for the real-window checks
-// (scripts/check_window): after every frame the title text, the status text and
-// the open traces are written to the file named by ROREVIVI_TEXT_PROBE whenever
-// one of them changed. Arguments as for rorevivi.
+// (scripts/check_window): after every frame the title text, the status text,
+// the open traces, whether a dialog is open and where the controls named in
+// ROREVIVI_PROBE_CONTROLS ("|" between labels) were drawn ("at LABEL: X Y", the
+// centre in window pixels) are written to the file named by
+// ROREVIVI_TEXT_PROBE whenever one of them changed. Arguments as for rorevivi.
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "core/fileio/fileio.h"
 #include "src/app/entry.h"
+#include "src/app/ui/widgets.h"
 #include "src/app/viewer_app.h"
 #include "src/app/window/app_update.h"
 #include "src/app/window/bars.h"
@@ -17,15 +25,51 @@
 
 namespace {
 
+// Where the wanted controls were laid out in the frame just drawn.
+class ControlPlaces : public rv::LayoutObserver {
+public:
+    explicit ControlPlaces(std::string_view wanted) {
+        while (!wanted.empty()) {
+            const std::size_t bar = wanted.find('|');
+            const std::string_view label = wanted.substr(0, bar);
+            if (!label.empty()) wanted_.emplace_back(label);
+            wanted = bar == std::string_view::npos ? std::string_view() : wanted.substr(bar + 1);
+        }
+    }
+
+    void control(std::string_view label, const rv::Response& r, bool) override {
+        for (const std::string& w : wanted_) {
+            if (w == label) {
+                places_[w] = fmt::format("{} {}", std::lround((r.min.x + r.max.x) / 2),
+                                         std::lround((r.min.y + r.max.y) / 2));
+            }
+        }
+    }
+    void text(std::string_view) override {}
+
+    // The lines of the frame just drawn; forgets them for the next frame.
+    std::string take_lines() {
+        std::string out;
+        for (const auto& [label, at] : places_) out += fmt::format("at {}: {}\n", label, at);
+        places_.clear();
+        return out;
+    }
+
+private:
+    std::vector<std::string> wanted_;
+    std::map<std::string, std::string> places_;
+};
+
 class TextProbe {
 public:
     explicit TextProbe(std::string target) : target_(std::move(target)) {}
 
-    void write(const rv::ViewerApp& app) {
+    void write(const rv::ViewerApp& app, ControlPlaces& places) {
         std::string text = "title: " + rv::title_text(app) + "\nstatus: " +
                            (app.status.empty() ? app.default_status_text() : app.status) + "\ntraces:";
         for (std::size_t i = 0; i < app.traces.size(); ++i) text += (i == 0 ? " " : ", ") + app.display_name(i);
-        text += "\n";
+        text += fmt::format("\ndialog: {}\n", app.is_modal_open() ? "open" : "none");
+        text += places.take_lines();
         if (text == written_) return;
         if (rv::write_file_atomic(target_, text)) written_ = std::move(text);
     }
@@ -51,9 +95,12 @@ int main(int argc, char** argv) {
     const rv::FrameFactory frame = [target](const rv::CreationContext& ctx, std::vector<std::string> paths) {
         std::shared_ptr<rv::ViewerApp> app = rv::create_app(ctx, std::move(paths));
         auto probe = std::make_shared<TextProbe>(target);
-        return rv::FrameFunction([app, probe] {
+        const char* wanted = std::getenv("ROREVIVI_PROBE_CONTROLS");
+        auto places = std::make_shared<ControlPlaces>(wanted != nullptr ? wanted : "");
+        rv::set_layout_observer(places.get());  // lives as long as the frame function
+        return rv::FrameFunction([app, probe, places] {
             rv::app_update(*app);
-            probe->write(*app);
+            probe->write(*app, *places);
         });
     };
     return rv::run_program(args, std::cout, std::cerr, runner, frame);

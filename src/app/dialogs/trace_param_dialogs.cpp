@@ -94,9 +94,11 @@ void trim_body(const Palette& palette, float content_width, double& start_m, dou
 
 namespace {
 
+// `enabled` is read after the body has run, so that a body that judges what
+// was typed in this frame (Rename) decides the primary and Enter of this frame.
 template <class Body>
-void apply_dialog(const Palette& palette, float width, DialogKind kind, std::string_view primary, bool enabled,
-                  DialogFlags& flags, Body&& body) {
+void apply_dialog(const Palette& palette, float width, DialogKind kind, std::string_view primary,
+                  const bool& enabled, DialogFlags& flags, Body&& body) {
     const DialogInfo& info = dialog_info(kind);
     standard_dialog(palette, width, info, info.title, flags, [&] { body(content_width(info, width)); },
                     [&] {

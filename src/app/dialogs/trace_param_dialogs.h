@@ -46,7 +46,8 @@ bool rename_name_valid(std::string_view name);
 
 void change_parameters_dialog(const Palette& palette, float width, float window_height, TraceHeader& header,
                               DialogFlags& flags);
-// Rename is greyed, and Enter ignored, while the name is not valid.
+// Rename is greyed, and Enter ignored, while the name is not valid; the name
+// judged is the one typed in this frame, the key that came with Enter included.
 void rename_trace_dialog(const Palette& palette, float width, std::string& name, DialogFlags& flags);
 void change_attenuation_dialog(const Palette& palette, float width, double& attenuation_db_km, DialogFlags& flags);
 void noise_reduction_dialog(const Palette& palette, float width, double& window_percent, DialogFlags& flags);

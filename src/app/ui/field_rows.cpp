@@ -1,13 +1,17 @@
 #include "src/app/ui/field_rows.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
 #include <fmt/format.h>
 #include <imgui_internal.h>
 
+#include "core/datetime/datetime.h"
 #include "src/theme/theme.h"
 
 namespace rv {
@@ -49,7 +53,7 @@ struct Scope {
     Scope& operator=(const Scope&) = delete;
 };
 
-// The frame, the drag field and the unit around one ImGui drag call.
+// The frame, the drag field and the unit around one drag field.
 template <class Drag>
 Response row(const Palette& palette, std::string_view id, float width, const FieldSettings& settings,
              bool enabled, Drag&& drag) {
@@ -76,6 +80,193 @@ Response row(const Palette& palette, std::string_view id, float width, const Fie
     return r;
 }
 
+// The one field being typed into: its text as of the last frame it was drawn,
+// so that an edit ended by another control (which takes over before this field
+// is drawn again) still counts. The window's own storage holds the record's
+// serial number, so that a record never outlives its context (a new context
+// at the same address starts with empty storage).
+struct TypedEdit {
+    ImGuiContext* context = nullptr;
+    ImGuiID id = 0;
+    int serial = 0;
+    int frame = -1;
+    std::string text;
+    std::string initial;  // what the field showed when typing began
+};
+TypedEdit g_typed;
+int g_typed_serial = 0;
+
+ImGuiID typed_edit_key(ImGuiID id) { return ImHashStr("typed_edit", 0, id); }
+
+bool typed_edit_of(ImGuiID id) {
+    return g_typed.context == GImGui && g_typed.id == id &&
+           ImGui::GetCurrentWindow()->StateStorage.GetInt(typed_edit_key(id)) == g_typed.serial;
+}
+
+void record_typed_edit(ImGuiID id, std::string text, std::string initial) {
+    const int serial = ++g_typed_serial;
+    ImGui::GetCurrentWindow()->StateStorage.SetInt(typed_edit_key(id), serial);
+    g_typed = TypedEdit{GImGui, id, serial, ImGui::GetFrameCount(), std::move(text), std::move(initial)};
+}
+
+// "-0.0" -> "0.0": a zero is shown without a sign.
+std::string without_negative_zero(std::string text) {
+    if (!text.empty() && text.front() == '-' && text.find_first_of("123456789") == std::string::npos) text.erase(0, 1);
+    return text;
+}
+
+// Whole, however long: 1e300 with three decimals is over 300 characters.
+std::string printf_double(const std::string& format, double value) {
+    const int n = std::snprintf(nullptr, 0, format.c_str(), value);
+    if (n <= 0) return {};
+    std::string out(static_cast<std::size_t>(n) + 1, '\0');
+    std::snprintf(out.data(), out.size(), format.c_str(), value);
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+// What one kind of value needs: its toolkit type, how it is shown and
+// rounded while dragged, how typed text reads, and its bounds.
+struct DecimalNumber {
+    using Value = double;
+    static constexpr ImGuiDataType TYPE = ImGuiDataType_Double;
+    const FieldSettings& settings;
+    double lo;
+    double hi;
+    std::string shown(double v) const { return shown_text(settings, v); }
+    std::string drag_fmt(double v) const { return drag_format(settings, v); }
+    std::optional<double> read(std::string_view text) const {
+        if (settings.decimals.kind == Decimals::Kind::Integer) {
+            const auto whole = typed_integer(text);
+            return whole ? std::optional<double>(static_cast<double>(*whole)) : std::nullopt;
+        }
+        return typed_decimal(text);
+    }
+    // Dragged or typed: finite, within the bounds, whole for an integer field, never -0.
+    std::optional<double> held(double v) const {
+        if (!std::isfinite(v)) return std::nullopt;
+        v = std::clamp(v, lo, hi);
+        if (settings.decimals.kind == Decimals::Kind::Integer) v = std::round(v);
+        return v == 0 ? 0.0 : v;
+    }
+};
+
+struct IntegerNumber {
+    using Value = std::int64_t;
+    static constexpr ImGuiDataType TYPE = ImGuiDataType_S64;
+    std::int64_t lo;
+    std::int64_t hi;
+    static std::string shown(std::int64_t v) { return std::to_string(v); }
+    static std::string drag_fmt(std::int64_t) { return "%lld"; }
+    static std::optional<std::int64_t> read(std::string_view text) { return typed_integer(text); }
+    std::optional<std::int64_t> held(std::int64_t v) const { return std::clamp(v, lo, hi); }
+};
+
+// The drag behaviour of ImGui's DragScalar with a text input of our own: a
+// typed text reaches the value once, whole, when typing ends (see the header).
+// Gives whether `value` changed.
+template <class Number>
+bool drag_field(const char* label, typename Number::Value& value, float speed, const Number& number, bool enabled) {
+    using Value = typename Number::Value;
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (window->SkipItems) return false;
+    ImGuiContext& g = *GImGui;
+    const ImGuiStyle& style = g.Style;
+    const ImGuiID id = window->GetID(label);
+    const float w = ImGui::CalcItemWidth();
+    const ImVec2 label_size = ImGui::CalcTextSize(label, nullptr, true);
+    const ImVec2 at = window->DC.CursorPos;
+    const ImRect frame_bb(at, ImVec2(at.x + w, at.y + label_size.y + style.FramePadding.y * 2.0f));
+    ImGui::ItemSize(frame_bb, style.FramePadding.y);
+    if (!ImGui::ItemAdd(frame_bb, id, &frame_bb, ImGuiItemFlags_Inputable)) return false;
+
+    auto commit = [&](std::string_view text) {
+        const auto read = number.read(text);
+        const auto v = read ? number.held(*read) : std::nullopt;
+        if (!v || *v == value) return false;
+        value = *v;
+        // Not when another control took over (the toolkit marks only its active one).
+        if (g.ActiveId == id || g.ActiveId == 0) ImGui::MarkItemEdited(id);
+        return true;
+    };
+
+    bool changed = false;
+    const bool hovered = ImGui::ItemHoverable(frame_bb, id);
+    bool typing = enabled && ImGui::TempInputIsActive(id);
+    if (!typing && typed_edit_of(id)) {
+        // Another control ended the typing before this field was drawn again.
+        if (enabled && g_typed.frame == ImGui::GetFrameCount() - 1 && g_typed.text != g_typed.initial) {
+            changed = commit(g_typed.text);
+        }
+        g_typed = {};
+    }
+    if (!typing && enabled) {
+        const bool tabbed = (g.LastItemData.StatusFlags & ImGuiItemStatusFlags_FocusedByTabbing) != 0;
+        const bool clicked = hovered && g.IO.MouseClicked[0];
+        const bool double_clicked = hovered && g.IO.MouseClickedCount[0] == 2;
+        if (tabbed || clicked || double_clicked || g.NavActivateId == id || g.NavActivateInputId == id) {
+            ImGui::SetActiveID(id, window);
+            ImGui::SetFocusID(id, window);
+            ImGui::FocusWindow(window);
+            g.ActiveIdUsingNavDirMask = (1 << ImGuiDir_Left) | (1 << ImGuiDir_Right);
+            typing = tabbed || (clicked && g.IO.KeyCtrl) || double_clicked || g.NavActivateInputId == id;
+        }
+        // A click that does not move the pointer turns the field into a text input.
+        constexpr float CLICK_TRAVEL = 0.5f;  // of the drag threshold, as ImGui's drags
+        if (!typing && g.IO.ConfigDragClickToInputText && g.ActiveId == id && hovered && g.IO.MouseReleased[0] &&
+            !ImGui::IsMouseDragPastThreshold(0, g.IO.MouseDragThreshold * CLICK_TRAVEL)) {
+            g.NavActivateId = g.NavActivateInputId = id;
+            g.NavActivateFlags = ImGuiActivateFlags_PreferInput;
+            typing = true;
+        }
+    }
+
+    if (typing) {
+        const std::string shown = number.shown(value);
+        const bool starting = g.TempInputId != id || !typed_edit_of(id);
+        char buf[512];  // room for the longest number shown
+        std::snprintf(buf, sizeof buf, "%s", shown.c_str());
+        // No character filter: every character typed stays in the text, so
+        // that "1.5" cannot turn into an integer's "15".
+        ImGui::TempInputText(frame_bb, id, label, buf, static_cast<int>(sizeof buf),
+                             static_cast<ImGuiInputTextFlags>(ImGuiInputTextFlags_AutoSelectAll) |
+                                 static_cast<ImGuiInputTextFlags>(ImGuiInputTextFlags_NoMarkEdited));
+        const std::string initial = starting ? shown : g_typed.initial;
+        if (ImGui::TempInputIsActive(id)) {
+            record_typed_edit(id, buf, initial);
+        } else {
+            // Ended in the text input itself: Enter, Escape (which put back the
+            // text it started with) or a click elsewhere.
+            g_typed = {};
+            if (initial != buf) changed = commit(buf) || changed;
+        }
+        return changed;
+    }
+
+    const ImU32 frame_col = ImGui::GetColorU32(g.ActiveId == id ? ImGuiCol_FrameBgActive
+                                               : hovered        ? ImGuiCol_FrameBgHovered
+                                                                : ImGuiCol_FrameBg);
+    ImGui::RenderNavHighlight(frame_bb, id);
+    ImGui::RenderFrame(frame_bb.Min, frame_bb.Max, frame_col, true, style.FrameRounding);
+    if (enabled) {
+        Value v = value;
+        const Value lo = number.lo;
+        const Value hi = number.hi;
+        const std::string format = number.drag_fmt(value);
+        if (ImGui::DragBehavior(id, Number::TYPE, &v, speed, &lo, &hi, format.c_str(), ImGuiSliderFlags_None)) {
+            if (const auto held = number.held(v); held && *held != value) {
+                value = *held;
+                ImGui::MarkItemEdited(id);
+                changed = true;
+            }
+        }
+    }
+    const std::string text = number.shown(value);
+    ImGui::RenderTextClipped(frame_bb.Min, frame_bb.Max, text.data(), text.data() + text.size(), nullptr,
+                             ImVec2(0.5f, 0.5f));
+    return changed;
+}
+
 // Integers are edited as 64-bit values inside the range the target type can
 // hold, so that typing "-5" into an unsigned field clamps to its minimum
 // instead of wrapping to a huge number.
@@ -88,15 +279,10 @@ Response int_row(const Palette& palette, std::string_view id, Int& value, float 
         lo = std::max(lo, std::ceil(settings.range->min));
         hi = std::min(hi, std::floor(settings.range->max));
     }
-    const auto min = static_cast<std::int64_t>(lo);
-    const auto max = static_cast<std::int64_t>(hi);
+    const IntegerNumber number{static_cast<std::int64_t>(lo), static_cast<std::int64_t>(hi)};
     return row(palette, id, width, settings, enabled, [&](const char* label) {
         std::int64_t v = value;
-        const bool changed = ImGui::DragScalar(label, ImGuiDataType_S64, &v, static_cast<float>(settings.speed),
-                                               &min, &max, "%lld", ImGuiSliderFlags_AlwaysClamp);
-        if (!changed) return false;
-        v = std::clamp(v, min, max);
-        if (static_cast<Int>(v) == value) return false;
+        if (!drag_field(label, v, static_cast<float>(settings.speed), number, enabled)) return false;
         value = static_cast<Int>(v);
         return true;
     });
@@ -120,7 +306,7 @@ float drag_field_width(float width, bool has_unit) {
     return std::max(width - 18.0f - (has_unit ? 28.0f : 0.0f), 24.0f);
 }
 
-std::string drag_format(const FieldSettings& settings, double value) {
+std::string shown_format(const FieldSettings& settings, double value) {
     switch (settings.decimals.kind) {
         case Decimals::Kind::Fixed: return fmt::format("%.{}f", std::clamp(settings.decimals.count, 0, 15));
         case Decimals::Kind::Integer: return "%.0f";
@@ -136,24 +322,58 @@ std::string drag_format(const FieldSettings& settings, double value) {
     return fmt::format("%.{}f", most);
 }
 
+std::string shown_text(const FieldSettings& settings, double value) {
+    return without_negative_zero(printf_double(shown_format(settings, value), value));
+}
+
+std::string drag_format(const FieldSettings& settings, double value) {
+    if (settings.decimals.kind == Decimals::Kind::Integer) return "%.0f";
+    const std::string shown = shown_format(settings, value);  // "%.Nf"
+    const int decimals = std::atoi(shown.c_str() + 2);
+    return fmt::format("%.{}f", std::max(decimals, speed_decimals(settings.speed)));
+}
+
+std::optional<double> typed_decimal(std::string_view text) {
+    std::string_view t = trim_white_space(text);
+    // from_chars reads a minus sign but no plus sign; one sign at most.
+    const bool plus = !t.empty() && t.front() == '+';
+    if (plus) t.remove_prefix(1);
+    if (t.empty() || (plus && (t.front() == '+' || t.front() == '-'))) return std::nullopt;
+    std::string number(t);
+    std::replace(number.begin(), number.end(), ',', '.');
+    double v = 0;
+    const char* last = number.data() + number.size();
+    const auto [end, ec] = std::from_chars(number.data(), last, v, std::chars_format::general);
+    if (ec != std::errc() || end != last || !std::isfinite(v)) return std::nullopt;
+    return v == 0 ? 0.0 : v;
+}
+
+std::optional<std::int64_t> typed_integer(std::string_view text) {
+    std::string_view t = trim_white_space(text);
+    const bool negative = !t.empty() && t.front() == '-';
+    if (!t.empty() && (t.front() == '+' || t.front() == '-')) t.remove_prefix(1);
+    if (t.empty() || t.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    // The magnitude, held at the end of the 64-bit range.
+    const std::uint64_t cap = negative ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+    std::uint64_t magnitude = 0;
+    for (const char c : t) {
+        const auto d = static_cast<std::uint64_t>(c - '0');
+        if (magnitude > (cap - d) / 10) {
+            magnitude = cap;
+            break;
+        }
+        magnitude = magnitude * 10 + d;
+    }
+    if (!negative) return static_cast<std::int64_t>(magnitude);
+    return magnitude == cap ? std::numeric_limits<std::int64_t>::min() : -static_cast<std::int64_t>(magnitude);
+}
+
 Response field_row(const Palette& palette, std::string_view id, double& value, float width,
                    const FieldSettings& settings, bool enabled) {
+    const DecimalNumber number{settings, settings.range ? settings.range->min : -std::numeric_limits<double>::max(),
+                               settings.range ? settings.range->max : std::numeric_limits<double>::max()};
     return row(palette, id, width, settings, enabled, [&](const char* label) {
-        double v = value;
-        const double min = settings.range ? settings.range->min : -std::numeric_limits<double>::max();
-        const double max = settings.range ? settings.range->max : std::numeric_limits<double>::max();
-        const std::string format = drag_format(settings, value);
-        // Typed text is clamped here rather than by ImGui, which would turn a
-        // typed "1e999" (infinite) into the range maximum instead of refusing it.
-        const bool changed = ImGui::DragScalar(label, ImGuiDataType_Double, &v, static_cast<float>(settings.speed),
-                                               settings.range ? &min : nullptr, settings.range ? &max : nullptr,
-                                               format.c_str(), ImGuiSliderFlags_None);
-        if (!changed || !std::isfinite(v)) return false;
-        v = std::clamp(v, min, max);
-        if (settings.decimals.kind == Decimals::Kind::Integer) v = std::round(v);
-        if (v == value) return false;
-        value = v;
-        return true;
+        return drag_field(label, value, static_cast<float>(settings.speed), number, enabled);
     });
 }
 

@@ -39,10 +39,18 @@ struct FieldSettings {
     std::optional<FieldRange> range;  // none: unbounded
 };
 
-// The box alone, `width` wide in all (the row inside is width - 18). Dragging
-// and typing keep the value inside the range; typed text that is not a finite
-// number is refused and the value stays. A value is changed only by the user:
-// one that arrives outside the range is shown as it is until edited.
+// The box alone, `width` wide in all (the row inside is width - 18).
+//
+// Dragging moves the value by the speed per point and keeps it inside the
+// range. A plain click (or a double click, Ctrl+click, Tab) turns the field
+// into a text input; the text typed is judged whole when typing ends (Enter,
+// Tab, a click elsewhere, another control taking over) and only then reaches
+// the value, so that no step on the way counts ("1e400" typed key by key never
+// stores 1e4). Text that is not a number of the field's kind (typed_decimal,
+// typed_integer) leaves the value as it was, and the field shows it again;
+// Escape drops the typed text. A number is held to the range. A value is
+// changed only by the user: one that arrives outside the range is shown as it
+// is until edited. The value is never -0, and a zero is never shown as "-0.0".
 // `enabled` false greys the row and leaves the value untouched.
 Response field_row(const Palette& palette, std::string_view id, double& value, float width,
                    const FieldSettings& settings, bool enabled = true);
@@ -68,7 +76,24 @@ float drag_field_width(float width, bool has_unit);
 
 // The printf format the field shows `value` with (for Automatic: the fewest
 // decimals, up to what the speed needs + 2, that still show the value).
+std::string shown_format(const FieldSettings& settings, double value);
+// The text the field shows for `value`: in shown_format, a zero without a
+// sign ("0.0", never "-0.0").
+std::string shown_text(const FieldSettings& settings, double value);
+// The format a dragged value is rounded to: the decimals shown, and at least as
+// many as the speed needs, so that a drag moves by the speed at any value (20
+// dragged 13 points at 0.1 is 21.3, where "%.0f" would make it 21).
 std::string drag_format(const FieldSettings& settings, double value);
+
+// Typed text as the value of a field, judged whole: white space at either end
+// is ignored, a decimal comma counts as a decimal point, and -0 is 0.
+// typed_decimal: a finite number ("1,5", "-2.5e3", "+.5"); none for anything
+// else: "1e400" (infinite), "12abc", "1,000.5", "", "nan".
+// typed_integer: an optional sign and digits only; none for "1.5", "1e3" or
+// "1,0"; a number beyond the 64-bit range is held at its end (the field's
+// range then clamps it like any other).
+std::optional<double> typed_decimal(std::string_view text);
+std::optional<std::int64_t> typed_integer(std::string_view text);
 
 // Every numeric field of the dialogs, by what it edits.
 namespace fields {

@@ -14,7 +14,6 @@
 
 #include "core/synthesize/synth_params.h"
 #include "core/synthesize/synthesize.h"
-#include "core/text/text.h"
 #include "src/app/commands.h"
 #include "src/app/dialogs/create_trace_dialog.h"
 #include "src/app/dialogs/event_dialog_view.h"
@@ -102,7 +101,10 @@ void open_dropped_files(ViewerApp& app) {
     // Taken every frame, so that drops onto an open dialog are dropped for good.
     const std::vector<std::string> paths = app.viewport->take_dropped_paths();
     if (paths.empty() || app.is_modal_open()) return;
-    for (const std::string& p : paths) app.open_trace_path(valid_utf8_text(p));
+    // A path is opened by its bytes as the window system gave them: a Linux
+    // file name need not be UTF-8. What is shown or stored as text of it is
+    // made valid where it is shown or stored.
+    for (const std::string& p : paths) app.open_trace_path(p);
 }
 
 // Takes a key press out of this frame, so no control sees it after us.

@@ -340,6 +340,34 @@ TEST_F(CreateTraceDialog, RangedFieldsStopAtTheirEndsWhileDragging) {
     EXPECT_EQ(form().repetitions, 1u);
 }
 
+TEST_F(CreateTraceDialog, TypedNumbersAreReadWholeWhenTypingEnds) {
+    const double length = form().length_m;
+    const std::uint32_t number = form().number;
+    struct Case {
+        const char* label;
+        const char* text;
+    };
+    for (const Case c : {Case{"Fiber length", "1e400"}, Case{"Fiber length", "12km"}, Case{"Number", "1,5"},
+                         Case{"Number", "2.0"}, Case{"Number", "1e400"}}) {
+        type_number(c.label, c.text);
+        leave_field("create_modal");
+        redraw();
+    }
+    EXPECT_DOUBLE_EQ(form().length_m, length);
+    EXPECT_EQ(form().number, number);
+    type_number("Fiber length", "250,5");
+    leave_field("create_modal");
+    EXPECT_DOUBLE_EQ(form().length_m, 250.5);
+    type_number("Number", "2");
+    leave_field("create_modal");
+    EXPECT_EQ(form().number, 2u);
+    redraw();
+    type_number("Loss, dB", "-0");
+    leave_field("create_modal");
+    EXPECT_EQ(form().new_event_loss_db, 0.0);
+    EXPECT_FALSE(std::signbit(form().new_event_loss_db));
+}
+
 // Every kind of bad entry in every field, each followed by Enter: the fields
 // keep what they allow, the dialog shows its messages, and an invalid form
 // starts nothing.

@@ -154,6 +154,38 @@ TEST_F(EventDialogView, BadEntriesFollowedByEnterNeverPutANonNumberIntoTheEdit) 
     EXPECT_EQ(app->status, "Event updated.");
 }
 
+TEST_F(EventDialogView, TypedNumbersAreReadWholeWhenTypingEnds) {
+    struct Case {
+        const char* label;
+        double EventDialog::*value;
+        const char* text;
+        double expected;  // NAN: the value the dialog opened with
+    };
+    const double kept = std::nan("");
+    const Case cases[] = {
+        {"Loss, dB", &EventDialog::loss_db, "1,5", 1.5},
+        {"Loss, dB", &EventDialog::loss_db, "1e400", kept},
+        {"Loss, dB", &EventDialog::loss_db, "-0", 0},
+        {"Position, m", &EventDialog::position_m, "12,75", 12.75},
+        {"Position, m", &EventDialog::position_m, "12,5,0", kept},
+        {"Reflection, dB", &EventDialog::reflectance_db, "-40,5", -40.5},
+        {"Reflection, dB", &EventDialog::reflectance_db, "-4e400", kept},
+    };
+    for (const Case& c : cases) {
+        open(EventDialogMode::Add);
+        app->event_dialog.reflective = true;
+        redraw();
+        const double before = app->event_dialog.*c.value;
+        type_number(c.label, c.text);
+        EXPECT_DOUBLE_EQ(app->event_dialog.*c.value, before) << c.label << " " << c.text;
+        leave_field("event_modal");
+        const double want = std::isnan(c.expected) ? before : c.expected;
+        EXPECT_DOUBLE_EQ(app->event_dialog.*c.value, want) << c.label << " " << c.text;
+        EXPECT_FALSE(std::signbit(app->event_dialog.*c.value) && want == 0) << c.label << " " << c.text;
+        click("Cancel");
+    }
+}
+
 // In the smallest window every mode, Properties with its note and info line
 // the tallest, stays inside the window with its Apply button.
 TEST_F(EventDialogView, EveryModeFitsTheSmallestWindow) {

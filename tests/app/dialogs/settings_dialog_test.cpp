@@ -222,6 +222,47 @@ TEST_F(SettingsDialog, ThresholdsStayInTheirRangesWhileDragging) {
     }
 }
 
+// Typed key by key and saved with Enter, as a person does: the whole text is
+// one number (a decimal comma is a decimal point) or the value stays.
+TEST_F(SettingsDialog, TypedThresholdsAreReadWholeAndSaved) {
+    struct Case {
+        const char* label;
+        double Settings::*value;
+        const char* text;
+        double before;
+        double expected;
+    };
+    const Case cases[] = {
+        {"Splice threshold, dB", &Settings::splice_threshold_db, "1,5", 0.05, 1.5},
+        {"Splice threshold, dB", &Settings::splice_threshold_db, "1e400", 0.05, 0.05},  // not 1e4 nor 10
+        {"Splice threshold, dB", &Settings::splice_threshold_db, "1e4", 0.05, 10},      // a number: held to 10
+        {"Splice threshold, dB", &Settings::splice_threshold_db, "0,25dB", 0.05, 0.05},
+        {"Reflection floor, dB", &Settings::reflection_floor_db, "-12,5", -65, -12.5},
+        {"Reflection floor, dB", &Settings::reflection_floor_db, "-0", -65, 0},
+        {"Reflection floor, dB", &Settings::reflection_floor_db, "-1e400", -65, -65},
+        {"End threshold, dB", &Settings::end_threshold_db, " 7,25 ", 3, 7.25},
+        {"End threshold, dB", &Settings::end_threshold_db, "1.2.3", 3, 3},
+    };
+    for (const Case& c : cases) {
+        app->settings.*c.value = c.before;
+        open(SettingsTab::Events);
+        type_number(c.label, c.text);
+        EXPECT_DOUBLE_EQ(edit().*c.value, c.before) << c.label << " " << c.text;  // not while typing
+        ui.press(key::Enter);  // ends typing, then saves
+        ASSERT_FALSE(app->settings_open) << c.label << " " << c.text;
+        EXPECT_DOUBLE_EQ(app->settings.*c.value, c.expected) << c.label << " " << c.text;
+        const auto text = read_file(ui.settings_file().string());
+        ASSERT_TRUE(text.has_value());
+        const auto stored = parse_settings(std::string(text->begin(), text->end()));
+        ASSERT_TRUE(stored.has_value());
+        EXPECT_DOUBLE_EQ((*stored).*c.value, c.expected) << c.label << " " << c.text;
+        if (c.expected == 0) {  // 0, never -0.0, in the settings and in the file
+            EXPECT_FALSE(std::signbit(app->settings.*c.value)) << c.label << " " << c.text;
+            EXPECT_FALSE(std::signbit((*stored).*c.value)) << c.label << " " << c.text;
+        }
+    }
+}
+
 TEST_F(SettingsDialog, BadEntriesFollowedByEnterNeverReachTheSettings) {
     struct Field {
         const char* label;

@@ -96,6 +96,37 @@ TEST_F(TraceParamDialogs, TypingASeparatorAndEnterInOneGoRenamesNothing) {
     EXPECT_EQ(app->display_name(0), "Fibre \u00e9");
 }
 
+// The Rename button and Enter judge the name of this very frame: a character
+// and Enter that arrive in one frame (a quick typist's overlapping keys).
+TEST_F(TraceParamDialogs, RenameJudgesTheNameTypedInTheSameFrameAsEnter) {
+    const std::string before = app->display_name(0);
+    rename("Fibre");
+    click("##rename_name");
+    ui.press(key::End);
+    auto char_and_enter = [&](int char_key, char32_t c) {
+        set_widget_recording(true);
+        ui.keys().press(char_key);
+        if (c != 0) ui.keys().character(c);
+        ui.keys().press(key::Enter);
+        ui.keys().release(char_key);
+        ui.keys().release(key::Enter);
+        ui.frame();  // the character and Enter
+    };
+    char_and_enter('/', U'/');
+    ASSERT_TRUE(app->rename_dialog.has_value());
+    EXPECT_EQ(app->rename_dialog->name, "Fibre/");
+    EXPECT_FALSE(enabled("Rename"));  // greyed in the frame that typed the "/"
+    EXPECT_FALSE(app->notice.has_value());
+    EXPECT_EQ(app->display_name(0), before);
+    ui.run_queued();
+
+    click("##rename_name");
+    ui.press(key::End);
+    char_and_enter(key::Backspace, 0);  // the "/" goes and Enter renames in one frame
+    EXPECT_FALSE(app->rename_dialog.has_value());
+    EXPECT_EQ(app->display_name(0), "Fibre");
+}
+
 TEST_F(TraceParamDialogs, RangedFieldsStopAtTheirEndsWhileDragging) {
     // Each drag starts near one end and goes well past it.
     command(Command::ChangeAttenuation);
@@ -160,7 +191,7 @@ TEST(AttenuationWithinRange, HoldsTheHeaderValueToWhatTheEditAccepts) {
     EXPECT_EQ(attenuation_within_range(-INFINITY), 0.0);
 }
 
-TEST_F(TraceParamDialogs, TypedValuesAreHeldToTheRangeBeforeTheyAreApplied) {
+TEST_F(TraceParamDialogs, TypedValuesReachTheDialogWhenTypingEndsHeldToTheRange) {
     struct Case {
         Command command;
         const char* label;
@@ -176,10 +207,13 @@ TEST_F(TraceParamDialogs, TypedValuesAreHeldToTheRangeBeforeTheyAreApplied) {
     };
     for (const Case& c : cases) {
         command(c.command);
+        const double& typed =
+            c.command == Command::NoiseReduction ? app->noise_window_percent : app->attenuation_input;
+        const double before = typed;
         type_number(c.label, c.text);
-        const double typed = c.command == Command::NoiseReduction ? app->noise_window_percent : app->attenuation_input;
+        EXPECT_DOUBLE_EQ(typed, before) << c.label << " " << c.text;  // not while typing
+        ui.press(key::Enter);  // ends typing, then applies
         EXPECT_DOUBLE_EQ(typed, c.expected) << c.label << " " << c.text;
-        ui.press(key::Enter);
         EXPECT_FALSE(app->attenuation_open || app->noise_open) << c.text;
     }
     EXPECT_DOUBLE_EQ(trace().header.attenuation_db_km, 0.25);
@@ -190,8 +224,10 @@ TEST_F(TraceParamDialogs, ChangeParametersTakesWholeWavelengthsAndAnyTexts) {
     command(Command::ChangeParams);
     type_number("Wavelength, nm", "1310.6");
     leave_field("params_modal");
-    // A whole number either way (the toolkit reads the whole part).
-    EXPECT_TRUE(app->params_edit.wavelength_nm == 1310 || app->params_edit.wavelength_nm == 1311);
+    EXPECT_EQ(app->params_edit.wavelength_nm, 1550);  // not a whole number: refused
+    type_number("Wavelength, nm", "1310");
+    leave_field("params_modal");
+    EXPECT_EQ(app->params_edit.wavelength_nm, 1310);
     type_number("Wavelength, nm", "0");
     leave_field("params_modal");
     EXPECT_EQ(app->params_edit.wavelength_nm, 1);
@@ -209,6 +245,44 @@ TEST_F(TraceParamDialogs, ChangeParametersTakesWholeWavelengthsAndAnyTexts) {
     EXPECT_TRUE(trace().header.fiber_id.starts_with("F\u00e9-\u6587 "));
     EXPECT_EQ(trace().header.otdr_model, "");
     EXPECT_EQ(app->status, "Trace parameters updated.");
+}
+
+TEST_F(TraceParamDialogs, TypedNumbersAreReadWholeAndWholeNumbersOnlyWhereTheFieldIsWhole) {
+    command(Command::ChangeParams);
+    const TraceHeader before = app->params_edit;
+    struct Case {
+        const char* label;
+        const char* text;
+    };
+    for (const Case c : {Case{"Wavelength, nm", "1e400"}, Case{"Wavelength, nm", "1,5"},
+                         Case{"Sample spacing, m", "1e400"}, Case{"Refractive index", "1,4,6"},
+                         Case{"Pulse width, ns", "20ns"}}) {
+        type_number(c.label, c.text);
+        leave_field("params_modal");
+    }
+    EXPECT_EQ(app->params_edit.wavelength_nm, before.wavelength_nm);
+    EXPECT_DOUBLE_EQ(app->params_edit.sample_spacing_m, before.sample_spacing_m);
+    EXPECT_DOUBLE_EQ(app->params_edit.index_of_refraction, before.index_of_refraction);
+    EXPECT_DOUBLE_EQ(app->params_edit.pulse_width_ns, before.pulse_width_ns);
+    type_number("Refractive index", "1,4682");
+    leave_field("params_modal");
+    EXPECT_DOUBLE_EQ(app->params_edit.index_of_refraction, 1.4682);
+    click("Cancel");
+
+    command(Command::ChangeAttenuation);
+    type_number("Attenuation, dB/km", "0,35");
+    ui.press(key::Enter);  // ends typing and applies in the same frame
+    EXPECT_FALSE(app->attenuation_open);
+    EXPECT_DOUBLE_EQ(trace().header.attenuation_db_km, 0.35);
+}
+
+TEST_F(TraceParamDialogs, AWholePulseWidthDragsByTheFieldsSpeed) {
+    command(Command::ChangeParams);
+    app->params_edit.pulse_width_ns = 20;
+    redraw();
+    const ImVec2 at = centre_of("Pulse width, ns");
+    ui.drag(at, ImVec2(at.x + 13, at.y), 0, 4);  // 0.1 per point
+    EXPECT_NEAR(app->params_edit.pulse_width_ns, 21.3, 1e-9);
 }
 
 TEST_F(TraceParamDialogs, TrimAcceptsAStartBeyondTheEnd) {

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <utility>
 
 #include <imgui_internal.h>
 
 #include "core/settings/settings.h"
+#include "core/text/text.h"
+#include "src/platform/key_feed.h"
 #include "src/platform/keys.h"
 #include "src/theme/fonts.h"
 #include "tests/support/testdata.h"
@@ -58,6 +61,30 @@ void set_key_map(ImGuiIO& io) {
     io.KeyMap[ImGuiKey_X] = key::letter('X');
     io.KeyMap[ImGuiKey_Y] = key::letter('Y');
     io.KeyMap[ImGuiKey_Z] = key::letter('Z');
+}
+
+KeyModifiers modifiers_of(unsigned mods) {
+    return KeyModifiers{(mods & Ctrl) != 0, (mods & Shift) != 0, (mods & Alt) != 0, (mods & Super) != 0};
+}
+
+// The key a US keyboard types `c` with, and whether Shift is held for it; none
+// for characters without a key of their own.
+struct CharacterKey {
+    int key = -1;
+    bool shift = false;
+};
+
+CharacterKey key_of(char32_t c) {
+    if (c >= U'a' && c <= U'z') return {key::letter(static_cast<char>(c)), false};
+    if (c >= U'A' && c <= U'Z') return {static_cast<int>(c), true};
+    if (c >= U'0' && c <= U'9') return {static_cast<int>(c), false};
+    // GLFW's codes of these keys are their ASCII codes.
+    switch (c) {
+        case U' ': case U'\'': case U',': case U'-': case U'.': case U'/':
+        case U';': case U'=': case U'[': case U'\\': case U']': case U'`':
+            return {static_cast<int>(c), false};
+        default: return {};
+    }
 }
 
 }  // namespace
@@ -112,6 +139,7 @@ void UiFixture::frame(const std::function<void()>& body) {
     ImGuiIO& io = ImGui::GetIO();
     io.DeltaTime = FRAME_SECONDS;
     build_atlas(io);  // create_app may have re-registered the fonts
+    feed_key_frame(keys_.next_frame(), io);
     ImGui::NewFrame();
     if (body) body();
     ImGui::Render();
@@ -122,15 +150,18 @@ void UiFixture::frames(int n) {
 }
 
 void UiFixture::set_mods(unsigned mods) {
-    ImGuiIO& io = this->io();
-    io.KeyCtrl = (mods & Ctrl) != 0;
-    io.KeyShift = (mods & Shift) != 0;
-    io.KeyAlt = (mods & Alt) != 0;
-    io.KeySuper = (mods & Super) != 0;
-    io.KeysDown[key::LeftControl] = io.KeyCtrl;
-    io.KeysDown[key::LeftShift] = io.KeyShift;
-    io.KeysDown[key::LeftAlt] = io.KeyAlt;
-    io.KeysDown[key::LeftSuper] = io.KeySuper;
+    const std::pair<unsigned, int> keys[] = {
+        {Ctrl, key::LeftControl}, {Shift, key::LeftShift}, {Alt, key::LeftAlt}, {Super, key::LeftSuper}};
+    for (const auto& [bit, code] : keys) {
+        const bool want = (mods & bit) != 0;
+        if (want && (mods_ & bit) == 0) keys_.press(code, modifiers_of(mods));
+        if (!want && (mods_ & bit) != 0) keys_.release(code);
+    }
+    mods_ = mods;
+}
+
+void UiFixture::run_queued() {
+    while (keys_.pending()) frame();
 }
 
 void UiFixture::move(ImVec2 pos) {
@@ -188,28 +219,44 @@ void UiFixture::wheel(ImVec2 pos, float notches, unsigned mods) {
     set_mods(NoMods);
 }
 
-void UiFixture::press(int key, unsigned mods) {
+void UiFixture::queue_tap(int key, unsigned mods) {
+    const unsigned before = mods_;
     set_mods(mods);
-    io().KeysDown[key] = true;
-    frame();
-    io().KeysDown[key] = false;
-    frame();
-    set_mods(NoMods);
+    keys_.press(key, modifiers_of(mods));
+    keys_.release(key);
+    set_mods(before);
+}
+
+void UiFixture::press(int key, unsigned mods) {
+    queue_tap(key, mods);
+    run_queued();
 }
 
 void UiFixture::key_down(int key) {
-    io().KeysDown[key] = true;
+    keys_.press(key, modifiers_of(mods_));
     frame();
 }
 
 void UiFixture::key_up(int key) {
-    io().KeysDown[key] = false;
+    keys_.release(key);
     frame();
 }
 
 void UiFixture::type_text(const std::string& utf8) {
-    io().AddInputCharactersUTF8(utf8.c_str());
-    frame();
+    for (const char32_t c : decode_utf8(utf8)) {
+        const CharacterKey k = key_of(c);
+        if (k.key < 0) {
+            keys_.character(c);
+        } else {
+            const unsigned before = mods_;
+            if (k.shift) set_mods(mods_ | Shift);
+            keys_.press(k.key, modifiers_of(mods_));
+            keys_.character(c);
+            keys_.release(k.key);
+            set_mods(before);
+        }
+        run_queued();
+    }
 }
 
 void UiFixture::drop_files(std::vector<std::string> paths) {

@@ -6,7 +6,8 @@
 //   auto app = rv::create_app(ui.context(), {});  // the app draws into ui's context
 //   ui.attach([&] { rv::app_update(*app); });      // what every helper's frames run
 //   ui.click({600, 20});                           // move, press, release: 3 frames
-//   ui.press(rv::key::letter('O'), rv::test::Ctrl);
+//   ui.press(rv::key::letter('O'), rv::test::Ctrl);  // a tap: 2 frames
+//   ui.type_text("1,5");                           // one character a frame
 //   ui.drop_files({"/tmp/a.sor"});                 // next frame sees the drop
 //   EXPECT_EQ(ui.viewport().count(rv::test::ViewportCall::Close), 1);
 //
@@ -17,6 +18,12 @@
 // frame that sees the release. Keys use the runner's codes (src/platform/keys.h)
 // and the runner's KeyMap; keyboard navigation is on, so Space/Enter activate a
 // focused button. Hover delays count time: advance with frames(n).
+//
+// Keys and typed characters travel as in the window: into the runner's key
+// queue (KeyEventQueue), which every frame hands to ImGui with feed_key_frame
+// before NewFrame. A key changes at most once a frame, so a tap queued whole
+// (press and release between two frames, as a quick real tap arrives) gives
+// one frame with the key newly down and one with it up again.
 //
 // While a fixture lives, the settings file is redirected to a file in a fresh
 // temporary folder (the override variable is set), so create_app and
@@ -30,6 +37,7 @@
 
 #include <imgui.h>
 
+#include "src/platform/key_queue.h"
 #include "src/platform/viewport.h"
 
 struct ImGuiWindow;
@@ -98,12 +106,22 @@ public:
     // Wheel notches at `pos` (positive: away from the user); ctrl-wheel with mods = Ctrl.
     void wheel(ImVec2 pos, float notches, unsigned mods = NoMods);
 
-    // Key down in one frame, up in the next; `mods` held during both.
+    // A tap of `key` with `mods` held around it, queued whole, then frames until
+    // the queue is empty: down in one frame, up in the next (2 frames).
     void press(int key, unsigned mods = NoMods);
     void key_down(int key);  // 1 frame, stays down
     void key_up(int key);    // 1 frame
-    // Types UTF-8 text into the focused field (1 frame).
+    // Types UTF-8 text into the focused field as a person does, one character
+    // at a time: each character's key (where it has one: letters, with Shift for
+    // capitals, digits, space and the unshifted punctuation) goes down with the
+    // character and up in the next frame; a character without a key takes one
+    // frame of its own.
     void type_text(const std::string& utf8);
+    // The queue itself, for input that must arrive together (a character and
+    // Enter in one frame); the next frame takes what the queue hands out.
+    KeyEventQueue& keys() { return keys_; }
+    // Frames until the queue is empty.
+    void run_queued();
     // Queues the paths as one drop onto the window and runs 1 frame.
     void drop_files(std::vector<std::string> paths);
 
@@ -116,12 +134,16 @@ public:
     ImGuiID active_id() const;
 
 private:
+    // Queues the modifier presses or releases that make `mods` the held set.
     void set_mods(unsigned mods);
+    void queue_tap(int key, unsigned mods);
 
     ImGuiContext* ctx_ = nullptr;
     ImGuiContext* previous_ = nullptr;
     RecordingViewport viewport_;
     std::function<void()> body_;
+    KeyEventQueue keys_;
+    unsigned mods_ = NoMods;
     std::filesystem::path settings_file_;
     std::optional<std::string> saved_override_;
 };

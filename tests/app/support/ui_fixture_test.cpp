@@ -87,6 +87,56 @@ TEST_F(UiFixtureTest, KeysCarryTheirModifiersAndReleaseThem) {
     EXPECT_EQ(counts.plain_o, 1);
 }
 
+TEST_F(UiFixtureTest, TapsQueuedTogetherArriveOneFrameEach) {
+    ui.frame();
+    for (int i = 0; i < 3; ++i) {
+        ui.keys().press(key::letter('O'));
+        ui.keys().release(key::letter('O'));
+    }
+    ui.run_queued();
+    EXPECT_EQ(counts.plain_o, 3);
+    EXPECT_FALSE(ui.keys().held(key::letter('O')));
+}
+
+TEST_F(UiFixtureTest, TypingHandsOutOneCharacterAFrameWithItsKey) {
+    std::vector<std::vector<ImWchar>> frames;
+    int shifted_a = 0;
+    ui.attach([&] {
+        const ImGuiIO& io = ImGui::GetIO();
+        frames.emplace_back(io.InputQueueCharacters.begin(), io.InputQueueCharacters.end());
+        if (ImGui::IsKeyPressed(key::letter('A'), false) && io.KeyShift) ++shifted_a;
+        ImGui::GetIO().InputQueueCharacters.resize(0);
+    });
+    ui.frame();
+    frames.clear();
+    ui.type_text("1,5A\u00e9");
+    std::vector<ImWchar> typed;
+    for (const auto& f : frames) {
+        EXPECT_LE(f.size(), 1u);
+        typed.insert(typed.end(), f.begin(), f.end());
+    }
+    EXPECT_EQ(typed, (std::vector<ImWchar>{'1', ',', '5', 'A', 0xe9}));
+    EXPECT_EQ(shifted_a, 1);
+    EXPECT_FALSE(ui.keys().pending());
+}
+
+TEST_F(UiFixtureTest, ACharacterAndAKeyCanArriveInOneFrame) {
+    std::vector<std::pair<std::size_t, bool>> frames;  // characters, Enter pressed
+    ui.attach([&] {
+        ImGuiIO& io = ImGui::GetIO();
+        frames.emplace_back(io.InputQueueCharacters.size(), ImGui::IsKeyPressed(key::Enter, false));
+        io.InputQueueCharacters.resize(0);
+    });
+    ui.frame();
+    frames.clear();
+    ui.keys().character(U'/');
+    ui.keys().press(key::Enter);
+    ui.keys().release(key::Enter);
+    ui.run_queued();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.front(), std::make_pair(std::size_t{1}, true));
+}
+
 TEST_F(UiFixtureTest, SpaceActivatesTheFocusedButton) {
     ui.frame([this] {
         test_window(counts);

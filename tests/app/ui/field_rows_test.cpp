@@ -2,8 +2,12 @@
 // typed non-numbers refused, widths and decimals per use.
 #include "src/app/ui/field_rows.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
@@ -45,6 +49,70 @@ TEST(FieldRowFormat, DecimalsPerUse) {
         {&fields::backscatter_coeff_db, -81.123456, "%.3f"},
         {&fields::acquisition_range_m, 5000.0, "%.0f"},
         {&fields::acquisition_range_m, 5000.25, "%.2f"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shown_format(*c.settings, c.value), c.expected) << c.value;
+}
+
+TEST(TypedNumbers, TheWholeTextIsOneNumberOfTheFieldsKind) {
+    struct Case {
+        const char* text;
+        std::optional<double> decimal;
+        std::optional<std::int64_t> integer;
+    };
+    const std::optional<double> none;
+    const std::optional<std::int64_t> no_int;
+    const Case cases[] = {
+        {"1.5", 1.5, no_int},
+        {"1,5", 1.5, no_int},  // a decimal comma
+        {"-12,25", -12.25, no_int},
+        {" 42 ", 42.0, 42},
+        {"+7", 7.0, 7},
+        {"-0", 0.0, 0},
+        {"-0.000", 0.0, no_int},
+        {".5", 0.5, no_int},
+        {"2.5e3", 2500.0, no_int},
+        {"1e3", 1000.0, no_int},  // an integer field takes digits only
+        {"1e400", none, no_int},  // infinite, not its finite prefix 1e40 or 1e4
+        {"-1e400", none, no_int},
+        {"1e", none, no_int},
+        {"12abc", none, no_int},
+        {"1,000.5", none, no_int},
+        {"1.2.3", none, no_int},
+        {"+-3", none, no_int},
+        {"--3", none, no_int},
+        {"", none, no_int},
+        {" ", none, no_int},
+        {"-", none, no_int},
+        {"nan", none, no_int},
+        {"inf", none, no_int},
+        {"0x10", none, no_int},
+        {"1 5", none, no_int},
+        {"99999999999999999999", 1e20, std::numeric_limits<std::int64_t>::max()},
+        {"-99999999999999999999", -1e20, std::numeric_limits<std::int64_t>::min()},
+        {"9223372036854775807", 9223372036854775807.0, std::numeric_limits<std::int64_t>::max()},
+        {"-9223372036854775808", -9223372036854775808.0, std::numeric_limits<std::int64_t>::min()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(typed_decimal(c.text), c.decimal) << '"' << c.text << '"';
+        EXPECT_EQ(typed_integer(c.text), c.integer) << '"' << c.text << '"';
+    }
+    EXPECT_FALSE(std::signbit(*typed_decimal("-0")));
+    EXPECT_FALSE(std::signbit(*typed_decimal("-0,0e5")));
+}
+
+TEST(FieldRowFormat, ADragMovesByTheSpeedAtAnyValue) {
+    struct Case {
+        const FieldSettings* settings;
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {&fields::pulse_width_ns, 20.0, "%.1f"},      // shown "%.0f"
+        {&fields::pulse_width_ns, 2.55, "%.2f"},      // the value's own decimals stay
+        {&fields::acquisition_range_m, 5000.0, "%.0f"},
+        {&fields::backscatter_coeff_db, -81.0, "%.1f"},
+        {&fields::splice_threshold_db, 0.05, "%.3f"},  // fixed: the decimals shown
+        {&fields::wavelength_nm, 1550, "%.0f"},
     };
     for (const Case& c : cases) EXPECT_EQ(drag_format(*c.settings, c.value), c.expected) << c.value;
 }
@@ -131,6 +199,105 @@ TEST_F(FieldRowTest, TypedTextThatIsNotAFiniteNumberIsRefused) {
     }
     type_into("Position, m", "-30.25");  // no range: any finite value
     EXPECT_DOUBLE_EQ(position, -30.25);
+}
+
+TEST_F(FieldRowTest, TypedTextReachesTheValueWholeWhenTypingEnds) {
+    double threshold = 0.2;
+    std::vector<double> seen;  // the value in every frame
+    host([&] {
+        labelled_field_row(palette, "Splice threshold, dB", threshold, 200, fields::splice_threshold_db);
+        seen.push_back(threshold);
+    });
+    const ImVec2 at = centre_of("Splice threshold, dB");
+    ui.click(at);
+    ui.frame();
+    ui.type_text("1e400");  // key by key: "1", "1e", "1e4", "1e40", "1e400"
+    for (const double v : seen) ASSERT_DOUBLE_EQ(v, 0.2);  // no step on the way counts
+    ui.press(key::Enter);
+    EXPECT_DOUBLE_EQ(threshold, 0.2);  // and the whole text is no number
+    for (const double v : seen) EXPECT_DOUBLE_EQ(v, 0.2);
+
+    // Typing again starts from the value shown again, not from the refused text.
+    ui.frames(20);
+    ui.click(at);
+    ui.frame();
+    const ImGuiInputTextState& state = ImGui::GetCurrentContext()->InputTextState;
+    EXPECT_STREQ(state.InitialTextA.Data, "0.200");
+    ui.type_text("1,5");
+    EXPECT_DOUBLE_EQ(threshold, 0.2);
+    ui.press(key::Enter);
+    EXPECT_DOUBLE_EQ(threshold, 1.5);
+}
+
+TEST_F(FieldRowTest, MinusZeroIsZero) {
+    double floor = -30.0;
+    host([&] { labelled_field_row(palette, "Reflection floor, dB", floor, 200, fields::reflection_floor_db); });
+    type_into("Reflection floor, dB", "-0");
+    EXPECT_EQ(floor, 0.0);
+    EXPECT_FALSE(std::signbit(floor));
+    // A zero is never shown with a sign, whatever its sign bit or rounding.
+    EXPECT_EQ(shown_text(fields::reflection_floor_db, -0.0), "0.0");
+    EXPECT_EQ(shown_text(fields::reflection_floor_db, -0.04), "0.0");
+    EXPECT_EQ(shown_text(fields::reflection_floor_db, -0.4), "-0.4");
+    EXPECT_EQ(shown_text(fields::splice_threshold_db, -0.0001), "0.000");
+}
+
+TEST_F(FieldRowTest, IntegerFieldsTakeWholeNumbersOnly) {
+    std::uint32_t number = 3;
+    std::int32_t wavelength = 1550;
+    host([&] {
+        labelled_field_row(palette, "Number", number, 200, fields::trace_count);
+        labelled_field_row(palette, "Wavelength, nm", wavelength, 200, fields::wavelength_nm);
+    });
+    for (const char* bad : {"1.5", "1,5", "1e400", "1e3", "12a"}) {
+        type_into("Number", bad);
+        EXPECT_EQ(number, 3u) << bad;
+        type_into("Wavelength, nm", bad);
+        EXPECT_EQ(wavelength, 1550) << bad;
+    }
+    type_into("Number", " 12 ");
+    EXPECT_EQ(number, 12u);
+    type_into("Wavelength, nm", "99999999999999999999999");  // whole, beyond every range: held to it
+    EXPECT_EQ(wavelength, 100000);
+}
+
+TEST_F(FieldRowTest, EscapeDropsTheTypedText) {
+    double position = 125.5;
+    host([&] { labelled_field_row(palette, "Position, m", position, 220, fields::event_position_m); });
+    ui.click(centre_of("Position, m"));
+    ui.frame();
+    ui.type_text("7");
+    ui.press(key::Escape);
+    EXPECT_DOUBLE_EQ(position, 125.5);
+    ui.frames(5);
+    EXPECT_DOUBLE_EQ(position, 125.5);
+}
+
+TEST_F(FieldRowTest, TypingEndedByAnotherControlStillCounts) {
+    double start = 0;
+    double end = 100;
+    host([&] {
+        labelled_field_row(palette, "Start, m", start, 180, fields::trim_m);
+        labelled_field_row(palette, "End, m", end, 180, fields::trim_m);
+    });
+    // The End field is typed into; a click on Start, drawn before it, takes over.
+    ui.click(centre_of("End, m"));
+    ui.frame();
+    ui.type_text("42,5");
+    EXPECT_DOUBLE_EQ(end, 100);
+    ui.frames(20);
+    ui.click(centre_of("Start, m"));
+    EXPECT_DOUBLE_EQ(end, 42.5);
+    EXPECT_DOUBLE_EQ(start, 0);
+}
+
+TEST_F(FieldRowTest, DraggingMovesByTheSpeedAtAWholeValue) {
+    double pulse = 20;
+    host([&] { labelled_field_row(palette, "Pulse width, ns", pulse, 240, fields::pulse_width_ns); });
+    const ImVec2 at = centre_of("Pulse width, ns");
+    ui.drag(at, ImVec2(at.x + 13, at.y), 0, 4);
+    EXPECT_NEAR(pulse, 21.3, 1e-9);
+    EXPECT_EQ(shown_format(fields::pulse_width_ns, pulse), "%.1f");
 }
 
 TEST_F(FieldRowTest, ADisabledRowKeepsItsValue) {

@@ -88,11 +88,9 @@ TEST_F(FrameTest, ShortcutAndToolbarClickInOneFrameBothRunShortcutFirst) {
     ui.frame();
     ASSERT_TRUE(t.dialogs->calls.empty());
     // One frame: Ctrl+O goes down and the Save button is released.
-    ImGuiIO& io = ui.io();
-    io.KeyCtrl = true;
-    io.KeysDown[key::LeftControl] = true;
-    io.KeysDown[key::letter('O')] = true;
-    io.MouseDown[0] = false;
+    ui.keys().press(key::LeftControl, {.ctrl = true});
+    ui.keys().press(key::letter('O'), {.ctrl = true});
+    ui.io().MouseDown[0] = false;
     ui.frame();
     // Open trace asked first (before the panels), then Save (a new trace goes
     // through Save as) at the end of the same frame.
@@ -164,6 +162,26 @@ TEST_F(FrameTest, DroppedFilesOpenInOrderAndAFailureDoesNotStopTheRest) {
     EXPECT_EQ(app().traces[0].path, a);
     EXPECT_EQ(app().traces[1].path, b);
     EXPECT_EQ(app().selected, 1u);
+}
+
+// A Linux file name is any bytes: one that is not UTF-8 opens by its own
+// bytes; the settings file keeps its text form (the window's text drawing
+// shows such bytes as U+FFFD too).
+TEST_F(FrameTest, ADroppedFileWhoseNameIsNotUtf8OpensByItsBytes) {
+    const std::string name = "f\xfcr.sor";  // Latin-1 "für"
+    const std::string path = sor_file(name);
+    ASSERT_TRUE(fs::exists(fs::path(path)));
+    ui.drop_files({path});
+    ASSERT_EQ(app().traces.size(), 1u) << app().status;
+    EXPECT_EQ(app().traces[0].path, path);
+    const std::string shown = "f\xef\xbf\xbdr.sor";  // U+FFFD for the byte 0xFC
+    ASSERT_FALSE(t.settings_writes.empty());
+    EXPECT_EQ(t.settings_writes.back().recent_files.at(0), (dir / shown).string());
+    // Saved in place, it is written back to the same file, not to a new one.
+    app().traces[0].modified = true;
+    app().save_trace(0);
+    EXPECT_EQ(app().traces[0].path, path);
+    EXPECT_FALSE(fs::exists(dir / shown));
 }
 
 TEST_F(FrameTest, EnterOnASelectedEventOpensItsDialogAndDoesNotPressTheFocusedButton) {
