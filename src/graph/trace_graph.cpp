@@ -170,29 +170,47 @@ void draw_break_highlight(ImDrawList* painter, const Trace& trace, const Palette
     painter->AddRectFilled(ImVec2(x, plot.top), ImVec2(plot.right, plot.top + plot.height()), imcol(tint));
 }
 
+// One run of points as joined segments, each running half a pixel past both
+// of its ends. ImGui cuts a line square at its end points, so two segments
+// meeting at an angle leave a notch outside the joint; with a point or two a
+// column (the min/max curve turns at nearly every point) the notches read as
+// empty columns. A single polyline is no way out: ImGui joins it by averaging
+// the normals of neighbouring segments, which makes a spike (down and straight
+// back up) collapse to nothing.
+void stroke_joined(ImDrawList* painter, std::span<const ImVec2> run, ImU32 colour) {
+    for (std::size_t j = 1; j < run.size(); ++j) {
+        ImVec2 a = run[j - 1];
+        ImVec2 b = run[j];
+        const float dx = b.x - a.x;
+        const float dy = b.y - a.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (length > 1e-6f) {
+            const float ex = dx / length * 0.5f;
+            const float ey = dy / length * 0.5f;
+            a = ImVec2(a.x - ex, a.y - ey);
+            b = ImVec2(b.x + ex, b.y + ey);
+        }
+        painter->AddLine(a, b, colour, 1.0f);
+    }
+}
+
 void draw_curve(ImDrawList* painter, std::span<const double> levels, const LevelSummary& summary,
                 const Palette& palette, const Plot& plot, const VisibleSamples& vis, const LevelRange& range) {
     const auto columns = static_cast<std::size_t>(std::clamp(std::ceil(plot.width()), 1.0f, 4096.0f));
     const std::vector<std::size_t> picks = curve_indices(levels, summary, vis.i0, vis.i1, columns);
     std::vector<ImVec2> run;
     run.reserve(picks.size());
-    // One line per segment rather than one polyline: ImGui joins a polyline by
-    // averaging the normals of neighbouring segments, which makes a spike (down
-    // and straight back up) collapse to nothing.
     const ImU32 colour = imcol(palette.text);
-    const auto flush = [&] {
-        for (std::size_t j = 1; j < run.size(); ++j) painter->AddLine(run[j - 1], run[j], colour, 1.0f);
-        run.clear();
-    };
     for (const std::size_t k : picks) {
         // A NaN level has no place on the curve: the line breaks there.
         if (std::isnan(levels[k])) {
-            flush();
+            stroke_joined(painter, run, colour);
+            run.clear();
             continue;
         }
         run.emplace_back(sample_x(plot, vis, k), value_to_y(levels[k], range, plot.top, plot.bottom));
     }
-    flush();
+    stroke_joined(painter, run, colour);
 }
 
 void draw_event_points(ImDrawList* painter, const Trace& trace, std::span<const double> levels,
