@@ -121,13 +121,12 @@ void draw_grid_and_axes(ImDrawList* painter, const Trace& trace, const GraphOpti
                         const LevelRange& range) {
     const TextStyle mono10{FontFamily::Monospace, 10.0f};
     const ImU32 faint = imcol(palette.text_faint);
-    const ImU32 border = imcol(palette.border);
     const float h = plot.height();
     const float w = plot.width();
     if (options.show_grid) {
         for (int i = 1; i <= 5; ++i) {
             const float y = plot.top + h * static_cast<float>(i) / 5.0f;
-            painter->AddLine(ImVec2(plot.left, y), ImVec2(plot.left + w, y), border, 1.0f);
+            pixel_row(painter, plot.left, plot.left + w, y, palette.border);
         }
         for (int i = 0; i <= 5; ++i) {
             const std::string label = fmt::format("{:.2f}", range.top() - i * range.extent() / 5.0);
@@ -146,7 +145,7 @@ void draw_grid_and_axes(ImDrawList* painter, const Trace& trace, const GraphOpti
         const double d1 = static_cast<double>(vis.i1) * s;
         for (int i = 0; i <= 5; ++i) {
             const float x = plot.left + w * static_cast<float>(i) / 5.0f;
-            painter->AddLine(ImVec2(x, plot.top), ImVec2(x, plot.top + h), border, 1.0f);
+            pixel_column(painter, x, plot.top, plot.top + h, palette.border);
             const std::string label = fmt::format("{:.2f}", d0 / 1000.0 + (d1 - d0) / 1000.0 * i / 5.0);
             const ImVec2 size = text_size(mono10, label);
             const float lx = i == 5 ? x - size.x : x - size.x / 2.0f;
@@ -250,11 +249,10 @@ void draw_hint_line(ImDrawList* painter, const Palette& palette, ImVec2 card_min
     for (const HintPiece& p : pieces) {
         if (p.key) {
             const ImVec2 size = text_size(key, p.text);
-            const ImVec2 bmin(x - 2.0f, centre_y - 9.0f);
-            const ImVec2 bmax(x + size.x + 10.0f, centre_y + 9.0f);
-            painter->AddRectFilled(bmin, bmax, imcol(palette.surface), 3.0f);
-            painter->AddRect(bmin, bmax, imcol(palette.border), 3.0f, ImDrawFlags_None, 1.0f);
-            draw_text(painter, key, ImVec2(bmin.x + 4.0f, centre_y - size.y / 2.0f), palette.text, p.text);
+            const PixelBox cap = whole_pixels(ImVec2(x - 2.0f, centre_y - 9.0f), ImVec2(x + size.x + 10.0f, centre_y + 9.0f));
+            painter->AddRectFilled(cap.min, cap.max, imcol(palette.surface), 3.0f);
+            pixel_outline(painter, cap, palette.border, 3.0f);
+            draw_text(painter, key, ImVec2(x + 2.0f, centre_y - size.y / 2.0f), palette.text, p.text);
             x += size.x + 16.0f;
         } else {
             const ImVec2 size = text_size(plain, p.text);
@@ -270,10 +268,10 @@ void draw_empty_card(ImDrawList* painter, const Palette& palette, ImVec2 wmin, I
     const float ch = 152.0f;
     const float cx = (wmin.x + wmax.x) / 2.0f;
     const float cy = (wmin.y + wmax.y) / 2.0f - 6.0f;
-    const ImVec2 cmin(cx - cw / 2.0f, cy - ch / 2.0f);
-    const ImVec2 cmax(cx + cw / 2.0f, cy + ch / 2.0f);
-    painter->AddRectFilled(cmin, cmax, imcol(palette.surface_raised), 7.0f);
-    painter->AddRect(cmin, cmax, imcol(palette.border), 7.0f, ImDrawFlags_None, 1.0f);
+    const PixelBox card = whole_pixels(ImVec2(cx - cw / 2.0f, cy - ch / 2.0f), ImVec2(cx + cw / 2.0f, cy + ch / 2.0f));
+    const ImVec2 cmin = card.min;
+    painter->AddRectFilled(card.min, card.max, imcol(palette.surface_raised), 7.0f);
+    pixel_outline(painter, card, palette.border, 7.0f);
     const TextStyle title{FontFamily::Display, 19.0f};
     const ImVec2 ts = text_size(title, "Load OTDR trace");
     draw_text(painter, title, ImVec2(cmin.x + 20.0f, cmin.y + 26.0f - ts.y / 2.0f), palette.text, "Load OTDR trace");

@@ -44,8 +44,9 @@ Trace sloping(std::size_t n, double noise) {
     return trace_of(std::move(levels));
 }
 
-// The graph hosted at (100, 100), 856 x 456: the plot runs from x 156 to 938
-// and from y 126 to 526.
+// The graph hosted at (100, 100), 856 x `height`: the plot runs from x 156 to
+// 938 (782 wide, so that the grid's fifths fall between pixels) and from y 126
+// to 70 above the host's bottom.
 class GraphPicture : public test::PanelHost {
 public:
     static constexpr int LEFT = 156;
@@ -53,11 +54,11 @@ public:
     static constexpr int TOP = 126;
     static constexpr int BOTTOM = 526;
 
-    void draw(const Trace& trace, bool dark) {
+    void draw(const Trace& trace, bool dark, float height = 456.0f) {
         palette = Palette::for_mode(dark);
         shown = &trace;
         if (frames_run == 0) {
-            host(ImVec2(100, 100), ImVec2(856, 456), [this] { show_trace_graph(shown, options, app.view, palette); });
+            host(ImVec2(100, 100), ImVec2(856, height), [this] { show_trace_graph(shown, options, app.view, palette); });
         }
         ui.frame();
         picture = test::rasterize_last_frame(palette.background);
@@ -148,6 +149,30 @@ TEST_F(GraphPicture, RealFilesHaveNoEmptyColumnAlongTheCurve) {
             draw(*trace, dark);
             EXPECT_GT(inked_columns(), RIGHT - LEFT - 4) << path;
             EXPECT_EQ(empty_columns(), std::vector<int>{}) << path << (dark ? " dark" : " light");
+        }
+    }
+}
+
+// Grid lines at fractional positions are still single pixel columns and rows
+// in the border colour, between pixels of the graph's fill.
+TEST_F(GraphPicture, GridLinesAreOnePixelRowsAndColumns) {
+    options.show_grid = true;
+    const Trace flat = trace_of(std::vector<double>(500, -12.0));  // drawn across the middle
+    for (const bool dark : {false, true}) {
+        draw(flat, dark, 459.0f);  // plot 782 x 403: lines every 156.4 and 80.6 points
+        for (int i = 0; i <= 5; ++i) {
+            const int x = static_cast<int>(std::floor(LEFT + 782.0 * i / 5.0));
+            const int y = 150;
+            EXPECT_EQ(picture.at(x, y), palette.border) << "vertical line " << i;
+            EXPECT_EQ(picture.at(x - 1, y), palette.surface) << "left of vertical line " << i;
+            EXPECT_EQ(picture.at(x + 1, y), palette.surface) << "right of vertical line " << i;
+        }
+        for (int i = 1; i <= 5; ++i) {
+            const int y = static_cast<int>(std::floor(TOP + 403.0 * i / 5.0));
+            const int x = 230;
+            EXPECT_EQ(picture.at(x, y), palette.border) << "horizontal line " << i;
+            EXPECT_EQ(picture.at(x, y - 1), palette.surface) << "above horizontal line " << i;
+            EXPECT_EQ(picture.at(x, y + 1), palette.surface) << "below horizontal line " << i;
         }
     }
 }

@@ -44,9 +44,9 @@ Rgba kind_colour(EventKind kind, const Palette& palette) {
 // 1 px `border`, its contents inset by 3 on every side. Always pair with EndChild.
 void begin_framed_child(const char* id, ImVec2 pos, ImVec2 size, const Palette& palette) {
     ImDrawList* painter = ImGui::GetWindowDrawList();
-    const ImVec2 max(pos.x + size.x, pos.y + size.y);
-    painter->AddRectFilled(pos, max, imcol(palette.surface));
-    painter->AddRect(pos, max, imcol(palette.border), 0.0f, ImDrawFlags_None, 1.0f);
+    const PixelBox frame = whole_pixels(pos, ImVec2(pos.x + size.x, pos.y + size.y));
+    painter->AddRectFilled(frame.min, frame.max, imcol(palette.surface));
+    pixel_outline(painter, frame, palette.border);
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 3.0f, pos.y + 3.0f));
     ImGui::BeginChild(id, ImVec2(std::max(size.x - 6.0f, 1.0f), std::max(size.y - 6.0f, 1.0f)), false,
                       ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar |

@@ -43,10 +43,12 @@ std::string or_dash(const std::string& s) { return s.empty() ? std::string("—"
 void parameter_grid(const Palette& palette, float card_height, std::span<const ParamRow> rows) {
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const float w = ImGui::GetContentRegionAvail().x;
-    const ImVec2 min = ImGui::GetCursorScreenPos();
-    const ImVec2 max(min.x + w, min.y + card_height);
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const PixelBox card = whole_pixels(at, ImVec2(at.x + w, at.y + card_height));
+    const ImVec2 min = card.min;
+    const ImVec2 max = card.max;
     painter->AddRectFilled(min, max, imcol(palette.surface), 3.0f);
-    painter->AddRect(min, max, imcol(palette.border), 3.0f, ImDrawFlags_None, 1.0f);
+    pixel_outline(painter, card, palette.border, 3.0f);
     painter->PushClipRect(min, max, true);
     painter->AddRectFilled(ImVec2(min.x + 1.0f, min.y + 1.0f), ImVec2(max.x - 1.0f, min.y + CARD_HEADER_HEIGHT),
                            imcol(palette.surface_raised));
