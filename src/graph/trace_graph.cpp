@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -221,6 +222,24 @@ void draw_event_points(ImDrawList* painter, const Trace& trace, std::span<const 
         painter->AddCircleFilled(
             ImVec2(sample_x(plot, vis, k), value_to_y(levels[k], range, plot.top, plot.bottom)), 3.0f,
             imcol(palette.accent));
+    }
+}
+
+// Cursors A (info, the blue cursor) and B (accent): a 1-pixel line across the
+// plot at each one's place in the visible window, its letter above the plot.
+void draw_cursors(ImDrawList* painter, const ViewWindow& view, const Palette& palette, const Plot& plot) {
+    const TextStyle letter{FontFamily::Display, 11.0f};
+    const struct {
+        double at;
+        Rgba colour;
+        std::string_view name;
+    } cursors[] = {{view.cursor_a, palette.info, "A"}, {view.cursor_b, palette.accent, "B"}};
+    for (const auto& c : cursors) {
+        const std::optional<double> x = view.cursor_x(c.at, plot.left, plot.right);
+        if (!x) continue;
+        const float column = std::floor(static_cast<float>(*x));
+        pixel_column(painter, column, plot.top, plot.bottom, c.colour);
+        draw_text_at(painter, letter, ImVec2(column + 0.5f, plot.top - 10.0f), TextAnchor::Centre, c.colour, c.name);
     }
 }
 
@@ -548,6 +567,7 @@ void show_trace_graph(const Trace* trace, const GraphOptions& options, ViewWindo
         if (options.highlight_breaks) draw_break_highlight(painter, *trace, palette, plot, vis);
         draw_curve(painter, levels, summary, palette, plot, vis, range);
         if (options.events_as_points) draw_event_points(painter, *trace, levels, palette, plot, vis, range);
+        if (options.show_cursors) draw_cursors(painter, view, palette, plot);
     }
     painter->PopClipRect();
 }

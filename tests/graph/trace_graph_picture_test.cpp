@@ -177,5 +177,58 @@ TEST_F(GraphPicture, GridLinesAreOnePixelRowsAndColumns) {
     }
 }
 
+double distance(Rgba a, Rgba b) {
+    const double dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+    return std::sqrt(dr * dr + dg * dg + db * db);
+}
+
+// How many pixels of the rectangle are close to `colour`: within a third of
+// its distance from the graph's fill (the curve's colour is not).
+int pixels_near(const test::Picture& pic, const Palette& palette, Rgba colour, int x0, int y0, int x1, int y1) {
+    const double reach = distance(palette.surface, colour) / 3.0;
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) count += distance(pic.at(x, y), colour) <= reach;
+    }
+    return count;
+}
+
+// While they are switched on, cursor A (blue) and cursor B (accent) are each
+// one pixel column across the plot at their place in the visible window,
+// with their letter above the plot; off, or outside the window, nothing.
+TEST_F(GraphPicture, CursorsShowAsLinesWithTheirLettersWhileSwitchedOn) {
+    const Trace flat = trace_of(std::vector<double>(500, -12.0));  // across the middle, away from y 200
+    for (const bool dark : {false, true}) {
+        options.show_cursors = true;
+        app.view.reset();  // A at 0.3, B at 0.8
+        draw(flat, dark);
+        const int a = static_cast<int>(std::floor(LEFT + 0.3 * 782.0));
+        const int b = static_cast<int>(std::floor(LEFT + 0.8 * 782.0));
+        for (const int y : {TOP, 200, BOTTOM - 1}) {
+            EXPECT_EQ(picture.at(a, y), palette.info) << y;
+            EXPECT_EQ(picture.at(b, y), palette.accent) << y;
+            EXPECT_EQ(picture.at(a - 1, y), palette.surface) << y;
+            EXPECT_EQ(picture.at(a + 1, y), palette.surface) << y;
+            EXPECT_EQ(picture.at(b + 1, y), palette.surface) << y;
+        }
+        EXPECT_GT(pixels_near(picture, palette, palette.info, a - 8, TOP - 24, a + 8, TOP - 1), 6) << "letter A";
+        EXPECT_GT(pixels_near(picture, palette, palette.accent, b - 8, TOP - 24, b + 8, TOP - 1), 6) << "letter B";
+
+        // Zoomed in beyond cursor A: only B shows, where the window puts it.
+        app.view.x0 = 0.5;
+        app.view.x1 = 1.0;
+        draw(flat, dark);
+        EXPECT_EQ(pixels_near(picture, palette, palette.info, LEFT - 2, TOP - 24, RIGHT + 2, BOTTOM), 0);
+        const int b_zoomed = static_cast<int>(std::floor(LEFT + 0.6 * 782.0));
+        EXPECT_EQ(picture.at(b_zoomed, 200), palette.accent);
+
+        options.show_cursors = false;
+        app.view.reset();
+        draw(flat, dark);
+        EXPECT_EQ(pixels_near(picture, palette, palette.info, LEFT - 2, TOP - 24, RIGHT + 2, BOTTOM), 0);
+        EXPECT_EQ(pixels_near(picture, palette, palette.accent, LEFT - 2, TOP - 24, RIGHT + 2, BOTTOM), 0);
+    }
+}
+
 }  // namespace
 }  // namespace rv
