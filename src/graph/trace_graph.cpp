@@ -129,8 +129,9 @@ void draw_grid_and_axes(ImDrawList* painter, const Trace& trace, const GraphOpti
             const float y = plot.top + h * static_cast<float>(i) / 5.0f;
             pixel_row(painter, plot.left, plot.left + w, y, palette.border);
         }
+        const std::vector<std::string> labels = axis_labels(level_axis_values(range));
         for (int i = 0; i <= 5; ++i) {
-            const std::string label = fmt::format("{:.2f}", range.top() - i * range.extent() / 5.0);
+            const std::string& label = labels[static_cast<std::size_t>(i)];
             const float line_y = plot.top + h * static_cast<float>(i) / 5.0f;
             const ImVec2 size = text_size(mono10, label);
             draw_text(painter, mono10, ImVec2(wmin.x + 6.0f, line_y + 3.0f - size.y), palette.text_faint, label);
@@ -141,13 +142,12 @@ void draw_grid_and_axes(ImDrawList* painter, const Trace& trace, const GraphOpti
         draw_text(painter, mono10, ImVec2(wmin.x + 6.0f, wmin.y + 10.0f - size.y / 2.0f), palette.text_faint, "dB");
     }
     if (options.show_grid) {
-        const double s = trace.header.sample_spacing_m;
-        const double d0 = static_cast<double>(vis.i0) * s;
-        const double d1 = static_cast<double>(vis.i1) * s;
+        const std::vector<std::string> labels =
+            axis_labels(distance_axis_values(vis, trace.header.sample_spacing_m));
         for (int i = 0; i <= 5; ++i) {
             const float x = plot.left + w * static_cast<float>(i) / 5.0f;
             pixel_column(painter, x, plot.top, plot.top + h, palette.border);
-            const std::string label = fmt::format("{:.2f}", d0 / 1000.0 + (d1 - d0) / 1000.0 * i / 5.0);
+            const std::string& label = labels[static_cast<std::size_t>(i)];
             const ImVec2 size = text_size(mono10, label);
             const float lx = i == 5 ? x - size.x : x - size.x / 2.0f;
             draw_text(painter, mono10, ImVec2(lx, plot.bottom + 7.0f), palette.text_faint, label);
@@ -487,6 +487,30 @@ std::vector<std::size_t> curve_indices(std::span<const double> levels, std::size
 std::vector<std::size_t> curve_indices(std::span<const double> levels, const LevelSummary& summary,
                                        std::size_t i0, std::size_t i1, std::size_t columns) {
     return pick_curve(levels, &summary, i0, i1, columns);
+}
+
+std::array<double, 6> level_axis_values(const LevelRange& range) {
+    std::array<double, 6> v{};
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = range.top() - static_cast<double>(i) * range.extent() / 5.0;
+    return v;
+}
+
+std::array<double, 6> distance_axis_values(const VisibleSamples& vis, double sample_spacing_m) {
+    const double d0 = static_cast<double>(vis.i0) * sample_spacing_m;
+    const double d1 = static_cast<double>(vis.i1) * sample_spacing_m;
+    std::array<double, 6> v{};
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = d0 / 1000.0 + (d1 - d0) / 1000.0 * static_cast<double>(i) / 5.0;
+    return v;
+}
+
+std::vector<std::string> axis_labels(std::span<const double> values) {
+    std::vector<std::string> labels;
+    for (int decimals = 2; decimals <= AXIS_MAX_DECIMALS; ++decimals) {
+        labels.clear();
+        for (const double v : values) labels.push_back(fmt::format("{:.{}f}", v, decimals));
+        if (std::adjacent_find(labels.begin(), labels.end()) == labels.end()) break;
+    }
+    return labels;
 }
 
 float value_to_y(double level, const LevelRange& range, float plot_top, float plot_bottom) {
