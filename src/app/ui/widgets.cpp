@@ -9,6 +9,7 @@
 #include <imgui_stdlib.h>
 
 #include "core/text/text.h"
+#include "src/app/ui/text_format.h"
 #include "src/theme/theme.h"
 
 namespace rv {
@@ -143,6 +144,22 @@ ImVec2 text_size(TextStyle style, std::string_view text) {
     text = non_null(text);
     ImFont* font = font_for(style.family, style.size);
     return font->CalcTextSizeA(style.size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+}
+
+std::string fit_with_ellipsis(TextStyle style, std::string_view text, float width) {
+    if (text_size(style, text).x <= width) return std::string(text);
+    // The width grows with the kept characters: the largest limit that fits.
+    std::size_t lo = 1;  // "…" alone
+    std::size_t hi = characters(text);
+    while (lo + 1 < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (text_size(style, truncate_with_ellipsis(text, mid)).x <= width) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    return truncate_with_ellipsis(text, lo);
 }
 
 void draw_text(ImDrawList* painter, TextStyle style, ImVec2 pos, Rgba colour, std::string_view text) {

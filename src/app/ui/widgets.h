@@ -149,6 +149,9 @@ struct TextStyle {
     float size = 13.0f;
 };
 ImVec2 text_size(TextStyle style, std::string_view text);
+// `text` cut to fit `width` in `style`: the longest prefix (whole characters)
+// followed by "…"; unchanged when it fits.
+std::string fit_with_ellipsis(TextStyle style, std::string_view text, float width);
 void draw_text(ImDrawList* painter, TextStyle style, ImVec2 pos, Rgba colour, std::string_view text);
 
 // Which point of a text's box is placed: the middle of its left edge, of its
