@@ -55,7 +55,9 @@ bool begin_combo(const Palette& palette, std::string_view id, std::string_view p
     ImGui::SetNextItemWidth(std::max(width, 40.0f));
     const std::string label = "##" + std::string(id);
     const std::string shown(preview);
-    const bool open = ImGui::BeginCombo(label.c_str(), shown.c_str());
+    // The list is as tall as its items (up to the display): ImGui's usual
+    // eight would hide the ninth range behind a scroll.
+    const bool open = ImGui::BeginCombo(label.c_str(), shown.c_str(), ImGuiComboFlags_HeightLargest);
     ImGui::PopStyleVar(4);
     ImGui::PopStyleColor(8);
     ImGui::PopFont();

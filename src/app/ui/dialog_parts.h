@@ -47,6 +47,7 @@ void scroll_area(std::string_view id, float width, float max_height, Body&& body
 
 // A combo box `width` wide (at least 40) showing `preview` at 12 pt in `text`;
 // true while its list is open: then add combo_item()s and call end_combo().
+// The open list shows all its items, as many as the display has room for.
 // The box is recorded under `id` for tests.
 bool begin_combo(const Palette& palette, std::string_view id, std::string_view preview, float width);
 void end_combo();

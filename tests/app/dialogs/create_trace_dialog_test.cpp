@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "core/synthesize/model_profile.h"
 #include "src/app/commands.h"
@@ -134,6 +135,23 @@ TEST_F(CreateTraceDialog, NoWavelengthGreysStartWithTheMessageInTheGroupAndUnder
     EXPECT_EQ(shown("Select at least one wavelength."), 1u);
     show_tab("Main");
     EXPECT_EQ(shown("Select at least one wavelength."), 2u);  // the group's and the error text
+}
+
+// All nine ranges show in the open list, none scrolled out of it.
+TEST_F(CreateTraceDialog, TheRangeListShowsAllNineEntries) {
+    click("create_range");
+    redraw();
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    ASSERT_FALSE(g.OpenPopupStack.empty());
+    const ImGuiWindow* list = g.OpenPopupStack.back().Window;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->ScrollMax.y, 0.0f);
+    for (const char* item : {"500 m", "1 km", "2 km", "5 km", "10 km", "20 km", "50 km", "100 km", "200 km"}) {
+        const auto w = recorded_widget(item);
+        ASSERT_TRUE(w.has_value()) << item;
+        EXPECT_GE(w->min.y, list->InnerRect.Min.y - 0.5f) << item;
+        EXPECT_LE(w->max.y, list->InnerRect.Max.y + 0.5f) << item;
+    }
 }
 
 TEST_F(CreateTraceDialog, TheRangeComboRepicksAPulseTheModelDoesNotOffer) {
