@@ -147,9 +147,10 @@ void planned_event_list(const Palette& palette, CreateTraceForm& form, float wid
         wrapped_text(small, palette.text_faint, hint, a - 8);
         ImGui::SetCursorScreenPos(resume);
     } else {
-        const float rows = 26.0f * static_cast<float>(form.events.size());
+        // As high as the empty list, however few rows: the dialog keeps its
+        // height, and its buttons their place, when the first event is added.
         ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
-        ImGui::BeginChild("planned_events", ImVec2(a, std::min(rows, 132.0f)), false);
+        ImGui::BeginChild("planned_events", ImVec2(a, 132.0f), false);
         ImGui::PopStyleColor();
         planned_event_rows(palette, form, a);
         ImGui::EndChild();

@@ -227,6 +227,26 @@ TEST_F(CreateTraceDialog, PlannedEventsAreListedInPositionOrderAndTheLastAddedIs
     EXPECT_TRUE(form().events.empty());
 }
 
+// Adding the first planned event, or clearing the last, leaves the list as
+// high as before: the dialog does not shrink and jump under the pointer.
+TEST_F(CreateTraceDialog, TheEventListKeepsItsHeightAsEventsComeAndGo) {
+    auto layout = [this] {
+        redraw();
+        const auto dialog = ui.window_rect("create_modal");
+        const auto add = recorded_widget("Add");
+        EXPECT_TRUE(dialog && add);
+        return std::pair{dialog ? dialog->w - dialog->y : 0.0f, add ? add->min.y : 0.0f};
+    };
+    const auto empty = layout();
+    type_number("Position, m", "50");
+    leave_field("create_modal");
+    click("Add");
+    ASSERT_EQ(form().events.size(), 1u);
+    EXPECT_EQ(layout(), empty);
+    click("Clear");
+    EXPECT_EQ(layout(), empty);
+}
+
 TEST_F(CreateTraceDialog, ChoosingADeviceCopiesItsIdentityAndRepicksThePulse) {
     app->settings.otdr_devices = {OtdrDevice{1, "MT9090", "123", "MU909014", "6200", "2.1"},
                                   OtdrDevice{2, "AQ7280", "", "", "", ""}};
