@@ -589,9 +589,10 @@ void show_trace_graph(const Trace* trace, const GraphOptions& options, ViewWindo
         const LevelRange range = level_range(levels, summary, vis.i0, vis.i1);
         draw_grid_and_axes(painter, *trace, options, palette, plot, wmin, wmax, vis, range);
         if (options.highlight_breaks) draw_break_highlight(painter, *trace, palette, plot, vis);
+        // Under the curve, which stays whole where a cursor crosses it.
+        if (options.show_cursors) draw_cursors(painter, view, palette, plot);
         draw_curve(painter, levels, summary, palette, plot, vis, range);
         if (options.events_as_points) draw_event_points(painter, *trace, levels, palette, plot, vis, range);
-        if (options.show_cursors) draw_cursors(painter, view, palette, plot);
     }
     painter->PopClipRect();
 }

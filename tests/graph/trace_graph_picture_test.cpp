@@ -195,7 +195,8 @@ int pixels_near(const test::Picture& pic, const Palette& palette, Rgba colour, i
 
 // While they are switched on, cursor A (blue) and cursor B (accent) are each
 // one pixel column across the plot at their place in the visible window,
-// with their letter above the plot; off, or outside the window, nothing.
+// with their letter above the plot, and under the curve, which stays whole
+// where they cross it; off, or outside the window, nothing.
 TEST_F(GraphPicture, CursorsShowAsLinesWithTheirLettersWhileSwitchedOn) {
     const Trace flat = trace_of(std::vector<double>(500, -12.0));  // across the middle, away from y 200
     for (const bool dark : {false, true}) {
@@ -211,6 +212,12 @@ TEST_F(GraphPicture, CursorsShowAsLinesWithTheirLettersWhileSwitchedOn) {
             EXPECT_EQ(picture.at(a + 1, y), palette.surface) << y;
             EXPECT_EQ(picture.at(b + 1, y), palette.surface) << y;
         }
+        int curve_y = TOP;  // the curve's row, read beside the cursor
+        for (int y = TOP; y < BOTTOM; ++y) {
+            if (ink(a + 4, y) > ink(a + 4, curve_y)) curve_y = y;
+        }
+        const Rgba crossing = picture.at(a, curve_y);
+        EXPECT_LT(distance(crossing, palette.text), distance(crossing, palette.info)) << "the curve crosses over A";
         EXPECT_GT(pixels_near(picture, palette, palette.info, a - 8, TOP - 24, a + 8, TOP - 1), 6) << "letter A";
         EXPECT_GT(pixels_near(picture, palette, palette.accent, b - 8, TOP - 24, b + 8, TOP - 1), 6) << "letter B";
 
