@@ -66,16 +66,20 @@ void ViewWindow::clamp() {
     cursor_b = clamp01(cursor_b);
 }
 
+std::optional<double> ViewWindow::cursor_x(double cursor, float left, float right) const {
+    const double h = (cursor - x0) / std::max(x1 - x0, 1e-9);
+    if (!(h >= 0.0 && h <= 1.0)) return std::nullopt;
+    return left + h * (static_cast<double>(right) - left);
+}
+
 int ViewWindow::hit_cursor(float left, float right, float px) const {
-    const double width = std::max(x1 - x0, 1e-9);
     int best = 0;
     double best_dist = 0.0;
     const double cursors[2] = {cursor_a, cursor_b};
     for (int c = 0; c < 2; ++c) {
-        const double h = (cursors[c] - x0) / width;
-        if (!(h >= 0.0 && h <= 1.0)) continue;
-        const double sx = left + h * (static_cast<double>(right) - left);
-        const double dist = std::abs(sx - px);
+        const std::optional<double> sx = cursor_x(cursors[c], left, right);
+        if (!sx) continue;
+        const double dist = std::abs(*sx - px);
         if (dist > 8.0) continue;
         if (best == 0 || dist < best_dist) {
             best = c + 1;

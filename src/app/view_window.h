@@ -4,6 +4,7 @@
 // application, shared by all traces.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace rv {
@@ -37,6 +38,11 @@ struct ViewWindow {
     // Which cursor lies within 8 points of pointer x on a plot spanning left..right:
     // 0 none, 1 A, 2 B (the nearer; A on a tie).
     int hit_cursor(float left, float right, float px) const;
+
+    // The screen x of a cursor (a fraction of the trace) on a plot spanning
+    // left..right, by its place in the visible window; none when it lies
+    // outside the window.
+    std::optional<double> cursor_x(double cursor, float left, float right) const;
 
     // The zoom factor shown to the user: 1 / visible width.
     double zoom_factor() const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -121,16 +122,16 @@ void draw_grid_and_axes(ImDrawList* painter, const Trace& trace, const GraphOpti
                         const LevelRange& range) {
     const TextStyle mono10{FontFamily::Monospace, 10.0f};
     const ImU32 faint = imcol(palette.text_faint);
-    const ImU32 border = imcol(palette.border);
     const float h = plot.height();
     const float w = plot.width();
     if (options.show_grid) {
         for (int i = 1; i <= 5; ++i) {
             const float y = plot.top + h * static_cast<float>(i) / 5.0f;
-            painter->AddLine(ImVec2(plot.left, y), ImVec2(plot.left + w, y), border, 1.0f);
+            pixel_row(painter, plot.left, plot.left + w, y, palette.border);
         }
+        const std::vector<std::string> labels = axis_labels(level_axis_values(range));
         for (int i = 0; i <= 5; ++i) {
-            const std::string label = fmt::format("{:.2f}", range.top() - i * range.extent() / 5.0);
+            const std::string& label = labels[static_cast<std::size_t>(i)];
             const float line_y = plot.top + h * static_cast<float>(i) / 5.0f;
             const ImVec2 size = text_size(mono10, label);
             draw_text(painter, mono10, ImVec2(wmin.x + 6.0f, line_y + 3.0f - size.y), palette.text_faint, label);
@@ -141,13 +142,12 @@ void draw_grid_and_axes(ImDrawList* painter, const Trace& trace, const GraphOpti
         draw_text(painter, mono10, ImVec2(wmin.x + 6.0f, wmin.y + 10.0f - size.y / 2.0f), palette.text_faint, "dB");
     }
     if (options.show_grid) {
-        const double s = trace.header.sample_spacing_m;
-        const double d0 = static_cast<double>(vis.i0) * s;
-        const double d1 = static_cast<double>(vis.i1) * s;
+        const std::vector<std::string> labels =
+            axis_labels(distance_axis_values(vis, trace.header.sample_spacing_m));
         for (int i = 0; i <= 5; ++i) {
             const float x = plot.left + w * static_cast<float>(i) / 5.0f;
-            painter->AddLine(ImVec2(x, plot.top), ImVec2(x, plot.top + h), border, 1.0f);
-            const std::string label = fmt::format("{:.2f}", d0 / 1000.0 + (d1 - d0) / 1000.0 * i / 5.0);
+            pixel_column(painter, x, plot.top, plot.top + h, palette.border);
+            const std::string& label = labels[static_cast<std::size_t>(i)];
             const ImVec2 size = text_size(mono10, label);
             const float lx = i == 5 ? x - size.x : x - size.x / 2.0f;
             draw_text(painter, mono10, ImVec2(lx, plot.bottom + 7.0f), palette.text_faint, label);
@@ -170,29 +170,47 @@ void draw_break_highlight(ImDrawList* painter, const Trace& trace, const Palette
     painter->AddRectFilled(ImVec2(x, plot.top), ImVec2(plot.right, plot.top + plot.height()), imcol(tint));
 }
 
+// One run of points as joined segments, each running half a pixel past both
+// of its ends. ImGui cuts a line square at its end points, so two segments
+// meeting at an angle leave a notch outside the joint; with a point or two a
+// column (the min/max curve turns at nearly every point) the notches read as
+// empty columns. A single polyline is no way out: ImGui joins it by averaging
+// the normals of neighbouring segments, which makes a spike (down and straight
+// back up) collapse to nothing.
+void stroke_joined(ImDrawList* painter, std::span<const ImVec2> run, ImU32 colour) {
+    for (std::size_t j = 1; j < run.size(); ++j) {
+        ImVec2 a = run[j - 1];
+        ImVec2 b = run[j];
+        const float dx = b.x - a.x;
+        const float dy = b.y - a.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (length > 1e-6f) {
+            const float ex = dx / length * 0.5f;
+            const float ey = dy / length * 0.5f;
+            a = ImVec2(a.x - ex, a.y - ey);
+            b = ImVec2(b.x + ex, b.y + ey);
+        }
+        painter->AddLine(a, b, colour, 1.0f);
+    }
+}
+
 void draw_curve(ImDrawList* painter, std::span<const double> levels, const LevelSummary& summary,
                 const Palette& palette, const Plot& plot, const VisibleSamples& vis, const LevelRange& range) {
     const auto columns = static_cast<std::size_t>(std::clamp(std::ceil(plot.width()), 1.0f, 4096.0f));
     const std::vector<std::size_t> picks = curve_indices(levels, summary, vis.i0, vis.i1, columns);
     std::vector<ImVec2> run;
     run.reserve(picks.size());
-    // One line per segment rather than one polyline: ImGui joins a polyline by
-    // averaging the normals of neighbouring segments, which makes a spike (down
-    // and straight back up) collapse to nothing.
     const ImU32 colour = imcol(palette.text);
-    const auto flush = [&] {
-        for (std::size_t j = 1; j < run.size(); ++j) painter->AddLine(run[j - 1], run[j], colour, 1.0f);
-        run.clear();
-    };
     for (const std::size_t k : picks) {
         // A NaN level has no place on the curve: the line breaks there.
         if (std::isnan(levels[k])) {
-            flush();
+            stroke_joined(painter, run, colour);
+            run.clear();
             continue;
         }
         run.emplace_back(sample_x(plot, vis, k), value_to_y(levels[k], range, plot.top, plot.bottom));
     }
-    flush();
+    stroke_joined(painter, run, colour);
 }
 
 void draw_event_points(ImDrawList* painter, const Trace& trace, std::span<const double> levels,
@@ -204,6 +222,24 @@ void draw_event_points(ImDrawList* painter, const Trace& trace, std::span<const 
         painter->AddCircleFilled(
             ImVec2(sample_x(plot, vis, k), value_to_y(levels[k], range, plot.top, plot.bottom)), 3.0f,
             imcol(palette.accent));
+    }
+}
+
+// Cursors A (info, the blue cursor) and B (accent): a 1-pixel line across the
+// plot at each one's place in the visible window, its letter above the plot.
+void draw_cursors(ImDrawList* painter, const ViewWindow& view, const Palette& palette, const Plot& plot) {
+    const TextStyle letter{FontFamily::Display, 11.0f};
+    const struct {
+        double at;
+        Rgba colour;
+        std::string_view name;
+    } cursors[] = {{view.cursor_a, palette.info, "A"}, {view.cursor_b, palette.accent, "B"}};
+    for (const auto& c : cursors) {
+        const std::optional<double> x = view.cursor_x(c.at, plot.left, plot.right);
+        if (!x) continue;
+        const float column = std::floor(static_cast<float>(*x));
+        pixel_column(painter, column, plot.top, plot.bottom, c.colour);
+        draw_text_at(painter, letter, ImVec2(column + 0.5f, plot.top - 10.0f), TextAnchor::Centre, c.colour, c.name);
     }
 }
 
@@ -232,11 +268,10 @@ void draw_hint_line(ImDrawList* painter, const Palette& palette, ImVec2 card_min
     for (const HintPiece& p : pieces) {
         if (p.key) {
             const ImVec2 size = text_size(key, p.text);
-            const ImVec2 bmin(x - 2.0f, centre_y - 9.0f);
-            const ImVec2 bmax(x + size.x + 10.0f, centre_y + 9.0f);
-            painter->AddRectFilled(bmin, bmax, imcol(palette.surface), 3.0f);
-            painter->AddRect(bmin, bmax, imcol(palette.border), 3.0f, ImDrawFlags_None, 1.0f);
-            draw_text(painter, key, ImVec2(bmin.x + 4.0f, centre_y - size.y / 2.0f), palette.text, p.text);
+            const PixelBox cap = whole_pixels(ImVec2(x - 2.0f, centre_y - 9.0f), ImVec2(x + size.x + 10.0f, centre_y + 9.0f));
+            painter->AddRectFilled(cap.min, cap.max, imcol(palette.surface), 3.0f);
+            pixel_outline(painter, cap, palette.border, 3.0f);
+            draw_text(painter, key, ImVec2(x + 2.0f, centre_y - size.y / 2.0f), palette.text, p.text);
             x += size.x + 16.0f;
         } else {
             const ImVec2 size = text_size(plain, p.text);
@@ -252,10 +287,10 @@ void draw_empty_card(ImDrawList* painter, const Palette& palette, ImVec2 wmin, I
     const float ch = 152.0f;
     const float cx = (wmin.x + wmax.x) / 2.0f;
     const float cy = (wmin.y + wmax.y) / 2.0f - 6.0f;
-    const ImVec2 cmin(cx - cw / 2.0f, cy - ch / 2.0f);
-    const ImVec2 cmax(cx + cw / 2.0f, cy + ch / 2.0f);
-    painter->AddRectFilled(cmin, cmax, imcol(palette.surface_raised), 7.0f);
-    painter->AddRect(cmin, cmax, imcol(palette.border), 7.0f, ImDrawFlags_None, 1.0f);
+    const PixelBox card = whole_pixels(ImVec2(cx - cw / 2.0f, cy - ch / 2.0f), ImVec2(cx + cw / 2.0f, cy + ch / 2.0f));
+    const ImVec2 cmin = card.min;
+    painter->AddRectFilled(card.min, card.max, imcol(palette.surface_raised), 7.0f);
+    pixel_outline(painter, card, palette.border, 7.0f);
     const TextStyle title{FontFamily::Display, 19.0f};
     const ImVec2 ts = text_size(title, "Load OTDR trace");
     draw_text(painter, title, ImVec2(cmin.x + 20.0f, cmin.y + 26.0f - ts.y / 2.0f), palette.text, "Load OTDR trace");
@@ -454,6 +489,30 @@ std::vector<std::size_t> curve_indices(std::span<const double> levels, const Lev
     return pick_curve(levels, &summary, i0, i1, columns);
 }
 
+std::array<double, 6> level_axis_values(const LevelRange& range) {
+    std::array<double, 6> v{};
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = range.top() - static_cast<double>(i) * range.extent() / 5.0;
+    return v;
+}
+
+std::array<double, 6> distance_axis_values(const VisibleSamples& vis, double sample_spacing_m) {
+    const double d0 = static_cast<double>(vis.i0) * sample_spacing_m;
+    const double d1 = static_cast<double>(vis.i1) * sample_spacing_m;
+    std::array<double, 6> v{};
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = d0 / 1000.0 + (d1 - d0) / 1000.0 * static_cast<double>(i) / 5.0;
+    return v;
+}
+
+std::vector<std::string> axis_labels(std::span<const double> values) {
+    std::vector<std::string> labels;
+    for (int decimals = 2; decimals <= AXIS_MAX_DECIMALS; ++decimals) {
+        labels.clear();
+        for (const double v : values) labels.push_back(fmt::format("{:.{}f}", v, decimals));
+        if (std::adjacent_find(labels.begin(), labels.end()) == labels.end()) break;
+    }
+    return labels;
+}
+
 float value_to_y(double level, const LevelRange& range, float plot_top, float plot_bottom) {
     const double h = std::max(static_cast<double>(plot_bottom - plot_top), 1.0);
     const double extent = range.extent() > 0.0 && std::isfinite(range.extent()) ? range.extent() : 1.0;
@@ -530,6 +589,8 @@ void show_trace_graph(const Trace* trace, const GraphOptions& options, ViewWindo
         const LevelRange range = level_range(levels, summary, vis.i0, vis.i1);
         draw_grid_and_axes(painter, *trace, options, palette, plot, wmin, wmax, vis, range);
         if (options.highlight_breaks) draw_break_highlight(painter, *trace, palette, plot, vis);
+        // Under the curve, which stays whole where a cursor crosses it.
+        if (options.show_cursors) draw_cursors(painter, view, palette, plot);
         draw_curve(painter, levels, summary, palette, plot, vis, range);
         if (options.events_as_points) draw_event_points(painter, *trace, levels, palette, plot, vis, range);
     }

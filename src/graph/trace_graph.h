@@ -4,9 +4,11 @@
 // zoom and pan the ViewWindow; clicks and drags place cursors A and B.
 // The geometry is kept in pure functions below so it can be checked without a
 // window.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/model/samples.h"
@@ -74,6 +76,17 @@ std::vector<std::size_t> curve_indices(std::span<const double> levels, std::size
 // The same read through a summary of `levels`.
 std::vector<std::size_t> curve_indices(std::span<const double> levels, const LevelSummary& summary,
                                        std::size_t i0, std::size_t i1, std::size_t columns);
+
+// The six values of the axis labels: the levels at 0/5 .. 5/5 of the plot
+// height from its top, and the distances in km at 0/5 .. 5/5 of its width.
+std::array<double, 6> level_axis_values(const LevelRange& range);
+std::array<double, 6> distance_axis_values(const VisibleSamples& vis, double sample_spacing_m);
+
+// Label texts for rising or falling axis values: all with the same number of
+// decimals, the fewest (at least 2, at most AXIS_MAX_DECIMALS) that give every
+// two neighbouring labels different texts.
+inline constexpr int AXIS_MAX_DECIMALS = 12;
+std::vector<std::string> axis_labels(std::span<const double> values);
 
 // The screen y of a level in a plot from `plot_top` to `plot_bottom`; held to a
 // band just outside the plot so that huge or infinite levels stay drawable

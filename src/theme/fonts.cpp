@@ -40,15 +40,27 @@ constexpr float DISPLAY_SIZES[] = {10.0f, 11.0f, 12.0f, 13.0f, 15.0f, 19.0f};
 constexpr float MEDIUM_SIZES[] = {12.0f, 13.0f};
 constexpr float MONO_SIZES[] = {10.0f, 10.5f, 11.0f, 11.5f, 12.0f, 13.0f};
 
-ImFont* add_font(ImFontAtlas& atlas, std::span<const std::uint8_t> data, int face_index, const char* name,
-                 float size) {
-    ImFontConfig cfg;
+ImFont* add_from_memory(ImFontAtlas& atlas, std::span<const std::uint8_t> data, ImFontConfig& cfg, float size) {
     cfg.FontDataOwnedByAtlas = false;  // the data is part of the program, never freed
+    // ImGui takes non-const data; FreeType only reads it.
+    return atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(data.data()), static_cast<int>(data.size()), size,
+                                      &cfg, GLYPH_RANGES);
+}
+
+// `fill_in`, when given, is a font whose glyphs are merged in for the code
+// points this one lacks; ImGui's own font comes last.
+ImFont* add_font(ImFontAtlas& atlas, std::span<const std::uint8_t> data, int face_index, const char* name,
+                 float size, std::span<const std::uint8_t> fill_in = {}) {
+    ImFontConfig cfg;
     cfg.FontNo = face_index;
     std::snprintf(cfg.Name, sizeof cfg.Name, "%s", name);
-    // ImGui takes non-const data; FreeType only reads it.
-    ImFont* font = atlas.AddFontFromMemoryTTF(const_cast<std::uint8_t*>(data.data()), static_cast<int>(data.size()),
-                                              size, &cfg, GLYPH_RANGES);
+    ImFont* font = add_from_memory(atlas, data, cfg, size);
+    if (!fill_in.empty()) {
+        ImFontConfig merged;
+        merged.MergeMode = true;
+        std::snprintf(merged.Name, sizeof merged.Name, "%s (filled in)", name);
+        add_from_memory(atlas, fill_in, merged, size);
+    }
     // ImGui's own font fills in what Plex lacks. The weights of the variable
     // font share one glyph set, so merging the lighter weights would add nothing.
     ImFontConfig fallback;
@@ -124,7 +136,8 @@ void install_fonts(ImGuiContext* ctx) {
         g_registry.push_back({FontFamily::Display, s, add_font(atlas, sans, semibold_face, "Plex Sans SemiBold", s)});
     }
     for (float s : MONO_SIZES) {
-        g_registry.push_back({FontFamily::Monospace, s, add_font(atlas, mono, 0, "Plex Mono", s)});
+        // Plex Mono has no Greek, for one; Plex Sans fills in what it lacks.
+        g_registry.push_back({FontFamily::Monospace, s, add_font(atlas, mono, 0, "Plex Mono", s, sans)});
     }
 
     g_fonts.body = find(FontFamily::Proportional, 13.0f);

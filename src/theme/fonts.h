@@ -9,9 +9,10 @@
 //   heading  19 pt "display" (Plex Sans SemiBold)
 // or by family and size: font_for(FontFamily::Display, 13.0f) gives the registered
 // font nearest that size (draw it at the exact size: ImDrawList::AddText(font, 13, ...)).
-// Registered sizes: Proportional and Display 10, 11, 12, 13, 15, 19; Medium 12, 13;
-// Monospace 10, 11, 12, 13. Each font falls back to ImGui's own font for glyphs
-// Plex lacks.
+// Registered sizes: Proportional 10, 10.5, 11, 11.5, 12, 13, 14, 15, 19; Display 10,
+// 11, 12, 13, 15, 19; Medium 12, 13; Monospace 10, 10.5, 11, 11.5, 12, 13. Monospace takes the glyphs Plex Mono lacks
+// (Greek, for one) from Plex Sans; each font falls back to ImGui's own font for
+// glyphs Plex lacks.
 #include <string_view>
 
 struct ImFont;

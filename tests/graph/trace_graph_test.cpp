@@ -90,6 +90,49 @@ TEST(LevelToY, MapsTheRangeOntoThePlotAndKeepsWildLevelsDrawable) {
     }
 }
 
+// Decimals after the point of one label.
+std::size_t decimals_of(const std::string& label) { return label.size() - label.find('.') - 1; }
+
+bool neighbours_differ(const std::vector<std::string>& labels) {
+    return std::adjacent_find(labels.begin(), labels.end()) == labels.end();
+}
+
+TEST(AxisLabels, TwoDecimalsWhileTheyTellNeighboursApart) {
+    const double whole[] = {0.0, 15.511, 31.023, 46.534, 62.046, 77.557};
+    EXPECT_EQ(axis_labels(whole), (std::vector<std::string>{"0.00", "15.51", "31.02", "46.53", "62.05", "77.56"}));
+    const double levels[] = {38.66, 28.80, 18.94, 9.08, -0.78, -10.64};
+    EXPECT_EQ(axis_labels(levels), (std::vector<std::string>{"38.66", "28.80", "18.94", "9.08", "-0.78", "-10.64"}));
+}
+
+TEST(AxisLabels, MoreDecimalsWhereTwoWouldRepeatAndOneCountForAll) {
+    // Two labels 0.004 apart need three decimals; every label takes them.
+    const double close[] = {38.770, 38.774, 38.780};
+    EXPECT_EQ(axis_labels(close), (std::vector<std::string>{"38.770", "38.774", "38.780"}));
+    // Equal values never differ: the labels stop at the most decimals.
+    const double same[] = {12.5, 12.5};
+    const auto labels = axis_labels(same);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(decimals_of(labels[0]), static_cast<std::size_t>(AXIS_MAX_DECIMALS));
+}
+
+TEST(AxisLabels, DistinctOnAFlatTraceAndAtTheDeepestZoom) {
+    // A flat trace is plotted over 1.2e-7 dB: its six levels are 2.4e-8 apart.
+    const std::vector<double> flat(1000, 12.5);
+    const auto level_labels = axis_labels(level_axis_values(level_range(flat, 0, flat.size() - 1)));
+    EXPECT_TRUE(neighbours_differ(level_labels)) << level_labels[0] << " " << level_labels[1];
+
+    // 38029 samples 2.0394 m apart at the smallest window (1:2000) in the
+    // middle: 20 samples, 41 m, across the plot; with two decimals 38.79
+    // would show twice.
+    const std::size_t n = 38'029;
+    const VisibleSamples vis = visible_samples(n, 0.5, 0.5005);
+    EXPECT_EQ(vis.i1 - vis.i0, 20u);
+    const auto km_labels = axis_labels(distance_axis_values(vis, 2.0394));
+    EXPECT_TRUE(neighbours_differ(km_labels)) << km_labels[1] << " " << km_labels[2];
+    EXPECT_EQ(km_labels[2], "38.793");
+    EXPECT_EQ(decimals_of(km_labels[0]), 3u);
+}
+
 TEST(CurveIndices, EverySampleWhileFewAndMinMaxPerColumnWhenMany) {
     std::vector<double> few(1000);
     for (std::size_t k = 0; k < few.size(); ++k) few[k] = -0.01 * static_cast<double>(k);

@@ -98,6 +98,30 @@ TEST(InstallFontsTest, GlyphsTheProgramShows) {
     }
 }
 
+// A file name such as "Ωμ€ 6.sor" in the sidebar and the status bar (both
+// monospace) shows its letters, not "?": every character the proportional
+// font shows, the monospace font shows too, at every size.
+TEST(InstallFontsTest, MonospaceShowsEveryCharacterTheProportionalFontShows) {
+    test::UiFixture ui;
+    const ImFont* sans = fonts().body;
+    for (const float size : {10.0f, 10.5f, 11.0f, 11.5f, 12.0f, 13.0f}) {
+        const ImFont* mono = font_for(FontFamily::Monospace, size);
+        ASSERT_EQ(std::string(mono->ConfigData->Name), "Plex Mono") << size;
+        for (ImWchar c : {ImWchar{0x03A9}, ImWchar{0x03BC}, ImWchar{0x20AC}}) {
+            EXPECT_NE(mono->FindGlyphNoFallback(c), nullptr) << std::hex << c << " at " << size;
+        }
+        int missing = 0;
+        for (unsigned c = 0x20; c < 0x2600; ++c) {
+            const auto w = static_cast<ImWchar>(c);
+            if (sans->FindGlyphNoFallback(w) != nullptr && mono->FindGlyphNoFallback(w) == nullptr) ++missing;
+        }
+        EXPECT_EQ(missing, 0) << size;
+    }
+    // Plex Mono's own glyphs stay: a digit is as wide as a space.
+    const ImFont* mono = fonts().mono;
+    EXPECT_EQ(mono->FindGlyph('0')->AdvanceX, mono->FindGlyph(' ')->AdvanceX);
+}
+
 TEST(InstallFontsTest, WeightsDrawDifferently) {
     test::UiFixture ui;
     // The same text is wider in SemiBold than at the default weight, so the named

@@ -147,9 +147,10 @@ void planned_event_list(const Palette& palette, CreateTraceForm& form, float wid
         wrapped_text(small, palette.text_faint, hint, a - 8);
         ImGui::SetCursorScreenPos(resume);
     } else {
-        const float rows = 26.0f * static_cast<float>(form.events.size());
+        // As high as the empty list, however few rows: the dialog keeps its
+        // height, and its buttons their place, when the first event is added.
         ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
-        ImGui::BeginChild("planned_events", ImVec2(a, std::min(rows, 132.0f)), false);
+        ImGui::BeginChild("planned_events", ImVec2(a, 132.0f), false);
         ImGui::PopStyleColor();
         planned_event_rows(palette, form, a);
         ImGui::EndChild();
@@ -165,8 +166,9 @@ bool editor_button(const Palette& palette, std::string_view label, float width, 
     if (!enabled) ImGui::EndDisabled();
     const Response r = record_last_item(label, enabled);
     ImDrawList* painter = ImGui::GetWindowDrawList();
-    painter->AddRectFilled(r.min, r.max, imcol(r.hovered ? palette.border : palette.surface_raised), 4.0f);
-    painter->AddRect(r.min, r.max, imcol(palette.border), 4.0f, ImDrawFlags_None, 1.0f);
+    const PixelBox box = whole_pixels(r.min, r.max);
+    painter->AddRectFilled(box.min, box.max, imcol(r.hovered ? palette.border : palette.surface_raised), 4.0f);
+    pixel_outline(painter, box, palette.border, 4.0f);
     const TextStyle style{FontFamily::Proportional, 12.0f};
     const ImVec2 ts = text_size(style, label);
     draw_text(painter, style, ImVec2((r.min.x + r.max.x - ts.x) / 2, (r.min.y + r.max.y - ts.y) / 2),

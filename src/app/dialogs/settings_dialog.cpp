@@ -239,13 +239,19 @@ void settings_tabs(const Palette& palette, float g, Settings& edit, SettingsTab 
 void settings_body(const Palette& palette, float content_width, float window_height, Settings& edit,
                    SettingsTab tab, std::optional<std::size_t>& device_selection) {
     reserve_width(content_width);
-    const float max_height = std::clamp(window_height - 230, 220.0f, 440.0f);
-    scroll_area("settings_body", content_width, max_height, [&](float inner) {
-        const float g = std::max(inner - 24, 40.0f);
-        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 12));
-        settings_tabs(palette, g, edit, tab, device_selection);
-        ImGui::PopStyleVar();
-    });
+    // Every tab gets the tallest tab's height, so that the centred dialog
+    // keeps its tab row in place when another tab is chosen: the OTDR tab,
+    // whose list and device fields reach the area's full height.
+    const float height = std::clamp(window_height - 230, 220.0f, 440.0f);
+    scroll_area(
+        "settings_body", content_width, height,
+        [&](float inner) {
+            const float g = std::max(inner - 24, 40.0f);
+            ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(8, 12));
+            settings_tabs(palette, g, edit, tab, device_selection);
+            ImGui::PopStyleVar();
+        },
+        height);
 }
 
 void settings_dialog(const Palette& palette, float width, float window_height, Settings& edit, SettingsTab& tab,

@@ -28,7 +28,8 @@ inline constexpr const char* SETTINGS_OTDR_NOTE =
 void settings_dialog(const Palette& palette, float width, float window_height, Settings& edit, SettingsTab& tab,
                      std::optional<std::size_t>& device_selection, DialogFlags& flags);
 
-// The body: a scroll area (height from the window's height) with the selected tab.
+// The body: a scroll area with the selected tab, clamp(window height - 230,
+// 220, 440) high whatever the tab (the tallest tab's height).
 void settings_body(const Palette& palette, float content_width, float window_height, Settings& edit,
                    SettingsTab tab, std::optional<std::size_t>& device_selection);
 

@@ -15,13 +15,13 @@ ImVec4 col4(Rgba c) { return ImGui::ColorConvertU32ToFloat4(imcol(c)); }
 
 }  // namespace
 
-void begin_scroll_area(std::string_view id, float width, float max_height) {
+void begin_scroll_area(std::string_view id, float width, float max_height, float min_height) {
     // The child's height follows the content measured in the previous frame,
     // kept in the parent's storage under the child's id.
     ImGuiWindow* parent = ImGui::GetCurrentWindow();
     const ImGuiID key = parent->GetID(id.data(), id.data() + id.size());
     const float last = parent->StateStorage.GetFloat(key, max_height);
-    const float height = std::max(std::min(last, max_height), 1.0f);
+    const float height = std::max(std::min(std::max(last, min_height), max_height), 1.0f);
     ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     const std::string name(id);
@@ -55,7 +55,9 @@ bool begin_combo(const Palette& palette, std::string_view id, std::string_view p
     ImGui::SetNextItemWidth(std::max(width, 40.0f));
     const std::string label = "##" + std::string(id);
     const std::string shown(preview);
-    const bool open = ImGui::BeginCombo(label.c_str(), shown.c_str());
+    // The list is as tall as its items (up to the display): ImGui's usual
+    // eight would hide the ninth range behind a scroll.
+    const bool open = ImGui::BeginCombo(label.c_str(), shown.c_str(), ImGuiComboFlags_HeightLargest);
     ImGui::PopStyleVar(4);
     ImGui::PopStyleColor(8);
     ImGui::PopFont();

@@ -34,19 +34,20 @@ void column(Body&& body) {
 }
 
 // A vertical scroll area `width` wide: as high as its content was last frame,
-// at most `max_height`. `body` gets the width available inside (less the
-// scroll bar while one is shown).
-void begin_scroll_area(std::string_view id, float width, float max_height);
+// at least `min_height` and at most `max_height` (the upper bound wins). `body`
+// gets the width available inside (less the scroll bar while one is shown).
+void begin_scroll_area(std::string_view id, float width, float max_height, float min_height = 0.0f);
 void end_scroll_area();
 template <class Body>
-void scroll_area(std::string_view id, float width, float max_height, Body&& body) {
-    begin_scroll_area(id, width, max_height);
+void scroll_area(std::string_view id, float width, float max_height, Body&& body, float min_height = 0.0f) {
+    begin_scroll_area(id, width, max_height, min_height);
     body(ImGui::GetContentRegionAvail().x);
     end_scroll_area();
 }
 
 // A combo box `width` wide (at least 40) showing `preview` at 12 pt in `text`;
 // true while its list is open: then add combo_item()s and call end_combo().
+// The open list shows all its items, as many as the display has room for.
 // The box is recorded under `id` for tests.
 bool begin_combo(const Palette& palette, std::string_view id, std::string_view preview, float width);
 void end_combo();

@@ -9,6 +9,7 @@
 #include <imgui_stdlib.h>
 
 #include "core/text/text.h"
+#include "src/app/ui/text_format.h"
 #include "src/theme/theme.h"
 
 namespace rv {
@@ -96,8 +97,9 @@ Response painted_button(std::string_view label, TextStyle style, std::optional<R
     const ImVec2 size(std::max(ts.x + 18.0f, min_size.x), std::max(ts.y + 10.0f, min_size.y));
     const Response r = interact(label, size, enabled);
     ImDrawList* painter = ImGui::GetWindowDrawList();
-    if (fill) painter->AddRectFilled(r.min, r.max, imcol(*fill), radius);
-    if (outline) painter->AddRect(r.min, r.max, imcol(*outline), radius, ImDrawFlags_None, 1.0f);
+    const PixelBox box = whole_pixels(r.min, r.max);
+    if (fill) painter->AddRectFilled(box.min, box.max, imcol(*fill), radius);
+    if (outline) pixel_outline(painter, box, *outline, radius);
     const ImVec2 c((r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2);
     draw_text(painter, style, centred(c, ts), text, visible);
     return r;
@@ -144,6 +146,22 @@ ImVec2 text_size(TextStyle style, std::string_view text) {
     return font->CalcTextSizeA(style.size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
 }
 
+std::string fit_with_ellipsis(TextStyle style, std::string_view text, float width) {
+    if (text_size(style, text).x <= width) return std::string(text);
+    // The width grows with the kept characters: the largest limit that fits.
+    std::size_t lo = 1;  // "…" alone
+    std::size_t hi = characters(text);
+    while (lo + 1 < hi) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (text_size(style, truncate_with_ellipsis(text, mid)).x <= width) {
+            lo = mid;
+        } else {
+            hi = mid;
+        }
+    }
+    return truncate_with_ellipsis(text, lo);
+}
+
 void draw_text(ImDrawList* painter, TextStyle style, ImVec2 pos, Rgba colour, std::string_view text) {
     text = non_null(text);
     painter->AddText(font_for(style.family, style.size), style.size, pos, imcol(colour), text.data(),
@@ -169,6 +187,16 @@ void pixel_row(ImDrawList* painter, float x0, float x1, float y, Rgba colour) {
 void pixel_column(ImDrawList* painter, float x, float y0, float y1, Rgba colour) {
     const float left = std::floor(x);
     painter->AddRectFilled(ImVec2(left, y0), ImVec2(left + 1, y1), imcol(colour));
+}
+
+PixelBox whole_pixels(ImVec2 min, ImVec2 max) {
+    return {ImVec2(std::round(min.x), std::round(min.y)), ImVec2(std::round(max.x), std::round(max.y))};
+}
+
+void pixel_outline(ImDrawList* painter, PixelBox box, Rgba colour, float radius, ImDrawFlags corners) {
+    // ImGui strokes through the pixel centres half a pixel inside the corners
+    // it is given, which on whole-pixel corners are the outermost pixels.
+    painter->AddRect(box.min, box.max, imcol(colour), radius, corners, 1.0f);
 }
 
 void text_line(TextStyle style, Rgba colour, std::string_view text) {
@@ -229,8 +257,9 @@ FramedRegion::~FramedRegion() {
     ImGui::Unindent(s + margins_.left);
     ImGui::EndGroup();
     splitter_.SetCurrentChannel(painter_, 0);
-    if (fill_) painter_->AddRectFilled(origin_, max, imcol(*fill_), radius_, corners_);
-    if (stroke_) painter_->AddRect(origin_, max, imcol(*stroke_), radius_, corners_, 1.0f);
+    const PixelBox box = whole_pixels(origin_, max);
+    if (fill_) painter_->AddRectFilled(box.min, box.max, imcol(*fill_), radius_, corners_);
+    if (stroke_) pixel_outline(painter_, box, *stroke_, radius_, corners_);
     splitter_.Merge(painter_);
 }
 
@@ -264,17 +293,20 @@ Response painted_checkbox(const Palette& palette, bool& value, std::string_view 
     }
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const float cy = (r.min.y + r.max.y) / 2;
-    const ImVec2 box_min(r.min.x, cy - 7.5f);
-    const ImVec2 box_max(r.min.x + 15, cy + 7.5f);
+    // Centred to the nearest whole pixel, so that the outline stays crisp.
+    const PixelBox box = whole_pixels(ImVec2(r.min.x, cy - 7.5f), ImVec2(r.min.x + 15, cy + 7.5f));
+    const ImVec2 box_min = box.min;
+    const ImVec2 box_max(box.min.x + 15, box.min.y + 15);
     if (value) {
         painter->AddRectFilled(box_min, box_max, imcol(palette.accent), 3.0f);
-        painter->AddRect(box_min, box_max, imcol(palette.accent), 3.0f, ImDrawFlags_None, 1.0f);
-        const float cx = r.min.x + 7.5f;
-        const ImVec2 mark[3] = {{cx - 3.6f, cy + 0.2f}, {cx - 0.8f, cy + 3.0f}, {cx + 3.8f, cy - 3.0f}};
+        pixel_outline(painter, {box_min, box_max}, palette.accent, 3.0f);
+        const float cx = box_min.x + 7.5f;
+        const float my = box_min.y + 7.5f;
+        const ImVec2 mark[3] = {{cx - 3.6f, my + 0.2f}, {cx - 0.8f, my + 3.0f}, {cx + 3.8f, my - 3.0f}};
         painter->AddPolyline(mark, 3, imcol(palette.on_accent), ImDrawFlags_None, 1.8f);
     } else {
         painter->AddRectFilled(box_min, box_max, imcol(palette.background), 3.0f);
-        painter->AddRect(box_min, box_max, imcol(palette.border_strong), 3.0f, ImDrawFlags_None, 1.0f);
+        pixel_outline(painter, {box_min, box_max}, palette.border_strong, 3.0f);
     }
     draw_text(painter, kButtonText, ImVec2(r.min.x + 21, cy - ts.y / 2), palette.text, visible);
     return r;

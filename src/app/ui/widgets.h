@@ -149,6 +149,9 @@ struct TextStyle {
     float size = 13.0f;
 };
 ImVec2 text_size(TextStyle style, std::string_view text);
+// `text` cut to fit `width` in `style`: the longest prefix (whole characters)
+// followed by "…"; unchanged when it fits.
+std::string fit_with_ellipsis(TextStyle style, std::string_view text, float width);
 void draw_text(ImDrawList* painter, TextStyle style, ImVec2 pos, Rgba colour, std::string_view text);
 
 // Which point of a text's box is placed: the middle of its left edge, of its
@@ -162,6 +165,16 @@ void draw_text_at(ImDrawList* painter, TextStyle style, ImVec2 at, TextAnchor an
 // pixel column from y0 to y1 whose left is x (y and x taken to whole pixels).
 void pixel_row(ImDrawList* painter, float x0, float x1, float y, Rgba colour);
 void pixel_column(ImDrawList* painter, float x, float y0, float y1, Rgba colour);
+// A rectangle taken to whole pixels (each corner rounded to the nearest), and
+// its 1-pixel outline on the outermost pixel rows and columns: an outline on a
+// fractional rectangle is smeared over two rows or columns at half contrast.
+struct PixelBox {
+    ImVec2 min{0, 0};
+    ImVec2 max{0, 0};
+};
+PixelBox whole_pixels(ImVec2 min, ImVec2 max);
+void pixel_outline(ImDrawList* painter, PixelBox box, Rgba colour, float radius = 0.0f,
+                   ImDrawFlags corners = ImDrawFlags_RoundCornersAll);
 // A text item at the cursor, laid out like ImGui::TextUnformatted.
 void text_line(TextStyle style, Rgba colour, std::string_view text);
 // A text item wrapped to `wrap_width`.

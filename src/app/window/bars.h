@@ -69,10 +69,6 @@ inline constexpr const char* STATUS_FORMATS_TEXT = "SR-4731 \u00b7 TC \u00b7 MSO
 
 // ---- shared
 
-// `text` cut to fit `width` in `style`: the longest prefix (whole characters)
-// followed by "…"; unchanged when it fits.
-std::string fit_with_ellipsis(TextStyle style, std::string_view text, float width);
-
 // Puts the cursor at screen x `x`, with its y such that an item `height` high
 // is centred vertically in the current (panel) window.
 void place_centred(float x, float height);

@@ -20,10 +20,6 @@ GraphOptions graph_options(const Settings& s) {
     return GraphOptions{s.show_grid, s.events_as_points, s.show_cursors, s.highlight_breaks};
 }
 
-}  // namespace
-
-namespace {
-
 constexpr std::array<float, 6> BASE_WIDTHS = {118.0f, 34.0f, 96.0f, 78.0f, 106.0f, 92.0f};
 constexpr float BASE_SUM = 524.0f;
 constexpr float TABLE_PANEL_HEIGHT = 190.0f;
@@ -44,9 +40,9 @@ Rgba kind_colour(EventKind kind, const Palette& palette) {
 // 1 px `border`, its contents inset by 3 on every side. Always pair with EndChild.
 void begin_framed_child(const char* id, ImVec2 pos, ImVec2 size, const Palette& palette) {
     ImDrawList* painter = ImGui::GetWindowDrawList();
-    const ImVec2 max(pos.x + size.x, pos.y + size.y);
-    painter->AddRectFilled(pos, max, imcol(palette.surface));
-    painter->AddRect(pos, max, imcol(palette.border), 0.0f, ImDrawFlags_None, 1.0f);
+    const PixelBox frame = whole_pixels(pos, ImVec2(pos.x + size.x, pos.y + size.y));
+    painter->AddRectFilled(frame.min, frame.max, imcol(palette.surface));
+    pixel_outline(painter, frame, palette.border);
     ImGui::SetCursorScreenPos(ImVec2(pos.x + 3.0f, pos.y + 3.0f));
     ImGui::BeginChild(id, ImVec2(std::max(size.x - 6.0f, 1.0f), std::max(size.y - 6.0f, 1.0f)), false,
                       ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar |
@@ -58,8 +54,11 @@ void draw_centred(ImDrawList* painter, TextStyle style, float cx, float cy, Rgba
     draw_text(painter, style, ImVec2(cx - s.x / 2.0f, cy - s.y / 2.0f), colour, text);
 }
 
+// Rows as wide as the columns' table; the comment is cut at a whole
+// character with "…" where it would leave its column.
 void show_event_rows(const Trace& trace, std::optional<std::size_t> selected, const Palette& palette,
                      const EventColumns& columns, std::pair<std::size_t, EventTableAction>& result) {
+    const float width = columns.table_width;
     const TextStyle kind_style{FontFamily::Proportional, 12.0f};
     const TextStyle cell_style{FontFamily::Monospace, 11.0f};
     ImDrawList* painter = ImGui::GetWindowDrawList();
@@ -67,9 +66,9 @@ void show_event_rows(const Trace& trace, std::optional<std::size_t> selected, co
     for (std::size_t i = 0; i < trace.events.size(); ++i) {
         const TraceEvent& e = trace.events[i];
         const ImVec2 rmin = ImGui::GetCursorScreenPos();
-        const ImVec2 rmax(rmin.x + columns.table_width, rmin.y + ROW_HEIGHT);
+        const ImVec2 rmax(rmin.x + width, rmin.y + ROW_HEIGHT);
         ImGui::PushID(static_cast<int>(i));
-        ImGui::InvisibleButton("##event_row", ImVec2(columns.table_width, ROW_HEIGHT));
+        ImGui::InvisibleButton("##event_row", ImVec2(width, ROW_HEIGHT));
         ImGui::PopID();
         const bool hovered = ImGui::IsItemHovered();
         if (ImGui::IsItemClicked(ImGuiMouseButton_Left)) result = {i, EventTableAction::Select};
@@ -83,7 +82,8 @@ void show_event_rows(const Trace& trace, std::optional<std::size_t> selected, co
         const std::string_view key = event_kind_key(e.kind);
         draw_text(painter, kind_style, ImVec2(rmin.x + 26.0f, cy - text_size(kind_style, key).y / 2.0f),
                   palette.text, key);
-        const std::array<std::string, 6> cells = event_row_texts(e, spacing);
+        std::array<std::string, 6> cells = event_row_texts(e, spacing);
+        cells[5] = fit_with_ellipsis(cell_style, cells[5], columns.comment_width);
         for (std::size_t k = 0; k < cells.size(); ++k) {
             const float x = rmin.x + columns.starts[k + 1];
             const float h = text_size(cell_style, cells[k]).y;
@@ -91,6 +91,20 @@ void show_event_rows(const Trace& trace, std::optional<std::size_t> selected, co
                       cells[k]);
         }
         painter->PopClipRect();
+    }
+}
+
+void draw_event_header(ImDrawList* painter, ImVec2 at, float band_width, const EventColumns& columns,
+                       const Palette& palette) {
+    const ImVec2 max(at.x + band_width, at.y + HEADER_HEIGHT);
+    painter->AddRectFilled(at, max, imcol(palette.surface_raised));
+    pixel_row(painter, at.x, max.x, max.y - 1, palette.border);
+    const TextStyle title_style{FontFamily::Display, columns.table_width >= 540.0f ? 11.0f : 10.0f};
+    for (std::size_t k = 0; k < 7; ++k) {
+        const char* title = event_column_titles()[k];
+        const float h = text_size(title_style, title).y;
+        draw_text(painter, title_style, ImVec2(at.x + columns.starts[k], at.y + (HEADER_HEIGHT - h) / 2.0f),
+                  palette.text_muted, title);
     }
 }
 
@@ -140,23 +154,12 @@ std::array<std::string, 6> event_row_texts(const TraceEvent& event, double sampl
 
 std::pair<std::size_t, EventTableAction> show_event_table(const ViewerApp& app, const Palette& palette) {
     std::pair<std::size_t, EventTableAction> result{0, EventTableAction::None};
-    const ImVec2 avail = ImGui::GetContentRegionAvail();
-    const EventColumns columns = event_columns(avail.x);
+    EventColumns columns = event_columns(ImGui::GetContentRegionAvail().x);
     const float a = columns.table_width;
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const ImVec2 hmin = ImGui::GetCursorScreenPos();
-    const ImVec2 hmax(hmin.x + a, hmin.y + HEADER_HEIGHT);
-    painter->AddRectFilled(hmin, hmax, imcol(palette.surface_raised));
-    pixel_row(painter, hmin.x, hmax.x, hmax.y - 1, palette.border);
-    const TextStyle title_style{FontFamily::Display, a >= 540.0f ? 11.0f : 10.0f};
-    for (std::size_t k = 0; k < 7; ++k) {
-        const char* title = event_column_titles()[k];
-        const float h = text_size(title_style, title).y;
-        draw_text(painter, title_style, ImVec2(hmin.x + columns.starts[k], hmin.y + (HEADER_HEIGHT - h) / 2.0f),
-                  palette.text_muted, title);
-    }
     // The body starts right under the band, without the item spacing.
-    ImGui::SetCursorScreenPos(ImVec2(hmin.x, hmax.y));
+    ImGui::SetCursorScreenPos(ImVec2(hmin.x, hmin.y + HEADER_HEIGHT));
 
     const ImVec2 bmin = ImGui::GetCursorScreenPos();
     const ImVec2 body = ImGui::GetContentRegionAvail();
@@ -165,18 +168,20 @@ std::pair<std::size_t, EventTableAction> show_event_table(const ViewerApp& app, 
     if (trace == nullptr) {
         draw_centred(painter, hint, bmin.x + body.x / 2.0f, bmin.y + body.y / 2.0f, palette.text_faint,
                      "Events will appear here after a trace is loaded.");
-        return result;
-    }
-    if (trace->events.empty()) {
+    } else if (trace->events.empty()) {
         draw_centred(painter, hint, bmin.x + body.x / 2.0f, bmin.y + 40.0f, palette.text_faint,
                      "This trace has no events. Add one from the Events menu or the Add event button.");
-        return result;
+    } else {
+        ImGui::BeginChild("events_scroll", ImVec2(0.0f, 0.0f), false, ImGuiWindowFlags_NoBackground);
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
+        // The rows and their columns take the room beside the scroll bar; the
+        // header's titles follow the same columns.
+        columns = event_columns(ImGui::GetContentRegionAvail().x);
+        show_event_rows(*trace, app.selected_event, palette, columns, result);
+        ImGui::PopStyleVar();
+        ImGui::EndChild();
     }
-    ImGui::BeginChild("events_scroll", ImVec2(0.0f, 0.0f), false, ImGuiWindowFlags_NoBackground);
-    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
-    show_event_rows(*trace, app.selected_event, palette, columns, result);
-    ImGui::PopStyleVar();
-    ImGui::EndChild();
+    draw_event_header(painter, hmin, a, columns, palette);
     return result;
 }
 

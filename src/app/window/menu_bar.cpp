@@ -69,10 +69,37 @@ const auto MENUS = std::to_array<Menu>({
     {"Help", HELP_MENU},
 });
 
-// A menu item that records its rectangle for tests under its label.
+// The shortcut text of the item just laid out, right-aligned at the item's
+// end, as far in from the menu's edge as the label is at the other side (no
+// item here shows a check mark, so the column ImGui keeps for one stays
+// between label and shortcut). `item_x` and `avail` are the cursor x and the
+// width available before the item.
+void right_aligned_shortcut(const char* shortcut, float item_x, float item_y, float avail, bool enabled) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    if (window->SkipItems) return;
+    const ImGuiMenuColumns& columns = window->DC.MenuColumns;
+    const float min_w = static_cast<float>(std::max(columns.TotalWidth, columns.NextTotalWidth));
+    const float right = item_x + std::max(avail, min_w);
+    const ImVec2 size = ImGui::CalcTextSize(shortcut);
+    const ImVec2 at(right - size.x, item_y);
+    if (!enabled) ImGui::BeginDisabled();
+    window->DrawList->AddText(at, ImGui::GetColorU32(ImGuiCol_TextDisabled), shortcut);
+    if (!enabled) ImGui::EndDisabled();
+    record_widget(shortcut, Response{0, at, ImVec2(at.x + size.x, at.y + size.y)}, enabled);
+}
+
+// A menu item that records its rectangle for tests under its label. ImGui
+// writes a shortcut left-aligned in its column; it is drawn right-aligned here
+// instead (ImGui's own copy is made invisible), while ImGui still sizes the
+// column by it.
 bool recorded_item(const std::string& label, const char* shortcut, bool enabled) {
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const float avail = ImGui::GetContentRegionAvail().x;
+    ImGui::PushStyleColor(ImGuiCol_TextDisabled, IM_COL32(0, 0, 0, 0));
     const bool clicked = ImGui::MenuItem(label.c_str(), shortcut, false, enabled);
+    ImGui::PopStyleColor();
     record_last_item(label, enabled);
+    if (shortcut != nullptr && *shortcut != '\0') right_aligned_shortcut(shortcut, at.x, at.y, avail, enabled);
     return clicked;
 }
 

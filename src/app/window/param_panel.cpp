@@ -40,37 +40,66 @@ std::string lsa_text(const Trace& t, std::uint64_t a, std::uint64_t b) {
 
 std::string or_dash(const std::string& s) { return s.empty() ? std::string("—") : s; }
 
-void parameter_grid(const Palette& palette, float card_height, std::span<const ParamRow> rows) {
+constexpr TextStyle LABEL_STYLE{FontFamily::Proportional, 12.0f};
+constexpr TextStyle VALUE_STYLE{FontFamily::Monospace, 11.0f};
+constexpr float TEXT_INSET = 12.0f;  // of the texts from the card's sides
+// ... from the ends of a row, which lies inside the card's 1-pixel outline
+constexpr float ROW_TEXT_INSET = TEXT_INSET - 1.0f;
+constexpr float VALUE_GAP = 8.0f;  // at least, between a label and its value
+
+// The rows from the top of the card's scroll area, each with its line at the
+// bottom; a value cut to fit shows whole in a tooltip while its row is pointed at.
+void parameter_rows_drawn(const Palette& palette, std::span<const ParamRow> rows) {
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const float w = ImGui::GetContentRegionAvail().x;
-    const ImVec2 min = ImGui::GetCursorScreenPos();
-    const ImVec2 max(min.x + w, min.y + card_height);
+    for (const ParamRow& row : rows) {
+        const ImVec2 min = ImGui::GetCursorScreenPos();
+        const ImVec2 max(min.x + w, min.y + CARD_ROW_HEIGHT);
+        ImGui::Dummy(ImVec2(w, CARD_ROW_HEIGHT));
+        record_widget(row.label, Response{0, min, max}, true);
+        if (!ImGui::IsItemVisible()) continue;
+        pixel_row(painter, min.x, max.x, max.y - 1, palette.border);
+        const float cy = min.y + CARD_ROW_HEIGHT / 2.0f;
+        const std::string label = parameter_label_text(row.label);
+        const std::string value = parameter_value_text(label, row.value, w);
+        draw_text_at(painter, LABEL_STYLE, ImVec2(min.x + ROW_TEXT_INSET, cy), TextAnchor::Left, palette.text_muted,
+                     label);
+        draw_text_at(painter, VALUE_STYLE, ImVec2(max.x - ROW_TEXT_INSET, cy), TextAnchor::Right, palette.text, value);
+        if (value != row.value && ImGui::IsWindowHovered() && ImGui::IsMouseHoveringRect(min, max)) {
+            ImGui::BeginTooltip();
+            text_line(VALUE_STYLE, palette.text, row.value);
+            ImGui::EndTooltip();
+        }
+    }
+}
+
+// One card: the outline, the header band, and below it the rows in a scroll
+// area that the mouse wheel scrolls when they do not all fit.
+void parameter_grid(const Palette& palette, const char* id, float card_height, std::span<const ParamRow> rows) {
+    ImDrawList* painter = ImGui::GetWindowDrawList();
+    const float w = ImGui::GetContentRegionAvail().x;
+    const ImVec2 at = ImGui::GetCursorScreenPos();
+    const PixelBox card = whole_pixels(at, ImVec2(at.x + w, at.y + card_height));
+    const ImVec2 min = card.min;
+    const ImVec2 max = card.max;
     painter->AddRectFilled(min, max, imcol(palette.surface), 3.0f);
-    painter->AddRect(min, max, imcol(palette.border), 3.0f, ImDrawFlags_None, 1.0f);
-    painter->PushClipRect(min, max, true);
+    pixel_outline(painter, card, palette.border, 3.0f);
     painter->AddRectFilled(ImVec2(min.x + 1.0f, min.y + 1.0f), ImVec2(max.x - 1.0f, min.y + CARD_HEADER_HEIGHT),
                            imcol(palette.surface_raised));
     pixel_row(painter, min.x, max.x, min.y + CARD_HEADER_HEIGHT - 1, palette.border);
     const TextStyle head{FontFamily::Display, 11.0f};
-    const TextStyle label_style{FontFamily::Proportional, 12.0f};
-    const TextStyle value_style{FontFamily::Monospace, 11.0f};
-    const float left = min.x + 12.0f;
-    const float right = max.x - 12.0f;
     const float head_cy = min.y + CARD_HEADER_HEIGHT / 2.0f;
-    draw_text_at(painter, head, ImVec2(left, head_cy), TextAnchor::Left, palette.text_muted, "Parameter");
-    draw_text_at(painter, head, ImVec2(right, head_cy), TextAnchor::Right, palette.text_muted, "Value");
-    float top = min.y + CARD_HEADER_HEIGHT;
-    for (const ParamRow& row : rows) {
-        const float bottom = top + CARD_ROW_HEIGHT;
-        if (bottom > max.y + 1.0f) break;
-        pixel_row(painter, min.x, max.x, bottom - 1, palette.border);
-        const float cy = top + CARD_ROW_HEIGHT / 2.0f;
-        draw_text_at(painter, label_style, ImVec2(left, cy), TextAnchor::Left, palette.text_muted,
-                     parameter_label_text(row.label));
-        draw_text_at(painter, value_style, ImVec2(right, cy), TextAnchor::Right, palette.text, row.value);
-        top = bottom;
-    }
-    painter->PopClipRect();
+    draw_text_at(painter, head, ImVec2(min.x + TEXT_INSET, head_cy), TextAnchor::Left, palette.text_muted,
+                 "Parameter");
+    draw_text_at(painter, head, ImVec2(max.x - TEXT_INSET, head_cy), TextAnchor::Right, palette.text_muted, "Value");
+
+    // Inside the outline: 1 in from the card's sides and bottom.
+    ImGui::SetCursorScreenPos(ImVec2(min.x + 1.0f, min.y + CARD_HEADER_HEIGHT));
+    const ImVec2 area(std::max(max.x - min.x - 2.0f, 1.0f), std::max(max.y - min.y - CARD_HEADER_HEIGHT - 1.0f, 1.0f));
+    ImGui::BeginChild(id, area, false, ImGuiWindowFlags_NoBackground);
+    parameter_rows_drawn(palette, rows);
+    ImGui::EndChild();
+    ImGui::SetCursorScreenPos(at);
     ImGui::Dummy(ImVec2(w, card_height));
 }
 
@@ -85,6 +114,11 @@ const TraceEvent* next_splice_event(const Trace& trace, std::size_t& pos) {
 }
 
 std::string parameter_label_text(const std::string& label) { return truncate_with_ellipsis(label, 26); }
+
+std::string parameter_value_text(std::string_view label, std::string_view value, float row_width) {
+    const float room = row_width - 2.0f * ROW_TEXT_INSET - text_size(LABEL_STYLE, label).x - VALUE_GAP;
+    return fit_with_ellipsis(VALUE_STYLE, value, std::max(room, 0.0f));
+}
 
 std::pair<float, float> parameter_card_heights(float height) {
     const float h = std::isfinite(height) ? height : 0.0f;
@@ -153,9 +187,9 @@ void show_parameter_panel(const ViewerApp& app, const Palette& palette) {
     const auto [h1, h2] = parameter_card_heights(ImGui::GetContentRegionAvail().y);
     const ParamCards cards = parameter_rows(app);
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
-    parameter_grid(palette, h1, cards.measured);
+    parameter_grid(palette, "measured_card", h1, cards.measured);
     ImGui::Dummy(ImVec2(1.0f, 8.0f));
-    parameter_grid(palette, h2, cards.file);
+    parameter_grid(palette, "file_card", h2, cards.file);
     ImGui::PopStyleVar();
 }
 

@@ -5,6 +5,7 @@
 // window.
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,12 @@ std::pair<float, float> parameter_card_heights(float height);
 
 // A label as shown: more than 26 characters become the first 25 and "…".
 std::string parameter_label_text(const std::string& label);
+
+// A value as shown beside its (shown) label in a row `row_width` wide (the
+// card less its outline): whole when it fits between the label and the row's
+// end with 8 of space, else cut at a whole character with "…". Measures with
+// the panel's fonts.
+std::string parameter_value_text(std::string_view label, std::string_view value, float row_width);
 
 // Both cards in ImGui's current window; with no trace selected only their headers.
 void show_parameter_panel(const ViewerApp& app, const Palette& palette);

@@ -60,7 +60,21 @@ void show_sidebar_context_menu(std::optional<SidebarAction>& result, std::size_t
     if (menu_item("Save all")) result = SidebarAction{K::SaveAll, 0};
 }
 
-void show_sidebar_rows(const ViewerApp& app, const Palette& palette, std::size_t limit,
+// The row's context menu looks like the menu bar's menus: the menu margin
+// around it and the theme's item spacing between its items (the rows are laid
+// out without spacing).
+void row_context_menu(std::optional<SidebarAction>& result, std::size_t i, ImVec2 item_spacing) {
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(MENU_MARGIN, MENU_MARGIN));
+    const bool open = ImGui::BeginPopupContextItem("##trace_row_menu");
+    ImGui::PopStyleVar();
+    if (!open) return;
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, item_spacing);
+    show_sidebar_context_menu(result, i);
+    ImGui::PopStyleVar();
+    ImGui::EndPopup();
+}
+
+void show_sidebar_rows(const ViewerApp& app, const Palette& palette, std::size_t limit, ImVec2 item_spacing,
                        std::optional<SidebarAction>& result) {
     const TextStyle name_style{FontFamily::Monospace, 11.0f};
     const TextStyle side_style{FontFamily::Monospace, 10.5f};
@@ -74,10 +88,7 @@ void show_sidebar_rows(const ViewerApp& app, const Palette& palette, std::size_t
         const bool clicked = ImGui::InvisibleButton("##trace_row", ImVec2(std::max(w, 1.0f), ROW_HEIGHT));
         const bool hovered = ImGui::IsItemHovered();
         if (clicked) result = SidebarAction{SidebarAction::Kind::Select, i};
-        if (ImGui::BeginPopupContextItem("##trace_row_menu")) {
-            show_sidebar_context_menu(result, i);
-            ImGui::EndPopup();
-        }
+        row_context_menu(result, i, item_spacing);
         ImGui::PopID();
         if (!ImGui::IsItemVisible()) continue;
         const bool selected = app.selected == i || std::ranges::find(app.multi_selection, i) != app.multi_selection.end();
@@ -123,6 +134,7 @@ std::string sidebar_length_text(const Trace& trace, const std::string& unit) {
 
 std::optional<SidebarAction> show_trace_sidebar(const ViewerApp& app, const Palette& palette) {
     const float width = ImGui::GetContentRegionAvail().x;
+    const ImVec2 theme_spacing = ImGui::GetStyle().ItemSpacing;
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
     show_header(palette);
     if (app.traces.empty()) {
@@ -154,7 +166,7 @@ std::optional<SidebarAction> show_trace_sidebar(const ViewerApp& app, const Pale
     ImGui::PushStyleColor(ImGuiCol_ScrollbarGrabActive, active);
     std::optional<SidebarAction> result;
     ImGui::BeginChild("trace_sidebar_scroll", ImVec2(0.0f, 0.0f), false, ImGuiWindowFlags_NoBackground);
-    show_sidebar_rows(app, palette, limit, result);
+    show_sidebar_rows(app, palette, limit, theme_spacing, result);
     ImGui::EndChild();
     ImGui::PopStyleColor(3);
     ImGui::PopStyleVar();

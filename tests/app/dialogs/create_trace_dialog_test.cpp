@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "core/synthesize/model_profile.h"
 #include "src/app/commands.h"
@@ -136,6 +137,23 @@ TEST_F(CreateTraceDialog, NoWavelengthGreysStartWithTheMessageInTheGroupAndUnder
     EXPECT_EQ(shown("Select at least one wavelength."), 2u);  // the group's and the error text
 }
 
+// All nine ranges show in the open list, none scrolled out of it.
+TEST_F(CreateTraceDialog, TheRangeListShowsAllNineEntries) {
+    click("create_range");
+    redraw();
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    ASSERT_FALSE(g.OpenPopupStack.empty());
+    const ImGuiWindow* list = g.OpenPopupStack.back().Window;
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->ScrollMax.y, 0.0f);
+    for (const char* item : {"500 m", "1 km", "2 km", "5 km", "10 km", "20 km", "50 km", "100 km", "200 km"}) {
+        const auto w = recorded_widget(item);
+        ASSERT_TRUE(w.has_value()) << item;
+        EXPECT_GE(w->min.y, list->InnerRect.Min.y - 0.5f) << item;
+        EXPECT_LE(w->max.y, list->InnerRect.Max.y + 0.5f) << item;
+    }
+}
+
 TEST_F(CreateTraceDialog, TheRangeComboRepicksAPulseTheModelDoesNotOffer) {
     struct Case {
         double pulse_before;
@@ -207,6 +225,26 @@ TEST_F(CreateTraceDialog, PlannedEventsAreListedInPositionOrderAndTheLastAddedIs
     EXPECT_FALSE(form().selected_event.has_value());
     click("Clear");
     EXPECT_TRUE(form().events.empty());
+}
+
+// Adding the first planned event, or clearing the last, leaves the list as
+// high as before: the dialog does not shrink and jump under the pointer.
+TEST_F(CreateTraceDialog, TheEventListKeepsItsHeightAsEventsComeAndGo) {
+    auto layout = [this] {
+        redraw();
+        const auto dialog = ui.window_rect("create_modal");
+        const auto add = recorded_widget("Add");
+        EXPECT_TRUE(dialog && add);
+        return std::pair{dialog ? dialog->w - dialog->y : 0.0f, add ? add->min.y : 0.0f};
+    };
+    const auto empty = layout();
+    type_number("Position, m", "50");
+    leave_field("create_modal");
+    click("Add");
+    ASSERT_EQ(form().events.size(), 1u);
+    EXPECT_EQ(layout(), empty);
+    click("Clear");
+    EXPECT_EQ(layout(), empty);
 }
 
 TEST_F(CreateTraceDialog, ChoosingADeviceCopiesItsIdentityAndRepicksThePulse) {

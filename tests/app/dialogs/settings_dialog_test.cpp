@@ -297,6 +297,33 @@ TEST_F(SettingsDialog, BadEntriesFollowedByEnterNeverReachTheSettings) {
 
 // In the smallest window every tab, the OTDR tab with a long device list
 // and its note included, stays inside the window with its Save button.
+// The dialog is as high on every tab, with or without devices, so that its
+// tab row stays where the pointer chose the last tab.
+TEST_F(SettingsDialog, EveryTabHasTheSameHeightAndTheTabRowStays) {
+    for (const float window_height : {560.0f, 660.0f, 900.0f}) {
+        ui.io().DisplaySize = ImVec2(1200, window_height);
+        for (const std::size_t devices : {std::size_t{0}, std::size_t{1}, std::size_t{9}}) {
+            app->settings.otdr_devices.assign(devices, OtdrDevice{1, "AQ1000", "", "", "", ""});
+            open(SettingsTab::View);
+            const auto first = ui.window_rect("settings_modal");
+            const ImVec2 tab_row = centre_of("OTDR");
+            ASSERT_TRUE(first.has_value());
+            for (const char* tab : {"Events", "Report", "OTDR", "View"}) {
+                click(tab);
+                if (devices > 0) app->device_selection = 0;  // the device fields show too
+                redraw();
+                const auto r = ui.window_rect("settings_modal");
+                ASSERT_TRUE(r.has_value());
+                EXPECT_FLOAT_EQ(r->y, first->y) << tab << " " << devices << " at " << window_height;
+                EXPECT_FLOAT_EQ(r->w, first->w) << tab << " " << devices << " at " << window_height;
+                EXPECT_FLOAT_EQ(centre_of("OTDR").y, tab_row.y) << tab;
+            }
+            app->settings_open = false;
+            redraw();
+        }
+    }
+}
+
 TEST_F(SettingsDialog, EveryTabFitsTheSmallestWindow) {
     ui.io().DisplaySize = ImVec2(1040, 560);
     app->settings.otdr_devices.resize(12);

@@ -10,6 +10,7 @@
 #include <imgui_internal.h>
 
 #include "src/platform/keys.h"
+#include "tests/app/support/soft_raster.h"
 #include "tests/app/support/widget_host.h"
 #include "tests/app/support/widget_recorder.h"
 
@@ -287,6 +288,46 @@ TEST_F(WidgetTest, ToolButtonIsClickable) {
 
 namespace rv {
 namespace {
+
+// Frames, buttons and boxes of fractional size keep their 1-pixel outlines on
+// single pixel columns and rows, not smeared over two at half contrast.
+TEST_F(WidgetTest, OutlinesOfFractionalSizeStayOnePixelWide) {
+    bool ticked = false;
+    host([&] {
+        { FramedRegion frame(std::nullopt, palette.border, 0.0f, {0, 0, 10, 10}, 100.5f); }
+        ImGui::SetCursorScreenPos(ImVec2(40, 100));
+        themed_button(palette, "Wide 1");
+        ImGui::SetCursorScreenPos(ImVec2(40, 160));
+        painted_checkbox(palette, ticked, "Box");
+    });
+    const test::Picture pic = test::rasterize_last_frame(palette.background);
+    const Rgba window = pic.at(20, 20);  // the host window's own fill
+    // The frame: 40 .. 140.5 across, 40 .. 62 down; its edges on whole pixels.
+    for (const auto& [x, y] : {std::pair{40, 50}, std::pair{140, 50}, std::pair{90, 40}, std::pair{90, 61}}) {
+        EXPECT_EQ(pic.at(x, y), palette.border) << x << "," << y;
+    }
+    for (const auto& [x, y] : {std::pair{41, 50}, std::pair{139, 50}, std::pair{141, 50}, std::pair{90, 41},
+                              std::pair{90, 60}, std::pair{90, 62}}) {
+        EXPECT_EQ(pic.at(x, y), window) << x << "," << y;
+    }
+    // The button's right edge and the box's top edge: one pixel of outline
+    // between pixels of fill on one side and the window on the other.
+    const auto button = recorded_widget("Wide 1");
+    ASSERT_TRUE(button.has_value());
+    const int right = static_cast<int>(std::lround(button->max.x)) - 1;
+    const int mid = static_cast<int>(button->centre().y);
+    EXPECT_EQ(pic.at(right, mid), palette.border);
+    EXPECT_EQ(pic.at(right - 1, mid), palette.surface_raised);
+    EXPECT_EQ(pic.at(right + 1, mid), window);
+    const auto box = recorded_widget("Box");
+    ASSERT_TRUE(box.has_value());
+    int top = -1;
+    for (int y = static_cast<int>(box->min.y); y < static_cast<int>(box->max.y) && top < 0; ++y) {
+        if (pic.at(static_cast<int>(box->min.x) + 7, y) != window) top = y;
+    }
+    EXPECT_EQ(pic.at(static_cast<int>(box->min.x) + 7, top), palette.border_strong);
+    EXPECT_EQ(pic.at(static_cast<int>(box->min.x) + 7, top + 1), palette.background);
+}
 
 TEST_F(WidgetTest, EmptyTextWithoutDataMeasuresAndDrawsAsNothing) {
     ImVec2 size{-1.0f, -1.0f};

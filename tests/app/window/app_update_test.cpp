@@ -18,6 +18,7 @@
 #include "src/app/viewer_app.h"
 #include "src/app/window/bars.h"
 #include "src/platform/keys.h"
+#include "src/theme/theme.h"
 #include "tests/app/support/app_doubles.h"
 #include "tests/app/support/ui_fixture.h"
 #include "tests/app/support/widget_recorder.h"
@@ -559,6 +560,31 @@ TEST_F(FrameTest, EditMenuNamesTheEditToUndoAndRunsIt) {
     click("Undo: Delete event");
     EXPECT_TRUE(app().documents[0].undo.empty());
     EXPECT_EQ(app().documents[0].redo.size(), 1u);
+}
+
+// Shortcut texts end at the same x, as far in from the menu's right edge as
+// the labels start from its left edge, enabled or not.
+TEST_F(FrameTest, MenuShortcutTextsAreRightAligned) {
+    for (const bool with_trace : {false, true}) {
+        if (with_trace) add(false);
+        click("Edit");
+        set_widget_recording(true);
+        ui.frame();
+        const ImGuiContext& g = *ImGui::GetCurrentContext();
+        ASSERT_FALSE(g.OpenPopupStack.empty());
+        const ImGuiWindow* menu = g.OpenPopupStack.back().Window;
+        const float right_edge = menu->Pos.x + menu->Size.x;
+        const auto undo = recorded_widget("Ctrl+Z");
+        const auto redo = recorded_widget("Ctrl+Y / Ctrl+Shift+Z");
+        const auto all = recorded_widget("Ctrl+A");
+        ASSERT_TRUE(undo && redo && all);
+        EXPECT_FLOAT_EQ(undo->max.x, redo->max.x);
+        EXPECT_FLOAT_EQ(all->max.x, redo->max.x);
+        EXPECT_LT(redo->min.x, undo->min.x) << "the longer text starts further left";
+        EXPECT_NEAR(right_edge - all->max.x, MENU_MARGIN, 1.0f);
+        EXPECT_EQ(all->enabled, with_trace);
+        ui.press(key::Escape);
+    }
 }
 
 TEST_F(FrameTest, ThemeItemSwitchesTheLookAndWritesTheSettings) {

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "src/app/viewer_app.h"
+#include "src/theme/theme.h"
 #include "tests/app/support/panel_host.h"
+#include "tests/app/support/soft_raster.h"
 
 namespace rv {
 namespace {
@@ -139,6 +142,42 @@ TEST_F(CentralArea, AHiddenTableKeepsTheSelectedEventAndGivesTheGraphTheWholeAre
     ui.click(row(0));  // now inside the graph: moves a cursor, not the selection
     EXPECT_EQ(app.selected_event, std::optional<std::size_t>(1));
     EXPECT_NE(app.view, before);
+}
+
+// With more events than the table shows, the rows and their columns take the
+// room beside the scroll bar: a row's line ends where the bar begins, and a
+// long comment is cut with "…" inside its column instead of running on under
+// the bar.
+TEST_F(CentralArea, RowsStopAtTheScrollBar) {
+    install_theme(ImGui::GetCurrentContext(), true);
+    Trace& t = app.traces[0];
+    t.events.resize(12);
+    for (std::size_t i = 0; i < t.events.size(); ++i) {
+        t.events[i].sample_index = i;
+        t.events[i].comment = std::string(200, 'W');  // runs past the row's end
+    }
+    ui.frames(3);
+    const ImGuiWindow* rows = nullptr;
+    for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
+        if (std::string_view(w->Name).find("events_scroll") != std::string_view::npos) rows = w;
+    }
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(rows->ScrollbarY);
+    const ImRect bar = ImGui::GetWindowScrollbarRect(const_cast<ImGuiWindow*>(rows), ImGuiAxis_Y);
+    const test::Picture pic = test::rasterize_last_frame(palette.background);
+    const int inside = static_cast<int>(bar.Min.x) - 2;
+    const int under = static_cast<int>(bar.Min.x);  // the bar's edge, beside its handle
+    for (int i = 0; i < 5; ++i) {
+        const int line = 443 + 29 * (i + 1) - 1;  // the row's bottom line
+        EXPECT_EQ(pic.at(inside, line), palette.border) << "row " << i;
+        EXPECT_NE(pic.at(under, line), palette.border) << "row " << i;
+        // The row's right margin, just left of the bar, holds no text.
+        for (int y = line - 28; y < line; ++y) {
+            for (int x = inside - 7; x <= inside; ++x) {
+                EXPECT_EQ(pic.at(x, y), palette.surface) << "row " << i << " at " << x << "," << y;
+            }
+        }
+    }
 }
 
 TEST_F(CentralArea, EmptyStatesDrawFinite) {

@@ -237,7 +237,96 @@ TEST(ParamLabels, LongLabelsAreCutTo25CharactersAndAnEllipsis) {
     EXPECT_EQ(parameter_label_text(std::string(27, 'x')), std::string(25, 'x') + "…");
 }
 
-class ParamPanelDrawing : public test::PanelHost {};
+// Values that do not fit beside their label are cut with "…" so that they
+// never run into it; values that fit stay whole.
+TEST(ParamValues, LongValuesAreCutToTheRoomBesideTheirLabel) {
+    test::UiFixture ui;
+    ui.frame([] {
+        const TextStyle label_style{FontFamily::Proportional, 12.0f};
+        const TextStyle value_style{FontFamily::Monospace, 11.0f};
+        const std::string file = "example4-exfo-ftb4ftbx730c-mfdgainer-1310nm.sor";
+        // The card of a 296-wide panel: 286 wide, 284 inside its outline.
+        for (const float row : {284.0f, 250.0f, 200.0f}) {
+            const std::string shown = parameter_value_text("Source", file, row);
+            EXPECT_TRUE(shown.ends_with("…")) << row;
+            EXPECT_TRUE(file.starts_with(shown.substr(0, shown.size() - std::string("…").size()))) << row;
+            const float used = text_size(label_style, "Source").x + 8 + text_size(value_style, shown).x;
+            EXPECT_LE(used, row - 22) << row;
+            EXPECT_GT(used, row - 22 - text_size(value_style, "W").x - 1) << "as much as fits, " << row;
+        }
+        EXPECT_EQ(parameter_value_text("Fiber Length", "42.132 km", 284), "42.132 km");
+        EXPECT_EQ(parameter_value_text("LSA (A→B)", "— (cursor past break)", 284), "— (cursor past break)");
+        // No room at all leaves the ellipsis alone.
+        EXPECT_EQ(parameter_value_text("Source", file, 10), "…");
+    });
+}
+
+class ParamPanelDrawing : public test::PanelHost {
+public:
+    // A trace with all ten file rows and a long source name, shown in a panel
+    // 286 wide (that of a 1200-wide window less its margin) and `height` high
+    // at (880, 100).
+    void show(float height) {
+        Trace t = straight_fibre();
+        t.path = "/data/example4-exfo-ftb4ftbx730c-mfdgainer-1310nm.sor";
+        t.header.otdr_model = "FTB-4 Pro / FTBx-730C MFD Gainer";
+        t.header.supplier = "EXFO";
+        app_test::add_opened(app, std::move(t), DocumentOrigin::Foreign);
+        app.select_trace(app.traces.size() - 1);
+        ui.io().DisplaySize = ImVec2(1200, 900);
+        host(ImVec2(880, 100), ImVec2(286, height), [this] { show_parameter_panel(app, palette); });
+        ui.frame();
+    }
+    static float bottom(const std::string& label) {
+        const auto w = recorded_widget(label);
+        EXPECT_TRUE(w.has_value()) << label;
+        return w ? w->max.y : 0.0f;
+    }
+};
+
+// The first card holds 16 rows of 26 under its 28 header: 444, more than its
+// 430 at most. Every row of both cards can be scrolled into view.
+TEST_F(ParamPanelDrawing, CardsWhoseRowsDoNotFitScrollWithTheWheel) {
+    show(560.0f);
+    const auto [h1, h2] = parameter_card_heights(560.0f);
+    const float first_bottom = 100.0f + h1;
+    const float second_bottom = first_bottom + 8.0f + h2;
+    EXPECT_GT(bottom("Actual Wavelength"), first_bottom);
+    EXPECT_GT(bottom("Supplier"), second_bottom);
+
+    ui.wheel(ImVec2(1000, 100 + h1 / 2), -3.0f);
+    ui.frame();
+    EXPECT_LE(bottom("Actual Wavelength"), first_bottom);
+    EXPECT_GT(bottom("Supplier"), second_bottom) << "the other card stays";
+    ui.wheel(ImVec2(1000, second_bottom - 20), -5.0f);
+    ui.frame();
+    EXPECT_LE(bottom("Supplier"), second_bottom);
+    EXPECT_TRUE(drawn_vertices_finite());
+}
+
+TEST_F(ParamPanelDrawing, ACutValueShowsWholeWhilePointedAt) {
+    show(700.0f);
+    const std::string whole = "example4-exfo-ftb4ftbx730c-mfdgainer-1310nm.sor";
+    const auto source = recorded_widget("Source");
+    ASSERT_TRUE(source.has_value());
+    auto shown_whole = [&] {
+        const auto& texts = recorded_texts();
+        return std::find(texts.begin(), texts.end(), whole) != texts.end();
+    };
+    set_widget_recording(true);
+    ui.frame();
+    EXPECT_FALSE(shown_whole());
+    ui.move(source->centre());
+    set_widget_recording(true);
+    ui.frame();
+    EXPECT_TRUE(shown_whole());
+    // A value that fits has nothing more to show.
+    ui.move(centre_of("Fiber Length"));
+    set_widget_recording(true);
+    ui.frame();
+    EXPECT_FALSE(shown_whole());
+    EXPECT_EQ(recorded_texts().size(), 0u);
+}
 
 TEST_F(ParamPanelDrawing, LowPanelsAndMissingTracesDrawFinite) {
     for (const float h : {120.0f, 300.0f, 560.0f}) {

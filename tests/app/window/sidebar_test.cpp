@@ -4,9 +4,12 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "src/app/viewer_app.h"
 #include "src/app/window/app_update.h"
+#include "src/platform/keys.h"
+#include "src/theme/theme.h"
 #include "tests/app/support/panel_host.h"
 
 namespace rv {
@@ -159,6 +162,52 @@ TEST_F(SidebarRows, ActionsReachThePerFrameUpdate) {
     EXPECT_EQ(app.rename_dialog->trace, 0u);
     EXPECT_EQ(app.rename_dialog->name, "first.sor");
     EXPECT_EQ(app.selected, std::optional<std::size_t>(1)) << "a secondary click does not select";
+}
+
+// The row's context menu has the inner margin and the item spacing of the
+// menu bar's menus, although the rows it belongs to are laid out without
+// spacing.
+TEST_F(SidebarRows, ContextMenuIsSpacedLikeTheMenus) {
+    add("first.sor", false);
+    app.viewport = &ui.viewport();
+    ui.attach([this] { app_update(app); });
+    ui.frames(2);
+    struct Layout {
+        float inset = 0;  // of the first item from the menu window's left and top
+        float top = 0;
+        float pitch = 0;  // from one item to the next
+    };
+    auto layout_of = [this](const char* first, const char* second) {
+        const ImGuiContext& g = *ImGui::GetCurrentContext();
+        EXPECT_FALSE(g.OpenPopupStack.empty());
+        const ImGuiWindow* menu = g.OpenPopupStack.empty() ? nullptr : g.OpenPopupStack.back().Window;
+        const auto a = recorded_widget(first);
+        const auto b = recorded_widget(second);
+        EXPECT_TRUE(menu && a && b) << first;
+        if (!menu || !a || !b) return Layout{};
+        return Layout{a->min.x - menu->Pos.x, a->min.y - menu->Pos.y, b->min.y - a->min.y};
+    };
+
+    ui.click(centre_of("File"));
+    set_widget_recording(true);
+    ui.frame();
+    const Layout menus = layout_of("Create trace", "Open trace");
+    ui.press(key::Escape);
+    ui.frames(2);
+
+    const auto rect = ui.window_rect("trace_sidebar");
+    ASSERT_TRUE(rect.has_value());
+    ui.click(ImVec2(rect->x + 100.0f, rect->y + 26.0f + 17.0f), 1);
+    set_widget_recording(true);
+    ui.frame();
+    const Layout context = layout_of("Rename…", "Duplicate SOR");
+    // An item spans its line and half the spacing on either side of it.
+    const ImGuiStyle& style = ImGui::GetStyle();
+    EXPECT_FLOAT_EQ(menus.inset, MENU_MARGIN - style.ItemSpacing.x / 2);
+    EXPECT_GE(menus.pitch, ImGui::GetFontSize() + style.ItemSpacing.y);
+    EXPECT_FLOAT_EQ(context.inset, menus.inset);
+    EXPECT_FLOAT_EQ(context.top, menus.top);
+    EXPECT_FLOAT_EQ(context.pitch, menus.pitch);
 }
 
 }  // namespace
