@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fileio/fileio.h"
+#include "core/fileio/utf8_path.h"
 #include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
 #include "core/sr4731/write_sor.h"
@@ -253,6 +254,21 @@ TEST_F(OpenTraceTest, NameThatIsNotUtf8OpensAndKeepsTheSettingsFileReadable) {
     app.close_trace(0);
     app.open_trace_path(path);
     EXPECT_EQ(app.settings.recent_files, (std::vector<std::string>{text, (dir / "other.sor").string()}));
+}
+
+// The path texts are UTF-8; on Windows they meet the system as UTF-16.
+TEST_F(OpenTraceTest, ANameBeyondAsciiOpensAndIsRecordedAsGiven) {
+    ViewerApp& app = t.app;
+    const std::string name = "caf\xc3\xa9 \xce\xa9 \xe2\x82\xac a&b.sor";
+    const std::string path = utf8_text(dir) + "/" + name;
+    ASSERT_TRUE(write_file_atomic(path, own_sor_bytes()));
+    app.open_trace_path(path);
+    ASSERT_EQ(app.traces.size(), 1u) << app.status;
+    EXPECT_EQ(app.traces[0].path, path);
+    EXPECT_EQ(app.documents[0].origin, DocumentOrigin::Own);
+    EXPECT_EQ(app.settings.recent_files, std::vector<std::string>{path});
+    app.open_trace_path(path);
+    EXPECT_EQ(app.status, name + ": " + name + " is already open");
 }
 
 TEST_F(OpenTraceTest, OpenDialogCancelChoiceAndFailure) {
