@@ -7,15 +7,5 @@
 add_compile_definitions(NOMINMAX WIN32_LEAN_AND_MEAN _WIN32_WINNT=0x0A00)
 add_link_options(-static)
 
-# The application and its platform side come later; core, its tests and
-# trace_probe build for Windows today.
-set(RV_APP OFF CACHE BOOL "Build the application (GUI)")
+# Google Benchmark is not built for Windows.
 set(RV_BENCH OFF CACHE BOOL "Build the benchmarks")
-
-# Until then the platform layer's Windows side is compiled on its own, so that
-# it keeps building.
-if(NOT RV_APP)
-  file(GLOB RV_PLATFORM_WIN CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/*_win.cpp)
-  add_library(rv_platform_win OBJECT ${RV_PLATFORM_WIN})
-  target_include_directories(rv_platform_win PRIVATE ${CMAKE_SOURCE_DIR})
-endif()

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "core/fileio/process_io.h"
 #include "src/app/entry.h"
 #include "src/app/window/app_update.h"
 #include "src/platform/runner.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    rv::prepare_standard_output();
+    const std::vector<std::string> args = rv::program_arguments(argc, argv);
     const rv::WindowRunner runner = [](const rv::WindowOptions& options, const rv::AppCreator& creator) {
         return rv::run_window(options, creator);
     };

@@ -76,25 +76,6 @@ std::string write_target(const std::string& path) {
     return target;
 }
 
-// The longest file name the folder accepts; 255 when it does not say.
-std::size_t name_limit(const std::string& folder) {
-    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
-    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
-}
-
-// The stem of the temporary name: `base` cut at a character boundary to at most
-// `room` bytes, so that a target name as long as the folder allows still leaves
-// room for the marks around it.
-std::string temporary_stem(const std::string& base, std::size_t room) {
-    std::size_t end = 0;
-    for (std::size_t i = 0; i < base.size();) {
-        next_code_point(base, i);
-        if (i > room) break;
-        end = i;
-    }
-    return base.substr(0, end);
-}
-
 // Makes the folder's entry for the renamed file durable. A file system that cannot
 // sync a folder, or a folder that we may write to but not read, is left as it is.
 Status sync_folder(const std::string& folder) {
@@ -113,14 +94,15 @@ Status write_file_atomic(const std::string& requested, std::span<const std::uint
     const std::string path = write_target(requested);
     // The temporary file lies beside the target so that the rename stays on one
     // file system and replaces the target in one step. mkostemp makes its name
-    // unique; the stem is shortened so the whole name fits the folder's limit.
+    // unique; the stem is cut at a character boundary so that the whole name fits
+    // the folder's limit.
     const std::string folder = folder_of(path);
     constexpr std::string_view PREFIX = ".";
     constexpr std::string_view SUFFIX = ".tmp-XXXXXX";
-    const std::size_t limit = name_limit(folder);
+    const std::size_t limit = file_name_limit(folder);
     const std::size_t room = limit > PREFIX.size() + SUFFIX.size() ? limit - PREFIX.size() - SUFFIX.size() : 0;
     std::string tmpl = folder + "/";
-    tmpl.append(PREFIX).append(temporary_stem(base_of(path), room)).append(SUFFIX);
+    tmpl.append(PREFIX).append(utf8_prefix(base_of(path), room)).append(SUFFIX);
     std::vector<char> name(tmpl.begin(), tmpl.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -169,6 +151,11 @@ Status write_file_atomic(const std::string& requested, std::span<const std::uint
     }
     // Without this a crash soon after could bring back the old entry.
     return sync_folder(folder);
+}
+
+std::size_t file_name_limit(const std::string& folder) {
+    const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+    return limit > 0 ? static_cast<std::size_t>(limit) : 255;
 }
 
 Status write_file_atomic(const std::string& path, const std::string& text) {

@@ -1,6 +1,7 @@
 #pragma once
 // Whole-file reading and atomic whole-file writing. Every file the program
 // writes goes through write_file_atomic.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -23,5 +24,9 @@ Result<std::vector<std::uint8_t>> read_file(const std::string& path);
 // sync of the folder is reported after the new contents are in place.
 Status write_file_atomic(const std::string& path, std::span<const std::uint8_t> data);
 Status write_file_atomic(const std::string& path, const std::string& text);
+
+// The longest file name the folder accepts: bytes on Linux, UTF-16 units on
+// Windows (the same count for ASCII names); 255 when the system does not say.
+std::size_t file_name_limit(const std::string& folder);
 
 }  // namespace rv

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include "core/fileio/win32_text.h"
+#include "core/text/text.h"
 
 namespace rv {
 
@@ -81,14 +82,36 @@ std::wstring write_target(const std::wstring& path) {
     }
 }
 
-// Creates a new, empty file beside `path` under a name no other file has.
+// The longest file name the volume of `folder` accepts, in UTF-16 units; 255
+// when it does not say.
+std::size_t name_limit(const std::wstring& folder) {
+    // Asked through a handle of the folder for this one fact only; the volume's
+    // label and serial number are not read.
+    Handle dir{::CreateFileW(folder.empty() ? L"." : folder.c_str(), 0,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+    DWORD limit = 0;
+    if (dir.h != INVALID_HANDLE_VALUE &&
+        ::GetVolumeInformationByHandleW(dir.h, nullptr, 0, nullptr, &limit, nullptr, nullptr, 0) && limit > 0)
+        return limit;
+    return 255;
+}
+
+// Creates a new, empty file beside `path` under a name no other file has. The
+// stem of that name is the target's name cut at a character boundary so that
+// the whole name fits the volume's limit, counted in UTF-8 bytes: never more
+// than UTF-16 units, and what a volume that Wine maps onto a POSIX file
+// system counts.
 Result<std::pair<std::wstring, HANDLE>> create_temporary_beside(const std::wstring& path) {
     thread_local std::mt19937_64 random{std::random_device{}()};
     const std::filesystem::path target(path);
+    constexpr std::size_t MARKS = std::string_view(".").size() + std::string_view(".tmp-000000").size();
+    const std::size_t limit = name_limit(target.parent_path().wstring());
+    const std::string name = win32::to_utf8(target.filename().wstring());
+    const std::wstring stem = win32::to_wide(utf8_prefix(name, limit > MARKS ? limit - MARKS : 0));
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring name =
-            fmt::format(L".{}.tmp-{:06x}", target.filename().wstring(), random() & 0xFFFFFFu);
-        const std::wstring tmp = (target.parent_path() / name).wstring();
+        const std::wstring tmp_name = fmt::format(L".{}.tmp-{:06x}", stem, random() & 0xFFFFFFu);
+        const std::wstring tmp = (target.parent_path() / tmp_name).wstring();
         const HANDLE h = ::CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                        nullptr);
         if (h != INVALID_HANDLE_VALUE) return std::pair{tmp, h};
@@ -108,6 +131,11 @@ Status write_file_atomic(const std::string& requested, std::span<const std::uint
     if (is_folder(attributes)) return fail(std::strerror(EISDIR));
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         return fail(win32::error_text(ERROR_ACCESS_DENIED));
+    // A name longer than the volume takes fails only at the final move, where
+    // Windows calls it a path not found.
+    const std::filesystem::path target(path);
+    if (target.filename().native().size() > name_limit(target.parent_path().native()))
+        return fail(std::strerror(ENAMETOOLONG));
     // The temporary file lies beside the target so that the move stays on one
     // volume and replaces the target in one step.
     auto created = create_temporary_beside(path);
@@ -133,6 +161,8 @@ Status write_file_atomic(const std::string& requested, std::span<const std::uint
         return give_up(last_error());
     return {};
 }
+
+std::size_t file_name_limit(const std::string& folder) { return name_limit(win32::to_wide(folder)); }
 
 Status write_file_atomic(const std::string& path, const std::string& text) {
     return write_file_atomic(

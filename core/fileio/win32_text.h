@@ -2,6 +2,7 @@
 // Text at the Windows system boundary: paths and messages are UTF-8 inside the
 // program and UTF-16 only where a wide Windows function takes or gives them.
 // Windows builds only.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,8 @@ std::wstring to_wide(std::string_view utf8);
 
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string to_utf8(std::wstring_view wide);
+// The same, but none when the text holds an unpaired surrogate.
+std::optional<std::string> to_utf8_strict(std::wstring_view wide);
 
 // The text of a Windows error code (GetLastError): the C library's wording for
 // the codes that have one ("No such file or directory", "Permission denied",

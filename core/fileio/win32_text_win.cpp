@@ -16,14 +16,25 @@ std::wstring to_wide(std::string_view utf8) {
     return wide;
 }
 
-std::string to_utf8(std::wstring_view wide) {
-    if (wide.empty()) return {};
-    const int n = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                        nullptr, nullptr);
+namespace {
+
+// UTF-16 to UTF-8 with WideCharToMultiByte's flags; none when the flags make
+// an unpaired surrogate an error.
+std::optional<std::string> narrow(std::wstring_view wide, DWORD flags) {
+    if (wide.empty()) return std::string();
+    const int size = static_cast<int>(wide.size());
+    const int n = ::WideCharToMultiByte(CP_UTF8, flags, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    if (n <= 0) return std::nullopt;
     std::string utf8(static_cast<std::size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n, nullptr, nullptr);
+    ::WideCharToMultiByte(CP_UTF8, flags, wide.data(), size, utf8.data(), n, nullptr, nullptr);
     return utf8;
 }
+
+}  // namespace
+
+std::string to_utf8(std::wstring_view wide) { return narrow(wide, 0).value_or(std::string()); }
+
+std::optional<std::string> to_utf8_strict(std::wstring_view wide) { return narrow(wide, WC_ERR_INVALID_CHARS); }
 
 namespace {
 

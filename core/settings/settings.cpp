@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <span>
 #include <system_error>
@@ -12,6 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/fileio/fileio.h"
+#include "core/fileio/utf8_path.h"
+#include "core/settings/settings_system.h"
 #include "core/text/text.h"
 
 namespace rv {
@@ -361,7 +362,7 @@ struct FileText {
 FileText read_text_file(const fs::path& path) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return {};
-    auto bytes = read_file(path.string());
+    auto bytes = read_file(utf8_text(path));
     if (!bytes || !is_valid_utf8(as_text(*bytes))) return {SettingsFileState::Unreadable, {}};
     return {SettingsFileState::Read, std::move(*bytes)};
 }
@@ -371,9 +372,9 @@ FileText read_text_file(const fs::path& path) {
 Status keep_bad_copy(const fs::path& file) {
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) return {};
-    auto bytes = read_file(file.string());
+    auto bytes = read_file(utf8_text(file));
     if (!bytes) return fail(bytes.error());
-    return write_file_atomic(bad_copy_path(file).string(), *bytes);
+    return write_file_atomic(utf8_text(bad_copy_path(file)), *bytes);
 }
 
 bool is_blank(std::string_view s) {
@@ -388,29 +389,6 @@ std::vector<std::string> as_names(std::span<const std::string_view> names) {
 
 std::vector<OtdrDevice> clone_otdr_devices(const std::vector<OtdrDevice>& devices) { return devices; }
 
-const SystemEnv& process_env() {
-    static const SystemEnv env{
-        [](const std::string& name) -> std::optional<std::string> {
-            const char* v = std::getenv(name.c_str());
-            if (v == nullptr) return std::nullopt;
-            return std::string(v);
-        },
-        []() -> std::optional<fs::path> {
-            std::error_code ec;
-            fs::path p = fs::read_symlink("/proc/self/exe", ec);
-            if (ec) return std::nullopt;
-            return p;
-        },
-        []() -> std::optional<fs::path> {
-            std::error_code ec;
-            fs::path p = fs::current_path(ec);
-            if (ec) return std::nullopt;
-            return p;
-        },
-    };
-    return env;
-}
-
 std::optional<std::string> first_env_var(const std::vector<std::string>& names, const SystemEnv& env) {
     for (const std::string& name : names) {
         std::optional<std::string> v = env.var(name);
@@ -420,17 +398,17 @@ std::optional<std::string> first_env_var(const std::vector<std::string>& names, 
 }
 
 fs::path home_dir(const SystemEnv& env) {
-    if (auto home = env.var("HOME")) return fs::path(*home);
-    if (auto profile = env.var("USERPROFILE")) return fs::path(*profile);
+    if (auto home = env.var("HOME")) return utf8_path(*home);
+    if (auto profile = env.var("USERPROFILE")) return utf8_path(*profile);
     return fs::path(".");
 }
 
 fs::path expand_home(const std::string& value, const SystemEnv& env) {
     if (value == "~") return home_dir(env);
     if (value.size() >= 2 && value[0] == '~' && (value[1] == '/' || value[1] == '\\')) {
-        return home_dir(env) / fs::path(value.substr(2));
+        return home_dir(env) / utf8_path(value.substr(2));
     }
-    return fs::path(value);
+    return utf8_path(value);
 }
 
 bool is_portable(const SystemEnv& env) {
@@ -450,18 +428,16 @@ fs::path default_settings_path(const std::string& folder, const SystemEnv& env) 
         }
         return dir / "settings.json";
     }
-    // The per-user base folder: APPDATA when set (kept for installs that carry
-    // it over), else the XDG configuration folder, else ~/.config. An empty
-    // value counts as unset: it would put the file in whatever folder is current.
+    // The per-user base folder: APPDATA when set, else the system's own rule.
+    // An empty value counts as unset: it would put the file in whatever folder
+    // is current.
     fs::path base;
     if (auto appdata = env.var("APPDATA"); appdata && !appdata->empty()) {
-        base = *appdata;
-    } else if (auto xdg = env.var("XDG_CONFIG_HOME"); xdg && fs::path(*xdg).is_absolute()) {
-        base = *xdg;
+        base = utf8_path(*appdata);
     } else {
-        base = home_dir(env) / ".config";
+        base = settings_base_without_appdata(env);
     }
-    return base / folder / "config.json";
+    return base / utf8_path(folder) / "config.json";
 }
 
 fs::path settings_path(const SystemEnv& env) {
@@ -548,7 +524,7 @@ Status save_settings(const Settings& settings, const SystemEnv& env) {
         fs::create_directories(path.parent_path(), ec);
         if (ec) return fail(ec.message());
     }
-    return write_file_atomic(path.string(), settings_to_json(settings));
+    return write_file_atomic(utf8_text(path), settings_to_json(settings));
 }
 
 SettingsWriter::SettingsWriter(const SettingsLoad& load, SystemEnv env) : env_(std::move(env)) {

@@ -63,12 +63,16 @@ std::vector<OtdrDevice> clone_otdr_devices(const std::vector<OtdrDevice>& device
 
 // The process environment as the settings code sees it. Tests build their own.
 struct SystemEnv {
-    // The variable's raw value, or none when it is not set.
+    // The variable's raw value, or none when it is not set. On Windows the
+    // value as UTF-8, and none for a value that is not valid UTF-16.
     std::function<std::optional<std::string>(const std::string& name)> var;
     // The running program's executable file, or none when it cannot be had.
     std::function<std::optional<std::filesystem::path>()> executable;
     // The current working folder, or none when it cannot be had.
     std::function<std::optional<std::filesystem::path>()> current_dir;
+    // The user's roaming application-data folder as the system knows it apart
+    // from the environment (Windows' known folder); none on other systems.
+    std::function<std::optional<std::filesystem::path>()> roaming_app_data;
 };
 
 // The real environment of this process.
@@ -88,8 +92,11 @@ std::filesystem::path expand_home(const std::string& value, const SystemEnv& env
 bool is_portable(const SystemEnv& env = process_env());
 
 // Portable: "settings.json" beside the executable (else in the current folder, else
-// "."). Otherwise "config.json" in `folder` under the settings base folder
-// (APPDATA, else $XDG_CONFIG_HOME, else ~/.config).
+// "."). Otherwise "config.json" in `folder` under the settings base folder:
+// APPDATA when set and not empty; else on Windows the home folder's
+// AppData\Roaming when HOME or USERPROFILE is set, else the system's roaming
+// folder, else .\AppData\Roaming; on Linux $XDG_CONFIG_HOME when absolute,
+// else ~/.config.
 std::filesystem::path default_settings_path(const std::string& folder, const SystemEnv& env = process_env());
 
 // The override variable's path when one is set, else default_settings_path("RoreVIVI").

@@ -87,6 +87,16 @@ bool is_valid_utf8(std::string_view text) {
     return true;
 }
 
+std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes) {
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        next_code_point(text, i);
+        if (i > max_bytes) break;
+        end = i;
+    }
+    return text.substr(0, end);
+}
+
 std::string ascii_lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) {

@@ -25,6 +25,10 @@ std::string valid_utf8_text(std::string_view bytes);
 // True when every byte belongs to a valid sequence (see next_code_point).
 bool is_valid_utf8(std::string_view text);
 
+// The longest start of the text that has at most `max_bytes` bytes and does not
+// end inside a character.
+std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes);
+
 // The text with A-Z turned into a-z (ascii_lower) or a-z into A-Z (ascii_upper);
 // every other byte stays.
 std::string ascii_lower(std::string_view text);

@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "core/fileio/utf8_path.h"
+
 namespace rv {
 
 AppServices AppServices::native(const SettingsLoad& settings_load) {
@@ -22,7 +24,7 @@ AppServices AppServices::native(const SettingsLoad& settings_load) {
 std::optional<std::string> settings_load_notice(const SettingsLoad& load) {
     if (load.primary != SettingsFileState::Unreadable || load.from_fallback) return std::nullopt;
     return fmt::format("Settings file could not be read; defaults in use (kept as {}).",
-                       bad_copy_path(load.primary_path).filename().string());
+                       utf8_text(bad_copy_path(load.primary_path).filename()));
 }
 
 CreateTraceForm fresh_create_form(const ViewerApp& app, const Trace* selected) {

@@ -8,6 +8,7 @@
 #include "core/edit/sample_edits.h"
 #include "core/edit/trace_ops.h"
 #include "core/fileio/fileio.h"
+#include "core/fileio/utf8_path.h"
 #include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
 #include "core/report/detail_report.h"
@@ -113,7 +114,7 @@ void open_reversed_folder(ViewerApp& app) {
     std::vector<std::string> files = scan_trace_folder(*folder);
     // std::filesystem::path compares component by component.
     std::sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
-        return std::filesystem::path(a) < std::filesystem::path(b);
+        return utf8_path(a) < utf8_path(b);
     });
     std::size_t added = 0;
     for (const std::string& f : files) {
@@ -139,8 +140,7 @@ void print_trace(ViewerApp& app) {
         app.status = fmt::format("Print failed: {}", folder.error());
         return;
     }
-    const std::string path =
-        (std::filesystem::path(*folder) / fmt::format("rorevivi-print-{}.pdf", t->list_index)).string();
+    const std::string path = utf8_text(utf8_path(*folder) / fmt::format("rorevivi-print-{}.pdf", t->list_index));
     if (auto written = detail_report_pdf(*t, path); !written) {
         app.status = fmt::format("Print failed: {}", written.error());
         return;

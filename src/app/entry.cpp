@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/fileio/utf8_path.h"
 #include "src/app/version.h"
 
 namespace rv {
@@ -36,7 +37,7 @@ bool wants_version(std::span<const std::string> args) {
 
 std::string version_text(const SystemEnv& env) {
     return fmt::format("RoreVIVI {} \u00b7 native {} \u00b7 {}\nconfig: {}\nportable: {}  frozen: True\n", VERSION,
-                       TOOLKIT_SHORT_NAME, SYSTEM_NAME, settings_path(env).string(),
+                       TOOLKIT_SHORT_NAME, SYSTEM_NAME, utf8_text(settings_path(env).make_preferred()),
                        is_portable(env) ? "True" : "False");
 }
 

@@ -12,9 +12,8 @@
 
 namespace rv {
 
-// The toolkit and operating-system names of the "--version" line.
+// The toolkit's name in the "--version" line (the system's is in version.h).
 inline constexpr const char* TOOLKIT_SHORT_NAME = "imgui";
-inline constexpr const char* SYSTEM_NAME = "linux";
 
 // The next argument from `pos` on that does not begin with "--"; advances `pos`
 // past it. None when the list is used up.

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/fileio/fileio.h"
+#include "core/fileio/utf8_path.h"
 #include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
 #include "core/synthesize/synth_text.h"
@@ -125,7 +126,7 @@ std::vector<std::string> scan_trace_folder(const std::string& folder) {
     namespace fs = std::filesystem;
     std::vector<std::string> out;
     std::error_code ec;
-    fs::directory_iterator it(folder, ec);
+    fs::directory_iterator it(utf8_path(folder), ec);
     if (ec) return out;
     for (; it != fs::directory_iterator(); it.increment(ec)) {
         if (ec) break;
@@ -133,9 +134,9 @@ std::vector<std::string> scan_trace_folder(const std::string& folder) {
         std::error_code type_ec;
         // Follows links: a link to a file counts, a link to a folder does not.
         if (!fs::is_regular_file(entry, type_ec) || type_ec) continue;
-        const std::string ext = ascii_lower(name_extension(entry.filename().string()));
+        const std::string ext = ascii_lower(name_extension(utf8_text(entry.filename())));
         if (ext == "sor" || ext == "trc" || ext == "msor" || ext == "csor" || ext == "tst") {
-            out.push_back(entry.string());
+            out.push_back(utf8_text(entry));
         }
     }
     return out;

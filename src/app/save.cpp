@@ -3,13 +3,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdlib>
 #include <filesystem>
 
 #include <fmt/format.h>
 
 #include "core/datetime/datetime.h"
 #include "core/fileio/fileio.h"
+#include "core/fileio/utf8_path.h"
 #include "core/mapfirst/map.h"
 #include "core/measure/measure.h"
 #include "core/sr4731/write_sor.h"
@@ -29,43 +29,45 @@ constexpr std::array<std::string_view, 9> WRITABLE_BLOCKS{
 
 bool is_folder(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && fs::is_directory(path, ec);
+    return !path.empty() && fs::is_directory(utf8_path(path), ec);
 }
 
 bool exists(const std::string& path) {
     std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
+    return fs::exists(fs::symlink_status(utf8_path(path), ec));
 }
 
 std::string current_folder() {
     std::error_code ec;
     fs::path cwd = fs::current_path(ec);
-    return ec ? std::string(".") : cwd.string();
+    return ec ? std::string(".") : utf8_text(cwd);
 }
 
 // Whether two paths name one file: the same file on disk, or the same absolute
 // path when they do not both exist.
 bool same_file(const std::string& a, const std::string& b) {
     std::error_code ec;
-    if (fs::equivalent(a, b, ec)) return true;
+    const fs::path path_a = utf8_path(a);
+    const fs::path path_b = utf8_path(b);
+    if (fs::equivalent(path_a, path_b, ec)) return true;
     std::error_code ec_a;
     std::error_code ec_b;
-    const fs::path abs_a = fs::absolute(a, ec_a);
-    const fs::path abs_b = fs::absolute(b, ec_b);
-    if (ec_a || ec_b) return fs::path(a).lexically_normal() == fs::path(b).lexically_normal();
+    const fs::path abs_a = fs::absolute(path_a, ec_a);
+    const fs::path abs_b = fs::absolute(path_b, ec_b);
+    if (ec_a || ec_b) return path_a.lexically_normal() == path_b.lexically_normal();
     return abs_a.lexically_normal() == abs_b.lexically_normal();
 }
 
 // The folder a save went to, as it is remembered for the next save dialog;
 // none when the path has no parent at all.
 std::optional<std::string> save_folder_of(const std::string& path) {
-    const fs::path p(path);
+    const fs::path p = utf8_path(path);
     if (!p.has_filename()) return std::nullopt;
     const fs::path parent = p.parent_path();
     if (parent.empty()) return current_folder();
     std::error_code ec;
     fs::path canonical = fs::canonical(parent, ec);
-    return ec ? parent.string() : canonical.string();
+    return utf8_text(ec ? parent : canonical);
 }
 
 // A refusal when the bytes are a Map-first file whose Map names a block we
@@ -85,11 +87,11 @@ std::optional<std::string> vendor_block_refusal(const Bytes& bytes) {
 
 // The path with its extension made "sor" (kept when it already is, in any case).
 std::string with_sor_extension(const std::string& path) {
-    fs::path p(path);
-    const std::string ext = name_extension(p.filename().string());
+    fs::path p = utf8_path(path);
+    const std::string ext = name_extension(utf8_text(p.filename()));
     if (ascii_lower(ext) == "sor") return path;
     p.replace_extension(".sor");
-    return p.string();
+    return utf8_text(p);
 }
 
 std::string document_name(const ViewerApp& app, std::size_t i) {
@@ -224,12 +226,13 @@ Status ViewerApp::save_trace_sor(std::size_t i, const std::string& path, Status*
 std::string ViewerApp::default_save_dir(std::size_t i) const {
     if (is_folder(settings.last_save_dir)) return settings.last_save_dir;
     if (i < traces.size() && !traces[i].path.empty()) {
-        const std::string parent = fs::path(traces[i].path).parent_path().string();
+        const std::string parent = utf8_text(utf8_path(traces[i].path).parent_path());
         if (is_folder(parent)) return parent;
     }
-    const char* home = std::getenv("HOME");
-    if (home == nullptr) home = std::getenv("USERPROFILE");
-    if (home != nullptr && is_folder(home)) return home;
+    const SystemEnv& env = process_env();
+    std::optional<std::string> home = env.var("HOME");
+    if (!home) home = env.var("USERPROFILE");
+    if (home && is_folder(*home)) return *home;
     return current_folder();
 }
 
@@ -297,7 +300,7 @@ void ViewerApp::save_all(std::optional<CloseKind> waiting, std::size_t index) {
         }
         const std::string folder = **chosen;
         std::error_code ec;
-        fs::create_directories(folder, ec);  // a failure shows in the saves themselves
+        fs::create_directories(utf8_path(folder), ec);  // a failure shows in the saves themselves
         std::vector<std::string> given;      // names given in this batch, lower-cased
         // A copy made from an open file keeps that file's name; saved into the
         // file's own folder it must not land on the file, which its own document
@@ -308,7 +311,7 @@ void ViewerApp::save_all(std::optional<CloseKind> waiting, std::size_t index) {
         }
         auto taken = [&](const std::string& candidate) {
             if (std::find(given.begin(), given.end(), ascii_lower(candidate)) != given.end()) return true;
-            const std::string target = (fs::path(folder) / candidate).string();
+            const std::string target = utf8_text(utf8_path(folder) / utf8_path(candidate));
             return std::any_of(own_files.begin(), own_files.end(),
                                [&](const std::string& own) { return same_file(own, target); });
         };
@@ -323,7 +326,7 @@ void ViewerApp::save_all(std::optional<CloseKind> waiting, std::size_t index) {
                 candidate = fmt::format("{}-{}.{}", stem, k, ext);
             }
             given.push_back(ascii_lower(candidate));
-            folder_targets.push_back({l, (fs::path(folder) / candidate).string()});
+            folder_targets.push_back({l, utf8_text(utf8_path(folder) / utf8_path(candidate))});
         }
     }
     std::vector<std::string> existing;

@@ -44,6 +44,7 @@ public:
 std::unique_ptr<FileDialogs> make_native_file_dialogs(std::optional<std::string> search_path = std::nullopt);
 
 // The first executable file called `name` in a PATH-style list; none when absent.
+// The Linux dialogs' lookup: not built for Windows.
 std::optional<std::string> find_on_path(const std::string& name, const std::string& search_path);
 
 }  // namespace rv

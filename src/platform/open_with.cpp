@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <sys/wait.h>
 
+#include "core/fileio/utf8_path.h"
 #include "src/platform/spawn.h"
 
 namespace rv {
@@ -15,8 +16,8 @@ void DefaultAppOpener::open(const std::string& path) {
     // An absolute path begins with "/", so a file called "-x" is never taken for
     // an option of the opener.
     std::error_code ec;
-    std::filesystem::path abs = std::filesystem::absolute(path, ec);
-    const std::string target = ec ? path : abs.string();
+    std::filesystem::path abs = std::filesystem::absolute(utf8_path(path), ec);
+    const std::string target = ec ? path : utf8_text(abs);
     auto pid = spawn_detached({program_, target});
     if (pid) children_.push_back(*pid);
 }

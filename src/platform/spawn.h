@@ -25,7 +25,8 @@ Result<pid_t> spawn_detached(const std::vector<std::string>& argv);
 
 // The children of this process that have not been collected yet: none, all
 // still running, or at least one ended (a zombie until its owner collects it).
-// Looks only; collects nothing.
+// Looks only; collects nothing. Always None on Windows, where no ended child
+// waits for its parent.
 enum class ChildState { None, Running, Ended };
 ChildState uncollected_children();
 

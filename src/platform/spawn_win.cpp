@@ -107,4 +107,8 @@ Result<pid_t> spawn_detached(const std::vector<std::string>& argv) {
     return static_cast<pid_t>(process->dwProcessId);
 }
 
+// Windows keeps no ended child for its parent to collect, and spawn_detached
+// lets go of every process it starts.
+ChildState uncollected_children() { return ChildState::None; }
+
 }  // namespace rv

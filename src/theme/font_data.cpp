@@ -13,25 +13,38 @@
 #error "RV_FONT_MONO_PATH must name the Plex Mono Regular font"
 #endif
 
+// ELF keeps read-only data in .rodata and hides the symbols from other
+// modules; PE/COFF has .rdata and no section stack, and a program exports
+// nothing anyway.
+#if defined(_WIN32)
+#define RV_ASM_RODATA ".section .rdata,\"dr\"\n"
+#define RV_ASM_HIDDEN(name) ""
+#define RV_ASM_DONE ".text\n"
+#else
+#define RV_ASM_RODATA ".pushsection .rodata\n"
+#define RV_ASM_HIDDEN(name) ".hidden " name "\n"
+#define RV_ASM_DONE ".popsection\n"
+#endif
+
 __asm__(
-    ".pushsection .rodata\n"
+    RV_ASM_RODATA
     ".balign 16\n"
     ".global rv_plex_sans_begin\n"
-    ".hidden rv_plex_sans_begin\n"
+    RV_ASM_HIDDEN("rv_plex_sans_begin")
     "rv_plex_sans_begin:\n"
     ".incbin \"" RV_FONT_SANS_PATH "\"\n"
     ".global rv_plex_sans_end\n"
-    ".hidden rv_plex_sans_end\n"
+    RV_ASM_HIDDEN("rv_plex_sans_end")
     "rv_plex_sans_end:\n"
     ".balign 16\n"
     ".global rv_plex_mono_begin\n"
-    ".hidden rv_plex_mono_begin\n"
+    RV_ASM_HIDDEN("rv_plex_mono_begin")
     "rv_plex_mono_begin:\n"
     ".incbin \"" RV_FONT_MONO_PATH "\"\n"
     ".global rv_plex_mono_end\n"
-    ".hidden rv_plex_mono_end\n"
+    RV_ASM_HIDDEN("rv_plex_mono_end")
     "rv_plex_mono_end:\n"
-    ".popsection\n");
+    RV_ASM_DONE);
 
 extern "C" {
 extern const std::uint8_t rv_plex_sans_begin[];

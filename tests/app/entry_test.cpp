@@ -1,64 +1,15 @@
-// Program entry: "--version", startup paths, window options, runner failures.
+// Program entry: "--version" or the window, startup paths, window options,
+// runner failures. The version text itself is in version_text_test.cpp.
 #include "src/app/entry.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <sstream>
+
+#include "tests/support/fake_env.h"
 
 namespace rv {
 namespace {
-
-struct VersionCase {
-    const char* name;
-    std::map<std::string, std::string> vars;
-    std::string expected;
-};
-
-void PrintTo(const VersionCase& c, std::ostream* os) { *os << c.name; }
-
-SystemEnv env_of(const std::map<std::string, std::string>& vars) {
-    return SystemEnv{
-        [vars](const std::string& n) -> std::optional<std::string> {
-            auto it = vars.find(n);
-            if (it == vars.end()) return std::nullopt;
-            return it->second;
-        },
-        [] { return std::optional<std::filesystem::path>("/opt/rv/rorevivi"); },
-        [] { return std::optional<std::filesystem::path>("/w"); },
-    };
-}
-
-class VersionTextTest : public ::testing::TestWithParam<VersionCase> {};
-
-TEST_P(VersionTextTest, ThreeLines) {
-    EXPECT_EQ(version_text(env_of(GetParam().vars)), GetParam().expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VersionTextTest,
-    ::testing::Values(
-        VersionCase{"per_user",
-                    {{"HOME", "/h"}},
-                    "RoreVIVI 0.2.0 \xc2\xb7 native imgui \xc2\xb7 linux\n"
-                    "config: /h/.config/RoreVIVI/config.json\n"
-                    "portable: False  frozen: True\n"},
-        VersionCase{"portable",
-                    {{"HOME", "/h"}, {"ROREVIVI_PORTABLE", "1"}},
-                    "RoreVIVI 0.2.0 \xc2\xb7 native imgui \xc2\xb7 linux\n"
-                    "config: /opt/rv/settings.json\n"
-                    "portable: True  frozen: True\n"},
-        VersionCase{"override",
-                    {{"HOME", "/h"}, {"BRIMLOCK_CONFIG", "~/my.json"}},
-                    "RoreVIVI 0.2.0 \xc2\xb7 native imgui \xc2\xb7 linux\n"
-                    "config: /h/my.json\n"
-                    "portable: False  frozen: True\n"},
-        VersionCase{"override_and_portable",
-                    {{"HOME", "/h"}, {"RADIZEZE_VEZADO", "/o/s.json"}, {"BRIMLOCK_PORTABLE", "1"}},
-                    "RoreVIVI 0.2.0 \xc2\xb7 native imgui \xc2\xb7 linux\n"
-                    "config: /o/s.json\n"
-                    "portable: True  frozen: True\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // A runner double: records what it was asked to start and answers with `result`.
 struct FakeRunner {
@@ -92,7 +43,9 @@ TEST_P(ArgumentsTest, VersionOrWindowWithThePaths) {
     FakeRunner fake;
     std::ostringstream out;
     std::ostringstream err;
-    const SystemEnv env = env_of({{"HOME", "/h"}});
+    test::FakeEnv fake_env;
+    fake_env.vars = {{"HOME", "/h"}};
+    const SystemEnv env = fake_env.env();
     EXPECT_EQ(run_program(c.args, out, err, fake.runner(), {}, env), 0);
     EXPECT_EQ(fake.calls, c.version ? 0 : 1);
     EXPECT_EQ(out.str(), c.version ? version_text(env) : "");

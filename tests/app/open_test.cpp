@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "core/fileio/fileio.h"
+#include "core/fileio/utf8_path.h"
 #include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
 #include "core/sr4731/write_sor.h"
@@ -14,6 +14,7 @@
 #include "src/app/commands.h"
 #include "src/app/viewer_app.h"
 #include "tests/app/support/app_doubles.h"
+#include "tests/support/platform.h"
 #include "tests/support/testdata.h"
 
 namespace rv {
@@ -202,7 +203,7 @@ TEST_F(OpenTraceTest, BadPathsReportAndChangeNothingElse) {
     fs::create_directory(dir / "folder.sor");
     std::ofstream(dir / "empty.sor").close();
     std::ofstream(dir / "text.txt") << "hello";
-    ASSERT_EQ(::mkfifo((dir / "pipe.sor").c_str(), 0600), 0);  // must not block the open
+    test::make_fifo(dir / "pipe.sor");  // where there are pipes: it must not block the open
     const fs::path cwd = fs::current_path();
     fs::current_path(dir);
     const std::string names[] = {
@@ -233,6 +234,7 @@ TEST_F(OpenTraceTest, BadPathsReportAndChangeNothingElse) {
 }
 
 TEST_F(OpenTraceTest, NameThatIsNotUtf8OpensAndKeepsTheSettingsFileReadable) {
+    if (!test::names_may_be_any_bytes()) GTEST_SKIP() << "file names here are always Unicode";
     ViewerApp& app = t.app;
     app.settings.dark = false;  // a value the defaults do not have
     const std::string path = make_file("route-\xff\xfe.sor");
@@ -252,6 +254,21 @@ TEST_F(OpenTraceTest, NameThatIsNotUtf8OpensAndKeepsTheSettingsFileReadable) {
     app.close_trace(0);
     app.open_trace_path(path);
     EXPECT_EQ(app.settings.recent_files, (std::vector<std::string>{text, (dir / "other.sor").string()}));
+}
+
+// The path texts are UTF-8; on Windows they meet the system as UTF-16.
+TEST_F(OpenTraceTest, ANameBeyondAsciiOpensAndIsRecordedAsGiven) {
+    ViewerApp& app = t.app;
+    const std::string name = "caf\xc3\xa9 \xce\xa9 \xe2\x82\xac a&b.sor";
+    const std::string path = utf8_text(dir) + "/" + name;
+    ASSERT_TRUE(write_file_atomic(path, own_sor_bytes()));
+    app.open_trace_path(path);
+    ASSERT_EQ(app.traces.size(), 1u) << app.status;
+    EXPECT_EQ(app.traces[0].path, path);
+    EXPECT_EQ(app.documents[0].origin, DocumentOrigin::Own);
+    EXPECT_EQ(app.settings.recent_files, std::vector<std::string>{path});
+    app.open_trace_path(path);
+    EXPECT_EQ(app.status, name + ": " + name + " is already open");
 }
 
 TEST_F(OpenTraceTest, OpenDialogCancelChoiceAndFailure) {
@@ -343,15 +360,15 @@ TEST(ScanTraceFolderTest, ListsTraceFilesOnly) {
         std::ofstream(dir / name) << "x";
     }
     fs::create_directory(dir / "sub.sor");
-    fs::create_symlink(dir / "A.SOR", dir / "link.sor");
-    fs::create_directory_symlink(dir / "sub.sor", dir / "dirlink.sor");
-    fs::create_symlink(dir / "gone", dir / "dangling.sor");
+    // Links where the system makes them: to a file, to a folder and to nothing.
+    const bool links = test::make_file_symlink(dir / "A.SOR", dir / "link.sor") &&
+                       test::make_folder_symlink(dir / "sub.sor", dir / "dirlink.sor") &&
+                       test::make_file_symlink(dir / "gone", dir / "dangling.sor");
     std::vector<std::string> found = scan_trace_folder(dir.string());
     std::sort(found.begin(), found.end());
     std::vector<std::string> expected;
-    for (const char* name : {"A.SOR", "b.tst", "c.Trc", "d.msor", "e.csor", "link.sor"}) {
-        expected.push_back((dir / name).string());
-    }
+    for (const char* name : {"A.SOR", "b.tst", "c.Trc", "d.msor", "e.csor"}) expected.push_back((dir / name).string());
+    if (links) expected.push_back((dir / "link.sor").string());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(found, expected);
     EXPECT_TRUE(scan_trace_folder((dir / "missing").string()).empty());

@@ -1,18 +1,17 @@
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <fmt/format.h>
-#include <csignal>
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
 
 #include "core/fileio/fileio.h"
+#include "core/fileio/utf8_path.h"
 #include "core/sr4731/write_sor.h"
 #include "src/app/commands.h"
 #include "src/app/viewer_app.h"
 #include "tests/app/support/app_doubles.h"
+#include "tests/support/platform.h"
 #include "tests/support/sor_builder.h"
 #include "tests/support/testdata.h"
 
@@ -305,29 +304,6 @@ TEST_F(SaveTest, BlockCheckPassesStandardBlocksAndSkipsOtherBytes) {
     EXPECT_TRUE(fresh.app.save_trace_sor(i, (dir / "f.sor").string()).has_value());
 }
 
-// Files this process writes may hold at most `bytes` while it lives (a full
-// disk, as even root meets it): writes past it fail with "File too large".
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        previous_signal_ = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &previous_);
-        rlimit lower = previous_;
-        lower.rlim_cur = bytes;
-        ::setrlimit(RLIMIT_FSIZE, &lower);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &previous_);
-        std::signal(SIGXFSZ, previous_signal_);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previous_signal_)(int) = SIG_DFL;
-};
-
 TEST_F(SaveTest, FailedWriteKeepsEarlierFileAndTraceModified) {
     const std::string name = "route.sor";
     const std::size_t i = opened(name, DocumentOrigin::Own);
@@ -336,11 +312,11 @@ TEST_F(SaveTest, FailedWriteKeepsEarlierFileAndTraceModified) {
     edit_event_loss(t.app, i);
     const std::string path_before = t.app.traces[i].path;
     {
-        const FileSizeLimit full_disk(1024);
+        const test::BlockedWrite blocked(dir / name);
         EXPECT_EQ(t.app.save_trace(i), SaveOutcome::Failed);
     }
     ASSERT_TRUE(t.app.notice.has_value());
-    EXPECT_EQ(*t.app.notice, fmt::format("Could not save {}:\nFile too large", name));
+    EXPECT_EQ(*t.app.notice, fmt::format("Could not save {}:\n{}", name, test::BlockedWrite::message()));
     EXPECT_EQ(file_bytes(dir / name), before);
     EXPECT_TRUE(t.app.is_modified(i));
     EXPECT_EQ(t.app.traces[i].path, path_before);
@@ -358,14 +334,19 @@ TEST_F(SaveTest, FailedWriteKeepsEarlierFileAndTraceModified) {
 }
 
 TEST_F(SaveTest, SavingToAnAwkwardNameWritesExactlyThatName) {
-    const std::string name = "a b;c&d $(touch PWNED) `touch PWNED` 'q' \"dq\" \xff\xfe.sor";
+    const std::string name = test::awkward_file_name();
     const std::size_t i = t.app.add_trace(sample_trace());
-    t.dialogs->choose((dir / name).string());
+    const std::string path = utf8_text(dir) + "/" + name;
+    t.dialogs->choose(path);
     ASSERT_EQ(t.app.save_trace_as(i), SaveOutcome::Done);
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(utf8_text(entry.path().filename()));
     EXPECT_EQ(names, std::vector<std::string>{name});
     EXPECT_FALSE(fs::exists("PWNED"));
+    EXPECT_EQ(t.app.status, "Saved " + name);
+    // Read back by the same path text, and the trace is the file's.
+    EXPECT_EQ(t.app.traces[i].path, path);
+    EXPECT_TRUE(read_file(path).has_value());
 }
 
 TEST_F(SaveTest, SettingsAreWrittenOnlyWhenTheSaveFolderChanges) {
@@ -390,6 +371,7 @@ TEST_F(SaveTest, SettingsAreWrittenOnlyWhenTheSaveFolderChanges) {
 }
 
 TEST_F(SaveTest, SaveFolderThatIsNotUtf8IsRememberedAsText) {
+    if (!test::names_may_be_any_bytes()) GTEST_SKIP() << "file names here are always Unicode";
     const fs::path odd = dir / "site-\xff";
     fs::create_directory(odd);
     const std::size_t a = t.app.add_trace(sample_trace());
@@ -409,10 +391,9 @@ TEST_F(SaveTest, SaveFolderThatIsNotUtf8IsRememberedAsText) {
 
 TEST_F(SaveTest, DefaultSaveFolder) {
     const std::size_t i = opened("a.sor", DocumentOrigin::Own);
-    const char* home = std::getenv("HOME");
-    const std::string saved_home = home ? home : "";
     const fs::path h = test::temp_dir("home");
-    ::setenv("HOME", h.c_str(), 1);
+    std::optional<test::ScopedEnv> home;
+    home.emplace("HOME", h.string());
     t.app.settings.last_save_dir = (dir / "missing").string();
     EXPECT_EQ(t.app.default_save_dir(i), dir.string());  // the trace's folder
     t.app.settings.last_save_dir = h.string();
@@ -420,9 +401,9 @@ TEST_F(SaveTest, DefaultSaveFolder) {
     t.app.settings.last_save_dir.clear();
     const std::size_t n = t.app.add_trace(sample_trace());
     EXPECT_EQ(t.app.default_save_dir(n), h.string());  // no path: home
-    ::setenv("HOME", "/nonexistent/home", 1);
+    home.reset();
+    const test::ScopedEnv gone("HOME", "/nonexistent/home");
     EXPECT_EQ(t.app.default_save_dir(n), fs::current_path().string());
-    if (home) ::setenv("HOME", saved_home.c_str(), 1); else ::unsetenv("HOME");
 }
 
 // ---- Save all

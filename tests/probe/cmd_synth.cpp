@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/fileio/fileio.h"
+#include "core/fileio/utf8_path.h"
 #include "core/sr4731/write_sor.h"
 #include "core/synthesize/synthesize.h"
 #include "tests/probe/dump.h"
@@ -224,7 +225,7 @@ rv::Result<fs::path> target_below(const fs::path& outdir, const std::string& tra
     if (auto s = flush(); !s) return rv::fail(s.error());
     if (parts.empty()) return rv::fail("trace path names no file: " + trace_path);
     fs::path out = outdir;
-    for (const std::string& p : parts) out /= p;
+    for (const std::string& p : parts) out /= rv::utf8_path(p);
     return out;
 }
 
@@ -247,24 +248,25 @@ rv::Result<nlohmann::ordered_json> synth(const std::vector<std::string>& args) {
     if (!params) return rv::fail(params.error());
     const std::vector<rv::Trace> traces = rv::synthesize(std::move(*params));
 
-    const fs::path outdir = args.back();
+    const fs::path outdir = rv::utf8_path(args.back());
     std::vector<fs::path> targets;
     std::set<fs::path> seen;
     for (const rv::Trace& t : traces) {
         auto target = target_below(outdir, t.path);
         if (!target) return rv::fail(target.error());
-        if (!seen.insert(*target).second) return rv::fail("two traces would be written to " + target->string());
+        if (!seen.insert(*target).second)
+            return rv::fail("two traces would be written to " + rv::utf8_text(*target));
         targets.push_back(*target);
     }
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < traces.size(); ++i) {
         std::error_code ec;
         fs::create_directories(targets[i].parent_path(), ec);
-        if (ec) return rv::fail(targets[i].parent_path().string() + ": " + ec.message());
+        if (ec) return rv::fail(rv::utf8_text(targets[i].parent_path()) + ": " + ec.message());
+        const std::string target = rv::utf8_text(targets[i]);
         const auto bytes = rv::write_sor(traces[i]);
-        if (!bytes) return rv::fail(targets[i].string() + ": " + bytes.error());
-        if (auto s = rv::write_file_atomic(targets[i].string(), *bytes); !s)
-            return rv::fail(targets[i].string() + ": " + s.error());
+        if (!bytes) return rv::fail(target + ": " + bytes.error());
+        if (auto s = rv::write_file_atomic(target, *bytes); !s) return rv::fail(target + ": " + s.error());
         list.push_back(rv::probe::dump_trace(traces[i], false));
     }
     nlohmann::ordered_json out;

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <map>
 
+#include "core/fileio/process_io.h"
 #include "tests/probe/probe.h"
 
 namespace rv::probe {
@@ -34,14 +35,16 @@ bool register_command(const std::string& name, const std::string& usage, Handler
 
 int main(int argc, char** argv) {
     using namespace rv::probe;
-    if (argc < 2) {
+    rv::prepare_standard_output();
+    const std::vector<std::string> all = rv::program_arguments(argc, argv);
+    if (all.empty()) {
         std::string text = "usage: trace_probe COMMAND ...; commands:";
         for (const auto& [name, entry] : registry()) text += " " + entry.usage + ";";
         return print_error(text);
     }
-    const auto it = registry().find(argv[1]);
-    if (it == registry().end()) return print_error(std::string("unknown command: ") + argv[1]);
-    std::vector<std::string> args(argv + 2, argv + argc);
+    const auto it = registry().find(all[0]);
+    if (it == registry().end()) return print_error("unknown command: " + all[0]);
+    const std::vector<std::string> args(all.begin() + 1, all.end());
     auto result = it->second.handler(args);
     if (!result) return print_error(result.error());
     std::cout << result->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";

@@ -1,5 +1,9 @@
 #include "tests/support/platform.h"
 
+#include <csignal>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -11,6 +15,52 @@ bool make_file_symlink(const std::filesystem::path& target, const std::filesyste
     std::error_code ec;
     std::filesystem::create_symlink(target, link, ec);
     return !ec;
+}
+
+bool make_folder_symlink(const std::filesystem::path& target, const std::filesystem::path& link) {
+    std::error_code ec;
+    std::filesystem::create_directory_symlink(target, link, ec);
+    return !ec;
+}
+
+bool names_may_be_any_bytes() { return true; }
+
+std::string awkward_file_name() { return "a b;c&d $(touch PWNED) `touch PWNED` 'q' \"dq\" \xff\xfe \xce\xa9.sor"; }
+
+bool make_fifo(const std::filesystem::path& path) { return ::mkfifo(path.c_str(), 0600) == 0; }
+
+struct BlockedWrite::Held {
+    rlimit previous{};
+    void (*previous_signal)(int) = SIG_DFL;
+};
+
+BlockedWrite::BlockedWrite(const std::filesystem::path&) : held_(std::make_unique<Held>()) {
+    held_->previous_signal = std::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &held_->previous);
+    rlimit lower = held_->previous;
+    lower.rlim_cur = 1024;
+    ::setrlimit(RLIMIT_FSIZE, &lower);
+}
+
+BlockedWrite::~BlockedWrite() {
+    ::setrlimit(RLIMIT_FSIZE, &held_->previous);
+    std::signal(SIGXFSZ, held_->previous_signal);
+}
+
+std::string BlockedWrite::message() { return "File too large"; }
+
+void set_env(const std::string& name, const std::optional<std::string>& value) {
+    if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+    } else {
+        ::unsetenv(name.c_str());
+    }
+}
+
+std::optional<std::string> get_env(const std::string& name) {
+    const char* v = std::getenv(name.c_str());
+    if (v == nullptr) return std::nullopt;
+    return std::string(v);
 }
 
 }  // namespace rv::test

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +27,9 @@
 #include <imgui_internal.h>
 #include <stb/stb_image_write.h>
 
+#include "core/fileio/fileio.h"
+#include "core/fileio/process_io.h"
+#include "core/fileio/utf8_path.h"
 #include "core/settings/settings.h"
 #include "src/app/commands.h"
 #include "src/app/entry.h"
@@ -35,6 +37,8 @@
 #include "src/app/viewer_app.h"
 #include "src/app/window/app_update.h"
 #include "src/platform/runner.h"
+#include "tests/support/platform.h"
+#include "tests/support/testdata.h"
 
 namespace {
 
@@ -121,19 +125,29 @@ bool write_png(const std::string& path, int w, int h) {
                     flipped.data() + static_cast<std::size_t>(y) * row);
     }
     for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;  // opaque picture
-    return stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(row)) != 0;
+    // Encoded in memory and written by the program's own writer, which takes
+    // the UTF-8 path on every system.
+    std::vector<std::uint8_t> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<std::uint8_t>*>(context);
+        out->insert(out->end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+    };
+    if (stbi_write_png_to_func(append, &png, w, h, 4, flipped.data(), static_cast<int>(row)) == 0) return false;
+    return rv::write_file_atomic(path, png).has_value();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    rv::prepare_standard_output();
+    const std::vector<std::string> args = rv::program_arguments(argc, argv);
     Options opt;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
         auto value = [&](const char* name) -> std::optional<std::string> {
-            if (i + 1 >= argc) return std::nullopt;
+            if (i + 1 >= args.size()) return std::nullopt;
             (void)name;
-            return std::string(argv[++i]);
+            return args[++i];
         };
         if (a == "--open") {
             auto v = value("--open");
@@ -189,10 +203,9 @@ int main(int argc, char** argv) {
     if (opt.out.empty()) return usage("--out is required");
 
     // A settings file of its own, in a fresh folder.
-    char folder[] = "/tmp/ui-snapshot-XXXXXX";
-    if (::mkdtemp(folder) == nullptr) return usage("cannot make a temporary folder");
-    const std::filesystem::path settings_file = std::filesystem::path(folder) / "config.json";
-    ::setenv(std::string(rv::SETTINGS_OVERRIDE_VARIABLES[0]).c_str(), settings_file.c_str(), 1);
+    const std::string folder = rv::utf8_text(rv::test::temp_dir("ui-snapshot"));
+    if (folder.empty()) return usage("cannot make a temporary folder");
+    rv::test::set_env(std::string(rv::SETTINGS_OVERRIDE_VARIABLES[0]), folder + "/config.json");
 
     rv::WindowOptions window = rv::main_window_options();
     window.width = opt.width;
@@ -218,7 +231,7 @@ int main(int argc, char** argv) {
         if (opt.overwrite > 0) {
             rv::OverwritePrompt prompt;
             for (int k = 1; k <= opt.overwrite; ++k) {
-                prompt.existing.push_back(std::string(folder) + "/Trace_" + std::to_string(k) + ".sor");
+                prompt.existing.push_back(folder + "/Trace_" + std::to_string(k) + ".sor");
             }
             app->overwrite_prompt = std::move(prompt);
         }
@@ -237,8 +250,6 @@ int main(int argc, char** argv) {
         return false;
     };
     const rv::Status status = rv::run_window(window, creator, observer);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
     if (!status) {
         std::fprintf(stderr, "Error: %s\n", status.error().c_str());
         return 1;

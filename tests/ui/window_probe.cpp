@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "core/fileio/fileio.h"
+#include "core/fileio/process_io.h"
 #include "src/app/entry.h"
 #include "src/app/ui/widgets.h"
 #include "src/app/viewer_app.h"
@@ -82,8 +83,7 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    const std::vector<std::string> args = rv::program_arguments(argc, argv);
     const char* target = std::getenv("ROREVIVI_TEXT_PROBE");
     if (target == nullptr || *target == '\0') {
         std::cerr << "window_probe: set ROREVIVI_TEXT_PROBE to the file to write\n";

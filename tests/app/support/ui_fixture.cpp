@@ -7,11 +7,13 @@
 
 #include <imgui_internal.h>
 
+#include "core/fileio/utf8_path.h"
 #include "core/settings/settings.h"
 #include "core/text/text.h"
 #include "src/platform/key_feed.h"
 #include "src/platform/keys.h"
 #include "src/theme/fonts.h"
+#include "tests/support/platform.h"
 #include "tests/support/testdata.h"
 
 namespace rv::test {
@@ -97,8 +99,8 @@ UiFixture::UiFixture() {
     static std::atomic<int> serial{0};
     settings_file_ = temp_dir("ui-fixture-" + std::to_string(serial++)) / "config.json";
     const std::string var(SETTINGS_OVERRIDE_VARIABLES[0]);
-    if (const char* old = std::getenv(var.c_str())) saved_override_ = old;
-    ::setenv(var.c_str(), settings_file_.c_str(), 1);
+    saved_override_ = get_env(var);
+    set_env(var, utf8_text(settings_file_));
 
     previous_ = ImGui::GetCurrentContext();
     ctx_ = ImGui::CreateContext(&shared_atlas());
@@ -119,12 +121,7 @@ UiFixture::UiFixture() {
 UiFixture::~UiFixture() {
     ImGui::DestroyContext(ctx_);
     ImGui::SetCurrentContext(previous_);
-    const std::string var(SETTINGS_OVERRIDE_VARIABLES[0]);
-    if (saved_override_) {
-        ::setenv(var.c_str(), saved_override_->c_str(), 1);
-    } else {
-        ::unsetenv(var.c_str());
-    }
+    set_env(std::string(SETTINGS_OVERRIDE_VARIABLES[0]), saved_override_);
 }
 
 ImGuiIO& UiFixture::io() {

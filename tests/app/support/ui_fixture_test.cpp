@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include <imgui.h>
 
 #include "src/platform/keys.h"
+#include "tests/support/platform.h"
 
 namespace rv::test {
 namespace {
@@ -191,20 +195,13 @@ TEST(RecordingViewportTest, RecordsCallsAndFollowsMaximise) {
 }
 
 TEST(UiFixtureSettingsTest, SettingsGoToATemporaryFileWhileTheFixtureLives) {
-    const char* before = std::getenv("RADIZEZE_VEZADO");
-    std::string before_value = before ? before : "";
+    const std::optional<std::string> before = get_env("RADIZEZE_VEZADO");
     {
         UiFixture ui;
-        const char* during = std::getenv("RADIZEZE_VEZADO");
-        ASSERT_NE(during, nullptr);
-        EXPECT_EQ(std::string(during), ui.settings_file().string());
+        EXPECT_EQ(get_env("RADIZEZE_VEZADO"), ui.settings_file().string());
         EXPECT_FALSE(std::filesystem::exists(ui.settings_file()));
     }
-    const char* after = std::getenv("RADIZEZE_VEZADO");
-    EXPECT_EQ(after != nullptr, before != nullptr);
-    if (after) {
-        EXPECT_EQ(std::string(after), before_value);
-    }
+    EXPECT_EQ(get_env("RADIZEZE_VEZADO"), before);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "tests/app/support/app_doubles.h"
 #include "tests/app/support/ui_fixture.h"
 #include "tests/app/support/widget_recorder.h"
+#include "tests/support/platform.h"
 #include "tests/support/testdata.h"
 
 namespace rv {
@@ -169,6 +170,7 @@ TEST_F(FrameTest, DroppedFilesOpenInOrderAndAFailureDoesNotStopTheRest) {
 // bytes; the settings file keeps its text form (the window's text drawing
 // shows such bytes as U+FFFD too).
 TEST_F(FrameTest, ADroppedFileWhoseNameIsNotUtf8OpensByItsBytes) {
+    if (!test::names_may_be_any_bytes()) GTEST_SKIP() << "file names here are always Unicode";
     const std::string name = "f\xfcr.sor";  // Latin-1 "für"
     const std::string path = sor_file(name);
     ASSERT_TRUE(fs::exists(fs::path(path)));

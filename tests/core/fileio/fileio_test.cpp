@@ -32,7 +32,7 @@ void put_raw(const fs::path& p, const ByteList& b) {
 // Every name in the folder, so that a left-over temporary file shows.
 std::vector<std::string> names_in(const fs::path& dir) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(utf8_text(e.path().filename()));
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -96,12 +96,12 @@ TEST(WriteFileAtomic, WritingThroughALinkUpdatesTheFileItPointsTo) {
 
 TEST(WriteFileAtomic, AnyNameTheFolderAcceptsIsWritten) {
     const fs::path dir = test::temp_dir("long-names");
-    const long limit = ::pathconf(dir.c_str(), _PC_NAME_MAX);
-    ASSERT_GE(limit, 250);
+    const std::size_t limit = file_name_limit(utf8_text(dir));
+    ASSERT_GE(limit, 250u);
     // Up to the folder's limit, in ASCII and in two-byte characters (the temporary
     // name's stem must not end inside one); two names that share their first 243
     // bytes get temporary files of their own.
-    const std::size_t stem = static_cast<std::size_t>(limit) - 4;
+    const std::size_t stem = limit - 4;
     std::string two_byte;
     while (two_byte.size() + 2 <= stem) two_byte += "\xC3\xA9";
     std::string shifted(1, 'x');  // the characters' boundaries one byte later
@@ -113,16 +113,17 @@ TEST(WriteFileAtomic, AnyNameTheFolderAcceptsIsWritten) {
     for (std::size_t k = 0; k < names.size(); ++k) {
         SCOPED_TRACE(names[k].size());
         const ByteList contents = pattern(1000 + k);
-        ASSERT_TRUE(write_file_atomic((dir / names[k]).string(), contents));
-        ASSERT_TRUE(write_file_atomic((dir / names[k]).string(), contents));  // replaced in place
-        EXPECT_EQ(*read_file((dir / names[k]).string()), contents);
+        const std::string path = utf8_text(dir) + "/" + names[k];
+        ASSERT_TRUE(write_file_atomic(path, contents));
+        ASSERT_TRUE(write_file_atomic(path, contents));  // replaced in place
+        EXPECT_EQ(*read_file(path), contents);
         expected.push_back(names[k]);
     }
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names_in(dir), expected);
 
     // One byte past the limit is the system's refusal, and nothing stays behind.
-    const std::string too_long = std::string(static_cast<std::size_t>(limit) - 3, 'z') + ".sor";
+    const std::string too_long = std::string(limit - 3, 'z') + ".sor";
     EXPECT_EQ(write_file_atomic((dir / too_long).string(), std::string("x")).error(), "File name too long");
     EXPECT_EQ(names_in(dir), expected);
 }

@@ -52,7 +52,7 @@ TEST_P(FuzzCorpus, EverySeedReplays) {
     for (const fs::path& p : files) {
         const auto bytes = read_file(p.string());
         ASSERT_TRUE(bytes) << p << ": " << bytes.error();
-        std::fprintf(stderr, "%s: %s\n", target.name, p.filename().c_str());
+        std::fprintf(stderr, "%s: %s\n", target.name, p.filename().string().c_str());
         // libFuzzer never passes a null pointer, even for an empty input.
         const std::uint8_t none = 0;
         EXPECT_EQ(target.run(bytes->empty() ? &none : bytes->data(), bytes->size()), 0) << p;

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/fake_env.h"
 #include "tests/support/testdata.h"
 
 namespace rv {
@@ -22,23 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FakeEnv {
-    std::map<std::string, std::string> vars;
-    std::optional<fs::path> exe = fs::path("/opt/rv/bin/rorevivi");
-    std::optional<fs::path> cwd = fs::path("/opt/here");
-
-    SystemEnv env() const {
-        return SystemEnv{
-            [this](const std::string& name) -> std::optional<std::string> {
-                auto it = vars.find(name);
-                if (it == vars.end()) return std::nullopt;
-                return it->second;
-            },
-            [this] { return exe; },
-            [this] { return cwd; },
-        };
-    }
-};
+using test::FakeEnv;
 
 std::string read_text(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -48,84 +33,6 @@ std::string read_text(const fs::path& p) {
 void write_text(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << text;
-}
-
-// ---------------------------------------------------------------- location
-
-struct PathCase {
-    const char* name;
-    std::map<std::string, std::string> vars;
-    std::string expected;
-    bool portable = false;
-    bool no_exe = false;
-    bool no_cwd = false;
-};
-
-void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
-
-class SettingsPathTest : public ::testing::TestWithParam<PathCase> {};
-
-TEST_P(SettingsPathTest, PathAndPortableMode) {
-    const PathCase& c = GetParam();
-    FakeEnv fake;
-    fake.vars = c.vars;
-    if (c.no_exe) fake.exe.reset();
-    if (c.no_cwd) fake.cwd.reset();
-    const SystemEnv env = fake.env();
-    EXPECT_EQ(settings_path(env).string(), c.expected);
-    EXPECT_EQ(is_portable(env), c.portable);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SettingsPathTest,
-    ::testing::Values(
-        PathCase{"home_config", {{"HOME", "/h"}}, "/h/.config/RoreVIVI/config.json"},
-        PathCase{"appdata_first", {{"HOME", "/h"}, {"APPDATA", "/a"}, {"XDG_CONFIG_HOME", "/x"}},
-                 "/a/RoreVIVI/config.json"},
-        PathCase{"empty_appdata_passed_over", {{"HOME", "/h"}, {"APPDATA", ""}}, "/h/.config/RoreVIVI/config.json"},
-        PathCase{"xdg", {{"HOME", "/h"}, {"XDG_CONFIG_HOME", "/x"}}, "/x/RoreVIVI/config.json"},
-        PathCase{"relative_xdg_ignored", {{"HOME", "/h"}, {"XDG_CONFIG_HOME", "rel"}},
-                 "/h/.config/RoreVIVI/config.json"},
-        PathCase{"userprofile_without_home", {{"USERPROFILE", "/u"}}, "/u/.config/RoreVIVI/config.json"},
-        PathCase{"home_before_userprofile", {{"HOME", "/h"}, {"USERPROFILE", "/u"}},
-                 "/h/.config/RoreVIVI/config.json"},
-        PathCase{"no_home_at_all", {}, "./.config/RoreVIVI/config.json"},
-        PathCase{"override", {{"HOME", "/h"}, {"RADIZEZE_VEZADO", "/o/s.json"}, {"BRIMLOCK_CONFIG", "/b.json"}},
-                 "/o/s.json"},
-        PathCase{"empty_override_passed_over", {{"HOME", "/h"}, {"RADIZEZE_VEZADO", ""}, {"BRIMLOCK_CONFIG", "/b.json"}},
-                 "/b.json"},
-        PathCase{"non_utf8_override_passed_over",
-                 {{"HOME", "/h"}, {"RADIZEZE_VEZADO", "/o/\xff.json"}, {"BRIMLOCK_CONFIG", "/b.json"}}, "/b.json"},
-        PathCase{"override_tilde_alone", {{"HOME", "/h"}, {"RADIZEZE_VEZADO", "~"}}, "/h"},
-        PathCase{"override_tilde_slash", {{"HOME", "/h"}, {"RADIZEZE_VEZADO", "~/cfg/s.json"}}, "/h/cfg/s.json"},
-        PathCase{"override_tilde_backslash", {{"HOME", "/h"}, {"BRIMLOCK_CONFIG", "~\\s.json"}}, "/h/s.json"},
-        PathCase{"override_tilde_user_unchanged", {{"HOME", "/h"}, {"RADIZEZE_VEZADO", "~bob/s.json"}}, "~bob/s.json"},
-        PathCase{"override_relative_unchanged", {{"HOME", "/h"}, {"RADIZEZE_VEZADO", "rel/s.json"}}, "rel/s.json"},
-        PathCase{"portable", {{"HOME", "/h"}, {"ROREVIVI_PORTABLE", "1"}}, "/opt/rv/bin/settings.json", true},
-        PathCase{"portable_second_variable", {{"HOME", "/h"}, {"ROREVIVI_PORTABLE", ""}, {"BRIMLOCK_PORTABLE", "1"}},
-                 "/opt/rv/bin/settings.json", true},
-        PathCase{"portable_first_other_value_wins",
-                 {{"HOME", "/h"}, {"ROREVIVI_PORTABLE", "yes"}, {"BRIMLOCK_PORTABLE", "1"}},
-                 "/h/.config/RoreVIVI/config.json", false},
-        PathCase{"portable_zero", {{"HOME", "/h"}, {"ROREVIVI_PORTABLE", "0"}}, "/h/.config/RoreVIVI/config.json",
-                 false},
-        PathCase{"portable_without_exe", {{"ROREVIVI_PORTABLE", "1"}}, "/opt/here/settings.json", true, true},
-        PathCase{"portable_without_exe_or_cwd", {{"ROREVIVI_PORTABLE", "1"}}, "./settings.json", true, true, true},
-        PathCase{"override_beats_portable", {{"ROREVIVI_PORTABLE", "1"}, {"RADIZEZE_VEZADO", "/o/s.json"}},
-                 "/o/s.json", true}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST(SettingsPathTest, ExecutableWithoutFolderUsesTheCurrentFolder) {
-    FakeEnv fake;
-    fake.vars = {{"ROREVIVI_PORTABLE", "1"}};
-    fake.exe = fs::path("rorevivi");
-    EXPECT_EQ(settings_path(fake.env()).string(), "/opt/here/settings.json");
-}
-
-TEST(SettingsPathTest, FallbackFolderIsBrimlockUnderTheSameBase) {
-    FakeEnv fake;
-    fake.vars = {{"HOME", "/h"}, {"APPDATA", "/a"}};
-    EXPECT_EQ(default_settings_path("Brimlock", fake.env()).string(), "/a/Brimlock/config.json");
 }
 
 // ---------------------------------------------------------------- reader
@@ -263,6 +170,7 @@ protected:
     void SetUp() override {
         root = test::temp_dir("settings");
         fake.vars = {{"HOME", (root / "home").string()}, {"APPDATA", (root / "appdata").string()}};
+        fake.exe = root / "bin" / "rorevivi";
         fs::create_directories(root / "home");
     }
     fs::path primary() const { return root / "appdata" / "RoreVIVI" / "config.json"; }

@@ -1,0 +1,13 @@
+#include "core/fileio/process_io.h"
+
+namespace rv {
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return args;
+}
+
+void prepare_standard_output() {}
+
+}  // namespace rv
