@@ -14,7 +14,6 @@ namespace {
 // Limits an event's index to the last sample of a non-empty list.
 std::uint64_t clamp_index(std::uint64_t index, std::uint64_t n) { return index < n ? index : n - 1; }
 
-// Whether `c` separates path components on either system.
 // Three decimals fixed-point, with "NaN" (not fmt's "nan") as in format_number.
 std::string fixed3(double v) { return std::isnan(v) ? std::string("NaN") : fmt::format("{:.3f}", v); }
 

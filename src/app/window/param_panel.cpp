@@ -1,9 +1,12 @@
 #include "src/app/window/param_panel.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include <fmt/format.h>
 #include <imgui.h>
@@ -23,6 +26,34 @@ namespace {
 constexpr float CARD_HEADER_HEIGHT = 28.0f;
 constexpr float CARD_ROW_HEIGHT = 26.0f;
 
+// The end-to-end measurement of the trace shown, measured again only when what it
+// reads changes (the levels, the events, pulse width, index and spacing): its
+// line fits read up to every sample, too much for every frame of a long trace.
+const EndToEndMeasurement& end_to_end_of(const Trace& t) {
+    struct Key {
+        const double* data = nullptr;
+        std::size_t size = 0;
+        std::uint64_t revision = 0;
+        std::vector<TraceEvent> events;
+        std::array<std::uint64_t, 3> header{};  // the bits of the three doubles, so NaN matches itself
+    };
+    static Key key;
+    static EndToEndMeasurement value;
+    static bool measured = false;
+    const TraceHeader& h = t.header;
+    Key now{t.samples.data(), t.samples.size(), t.samples.revision(), {}, {}};
+    now.header = {std::bit_cast<std::uint64_t>(h.pulse_width_ns), std::bit_cast<std::uint64_t>(h.index_of_refraction),
+                  std::bit_cast<std::uint64_t>(h.sample_spacing_m)};
+    const bool same = measured && key.data == now.data && key.size == now.size && key.revision == now.revision &&
+                      key.header == now.header && key.events == t.events;
+    if (!same) {
+        now.events = t.events;
+        key = std::move(now);
+        value = measure_end_to_end(t);
+        measured = true;
+    }
+    return value;
+}
 
 std::string cursor_text(std::uint64_t index, std::uint64_t n, double spacing, const std::string& unit) {
     if (index >= n) return "—";
@@ -134,7 +165,7 @@ ParamCards parameter_rows(const ViewerApp& app) {
     const std::string& unit = app.settings.unit;
     const std::uint64_t n = t->samples.size();
     const auto [a, b] = cursor_indices(app.view.cursor_a, app.view.cursor_b, n);
-    const EndToEndMeasurement e = measure_end_to_end(*t);
+    const EndToEndMeasurement& e = end_to_end_of(*t);
 
     std::size_t splices = 0;
     double splice_loss = 0.0;

@@ -68,6 +68,22 @@ public:
     ViewerApp& app = test_app.app;
 };
 
+TEST_F(ParamRows, TotalLossFollowsEveryChangeOfWhatItIsMeasuredFrom) {
+    const std::size_t i = select(straight_fibre());
+    const auto total_loss = [&] { return as_map(parameter_rows(app).measured).at("Total Loss"); };
+    EXPECT_EQ(total_loss(), "1.000 dB");
+    Trace& t = app.traces[i];
+    // The levels changed in place, in the same buffer.
+    std::vector<double>& levels = t.samples.mut();
+    for (std::size_t k = 0; k < levels.size(); ++k) levels[k] *= 2.0;
+    EXPECT_EQ(total_loss(), "2.000 dB");
+    // The end of fibre moves to the middle.
+    for (TraceEvent& e : t.events) {
+        if (e.kind == EventKind::End) e.sample_index = 500;
+    }
+    EXPECT_EQ(total_loss(), "1.000 dB");
+}
+
 TEST_F(ParamRows, MeasuredValuesOfASynthesizedTrace) {
     select(straight_fibre());
     const ParamCards cards = parameter_rows(app);
