@@ -35,7 +35,9 @@ std::vector<TraceEvent> written_events(const Trace& trace);
 // not below the event's position (1-based); written limited to 65535.
 std::vector<std::uint16_t> written_event_numbers(const std::vector<TraceEvent>& events);
 
-// The KeyEvents body for the trace (events from written_events).
+// The KeyEvents body for the trace (events from written_events). The end-to-end
+// loss and its two markers are measure_end_to_end's loss, begin and end, over the
+// trace with the written events; the ORL markers lie at the first and last of them.
 Bytes build_key_events_body(const Trace& trace, const SampleClock& clock);
 
 }  // namespace rv
