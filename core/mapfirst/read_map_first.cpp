@@ -7,6 +7,7 @@
 
 #include "core/mapfirst/key_events.h"
 #include "core/mapfirst/map.h"
+#include "core/sr4731/checksum.h"
 
 namespace rv {
 
@@ -260,6 +261,7 @@ Result<Trace> read_map_first_sor(std::shared_ptr<const Bytes> bytes, const std::
     auto trace = decode(ByteView(*bytes));
     if (!trace) return trace;
     trace->path = path;
+    trace->checksum_verified = matching_checksum_variant(ByteView(*bytes)).has_value();
     trace->file_bytes = std::move(bytes);
     return trace;
 }

@@ -751,6 +751,40 @@ TEST_F(FrameTest, RecentSubmenuWithoutFilesSaysSo) {
     EXPECT_TRUE(drew("No recent files yet."));
 }
 
+TEST_F(FrameTest, BadgeSaysWhetherTheStoredChecksumIsVerified) {
+    const std::string good = sor_file("good.sor");
+    Bytes bytes = read_file(good).value();
+    bytes.back() ^= 0x5A;  // the stored value's high byte: no known variant gives it now
+    const std::string bad = (dir / "bad.sor").string();
+    ASSERT_TRUE(write_file_atomic(bad, bytes));
+    auto badge_after_frame = [&] {
+        set_widget_recording(true);
+        ui.frame();
+        for (const char* text : {"NO TRACE", "CKSUM OK", "CKSUM \u2014"}) {
+            if (recorded_widget(text)) return std::string(text);
+        }
+        return std::string("(none)");
+    };
+    EXPECT_EQ(badge_after_frame(), "NO TRACE");
+    ui.drop_files({good, bad});
+    ASSERT_EQ(app().traces.size(), 2u);
+    app().select_trace(0);
+    EXPECT_EQ(badge_after_frame(), "CKSUM OK");
+    app().select_trace(1);
+    EXPECT_EQ(badge_after_frame(), "CKSUM \u2014");
+
+    // Pointing at it says why; an error is not claimed.
+    const std::string why = "Checksum not verified: the stored value matches no known variant.";
+    EXPECT_FALSE(drew(why));
+    ui.move(centre_of("CKSUM \u2014"));
+    ui.frames(2);
+    EXPECT_TRUE(drew(why));
+
+    // Once the program has written the trace, its file carries a correct checksum.
+    ASSERT_TRUE(app().save_trace_sor(1, (dir / "saved.sor").string()));
+    EXPECT_EQ(badge_after_frame(), "CKSUM OK");
+}
+
 TEST(ZoomReadout, Texts) {
     struct Case {
         double width;
