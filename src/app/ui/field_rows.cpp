@@ -136,11 +136,15 @@ struct DecimalNumber {
     std::string shown(double v) const { return shown_text(settings, v); }
     std::string drag_fmt(double v) const { return drag_format(settings, v); }
     std::optional<double> read(std::string_view text) const {
+        std::optional<double> v;
         if (settings.decimals.kind == Decimals::Kind::Integer) {
             const auto whole = typed_integer(text);
-            return whole ? std::optional<double>(static_cast<double>(*whole)) : std::nullopt;
+            if (whole) v = static_cast<double>(*whole);
+        } else {
+            v = typed_decimal(text);
         }
-        return typed_decimal(text);
+        if (v && settings.refuse_outside_range && (*v < lo || *v > hi)) return std::nullopt;
+        return v;
     }
     // Dragged or typed: finite, within the bounds, whole for an integer field, never -0.
     std::optional<double> held(double v) const {
@@ -156,9 +160,14 @@ struct IntegerNumber {
     static constexpr ImGuiDataType TYPE = ImGuiDataType_S64;
     std::int64_t lo;
     std::int64_t hi;
+    bool refuse_outside = false;
     static std::string shown(std::int64_t v) { return std::to_string(v); }
     static std::string drag_fmt(std::int64_t) { return "%lld"; }
-    static std::optional<std::int64_t> read(std::string_view text) { return typed_integer(text); }
+    std::optional<std::int64_t> read(std::string_view text) const {
+        const auto v = typed_integer(text);
+        if (v && refuse_outside && (*v < lo || *v > hi)) return std::nullopt;
+        return v;
+    }
     std::optional<std::int64_t> held(std::int64_t v) const { return std::clamp(v, lo, hi); }
 };
 
@@ -279,7 +288,8 @@ Response int_row(const Palette& palette, std::string_view id, Int& value, float 
         lo = std::max(lo, std::ceil(settings.range->min));
         hi = std::min(hi, std::floor(settings.range->max));
     }
-    const IntegerNumber number{static_cast<std::int64_t>(lo), static_cast<std::int64_t>(hi)};
+    const IntegerNumber number{static_cast<std::int64_t>(lo), static_cast<std::int64_t>(hi),
+                               settings.refuse_outside_range};
     return row(palette, id, width, settings, enabled, [&](const char* label) {
         std::int64_t v = value;
         if (!drag_field(label, v, static_cast<float>(settings.speed), number, enabled)) return false;
