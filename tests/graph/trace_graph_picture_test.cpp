@@ -99,7 +99,7 @@ public:
         return count;
     }
 
-    GraphOptions options{false, false, false, false};  // the curve alone
+    GraphOptions options{false, false, false, false, std::nullopt};  // the curve alone
     const Trace* shown = nullptr;
     test::Picture picture;
 };

@@ -202,10 +202,15 @@ void planned_event_editor(const Palette& palette, CreateTraceForm& form, float t
         labelled_row(palette, "Position, m", form.new_event_position_m, half, fields::new_event_position_m, 4);
         ImGui::SameLine(0, 8);
         labelled_row(palette, "Loss, dB", form.new_event_loss_db, half, fields::new_event_loss_db, 4);
+        // A labelled row's height: the reflection's place stays empty while
+        // the box is clear, so that the buttons below keep their place.
+        const float row_height = ImGui::GetItemRectSize().y;
         painted_checkbox(palette, form.new_event_reflective, "Reflection event");
         if (form.new_event_reflective) {
             labelled_row(palette, "Reflection, dB", form.new_event_reflection_db, t,
                                fields::new_event_reflection_db, 4);
+        } else {
+            ImGui::Dummy(ImVec2(t, row_height));
         }
         const std::string_view message = pending_event_message(form);
         if (!message.empty() && !pending_event_untouched(form)) danger_label(palette, message, 11.0f);

@@ -106,12 +106,7 @@ Response list_row(const Palette& palette, std::string_view id, float width, floa
     Response r = record_last_item(id);
     r.clicked = clicked;
     ImDrawList* painter = ImGui::GetWindowDrawList();
-    if (selected) {
-        painter->AddRectFilled(r.min, r.max, imcol(palette.accent_weak));
-        painter->AddRectFilled(r.min, ImVec2(r.min.x + 3, r.max.y), imcol(palette.accent));
-    } else if (r.hovered) {
-        painter->AddRectFilled(r.min, r.max, imcol(palette.surface_raised));
-    }
+    row_fill(painter, r.min, r.max, selected, r.hovered, palette);
     pixel_row(painter, r.min.x, r.max.x, r.max.y - 1, palette.border);
     return r;
 }

@@ -232,13 +232,14 @@ TEST_F(ParamRows, RealInstrumentFile) {
     EXPECT_EQ(cards.file.size(), 10u);
 }
 
-TEST(ParamCardHeights, FollowThePanelHeightWithinTheirBounds) {
+// The first card ends on a whole row: its header and 15 rows at most, 4 at least.
+TEST(ParamCardHeights, FollowThePanelHeightWithinTheirBoundsOnWholeRows) {
     struct Case {
         float h, first, second;
     };
     const Case cases[] = {
-        {700.0f, 430.0f, 262.0f}, {500.0f, 370.0f, 122.0f}, {280.0f, 150.0f, 122.0f},
-        {200.0f, 150.0f, 90.0f},  {0.0f, 150.0f, 90.0f},
+        {700.0f, 418.0f, 274.0f}, {500.0f, 366.0f, 126.0f}, {495.0f, 340.0f, 147.0f},
+        {280.0f, 132.0f, 140.0f}, {200.0f, 132.0f, 90.0f},  {0.0f, 132.0f, 90.0f},
     };
     for (const Case& c : cases) {
         const auto [a, b] = parameter_card_heights(c.h);
