@@ -69,11 +69,15 @@ void create_trace_body(const Palette& palette, float content_width, float body_h
     // here; the lines under the area show this frame's.
     const TextStyle message_style{FontFamily::Proportional, 11.5f};
     const std::string before = joined(validate_create_trace(form), " \u00b7 ");
-    const float message_room = before.empty() ? 0.0f
-                                              : 6.0f + font_for(message_style.family, message_style.size)
-                                                           ->CalcTextSizeA(message_style.size, FLT_MAX, content_width,
-                                                                           before.data(), before.data() + before.size())
-                                                           .y;
+    // The whole height is reserved; the room taken for the messages is rounded
+    // up, so that the area and the messages stay within it.
+    reserve_height(body_height);
+    const float message_room =
+        before.empty() ? 0.0f
+                       : std::ceil(6.0f + font_for(message_style.family, message_style.size)
+                                              ->CalcTextSizeA(message_style.size, FLT_MAX, content_width, before.data(),
+                                                              before.data() + before.size())
+                                              .y);
     const float height = std::max(body_height - message_room, 120.0f);
     scroll_area(
         "create_body", content_width, height,

@@ -141,6 +141,11 @@ void reserve_width(float width) {
     window->DC.CursorMaxPos.x = std::max(window->DC.CursorMaxPos.x, window->DC.CursorPos.x + width);
 }
 
+void reserve_height(float height) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    window->DC.CursorMaxPos.y = std::max(window->DC.CursorMaxPos.y, window->DC.CursorPos.y + height);
+}
+
 void row_label(const Palette& palette, std::string_view text, float height) {
     // SameLine places the next item at the top of the previous one: the group
     // starts at the row's top, not at the lowered text.
