@@ -321,6 +321,29 @@ TEST_F(ParamPanelDrawing, CardsWhoseRowsDoNotFitScrollWithTheWheel) {
     EXPECT_TRUE(drawn_vertices_finite());
 }
 
+// At every panel height the first card ends on a whole row: each of its rows
+// lies inside the card (its bottom line on the card's outline) or wholly
+// below it, behind the scroll; none is cut in half.
+TEST_F(ParamPanelDrawing, TheFirstCardEndsOnAWholeRow) {
+    const char* labels[] = {"Fiber Length", "Range", "Cursor A", "Cursor B", "Wavelength", "Pulse Width",
+                            "Attenuation", "LSA (A→B)", "Total Loss", "Number of splices", "Avg. splice loss",
+                            "Number of samples", "Resolution", "Refractive index", "Backscatter coefficient",
+                            "Actual Wavelength"};
+    for (const float height : {280.0f, 400.0f, 480.0f, 495.0f, 560.0f, 900.0f}) {
+        show(height);
+        const float card_bottom = 100.0f + parameter_card_heights(height).first;
+        int inside = 0;
+        for (const char* label : labels) {
+            const auto row = recorded_widget(label);
+            ASSERT_TRUE(row.has_value()) << label;
+            const bool whole = row->max.y <= card_bottom;
+            EXPECT_TRUE(whole || row->min.y >= card_bottom - 1.0f) << height << " " << label;
+            inside += whole;
+        }
+        EXPECT_GE(inside, 4) << height;
+    }
+}
+
 TEST_F(ParamPanelDrawing, ACutValueShowsWholeWhilePointedAt) {
     show(700.0f);
     const std::string whole = "example4-exfo-ftb4ftbx730c-mfdgainer-1310nm.sor";
