@@ -220,7 +220,9 @@ TEST_F(CentralArea, ACutCommentShowsWholeWhileItsCellIsPointedAt) {
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     };
     const float comment_x = 303.0f + event_columns(574.0f).starts[6] + 20.0f;
+    install_theme(ImGui::GetCurrentContext(), true);
     EXPECT_TRUE(shown_whole(ImVec2(comment_x, row(1).y), whole));
+    test::keep_picture(test::rasterize_last_frame(palette.background), "cut_comment_dark");
     EXPECT_FALSE(shown_whole(ImVec2(330, row(1).y), whole)) << "the kind cell";
     EXPECT_FALSE(shown_whole(ImVec2(comment_x, row(2).y), "end"));
 }
