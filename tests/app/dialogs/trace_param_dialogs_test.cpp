@@ -109,6 +109,12 @@ TEST_F(TraceParamDialogs, RenameTakesTypedTextAtOnce) {
         EXPECT_FALSE(app->rename_dialog.has_value());
         EXPECT_EQ(app->display_name(0), typed);
     }
+    // With the caret in the field, Escape still closes the dialog without effect.
+    rename("Other");
+    ui.press(key::Escape);
+    ui.frames(2);
+    EXPECT_FALSE(app->rename_dialog.has_value());
+    EXPECT_EQ(app->display_name(0), "Span B");
 }
 
 // The Rename button and Enter judge the name of this very frame: a character
