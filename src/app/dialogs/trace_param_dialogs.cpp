@@ -62,7 +62,13 @@ bool rename_body(const Palette& palette, float content_width, std::string& name)
     reserve_width(content_width);
     field_label(palette.text_faint, "Trace name");
     vertical_gap(5);
-    framed_text_edit(palette, name, content_width, std::nullopt, "Trace_001_1550.sor", "##rename_name");
+    // The dialog is there for its name: it opens with the caret in the field
+    // (which takes the keyboard focus before the default button can) and the
+    // name selected, so that typing replaces it at once.
+    if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+    const Response field =
+        framed_text_edit(palette, name, content_width, std::nullopt, "Trace_001_1550.sor", "##rename_name");
+    select_all_when_focused(field);
     const bool valid = rename_name_valid(name);
     if (!valid) {
         vertical_gap(4);

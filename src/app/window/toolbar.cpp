@@ -30,7 +30,7 @@ bool zoom_readout(const ViewerApp& app, const Palette& palette) {
     const std::string text = zoom_readout_text(app);
     draw_text_at(ImGui::GetWindowDrawList(), READOUT_STYLE, ImVec2((r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2),
                  TextAnchor::Centre, palette.text_muted, text);
-    if (r.hovered) ImGui::SetTooltip("Reset zoom");
+    if (r.hovered) hover_text({FontFamily::Proportional, 12.0f}, palette.text, "Reset zoom");
     return r.clicked;
 }
 

@@ -96,6 +96,27 @@ TEST_F(TraceParamDialogs, TypingASeparatorAndEnterInOneGoRenamesNothing) {
     EXPECT_EQ(app->display_name(0), "Fibre \u00e9");
 }
 
+// Rename opens with the caret in its field and the name selected: what is
+// typed at once replaces the name and Enter renames. The same on the second
+// opening, when ImGui remembers the field's caret from the first.
+TEST_F(TraceParamDialogs, RenameTakesTypedTextAtOnce) {
+    for (const std::string typed : {"Fibre 9", "Span B"}) {
+        rename(app->display_name(0));
+        ui.type_text(typed);
+        ASSERT_TRUE(app->rename_dialog.has_value());
+        EXPECT_EQ(app->rename_dialog->name, typed);
+        ui.press(key::Enter);
+        EXPECT_FALSE(app->rename_dialog.has_value());
+        EXPECT_EQ(app->display_name(0), typed);
+    }
+    // With the caret in the field, Escape still closes the dialog without effect.
+    rename("Other");
+    ui.press(key::Escape);
+    ui.frames(2);
+    EXPECT_FALSE(app->rename_dialog.has_value());
+    EXPECT_EQ(app->display_name(0), "Span B");
+}
+
 // The Rename button and Enter judge the name of this very frame: a character
 // and Enter that arrive in one frame (a quick typist's overlapping keys).
 TEST_F(TraceParamDialogs, RenameJudgesTheNameTypedInTheSameFrameAsEnter) {

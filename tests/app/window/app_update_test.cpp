@@ -20,6 +20,7 @@
 #include "src/platform/keys.h"
 #include "src/theme/theme.h"
 #include "tests/app/support/app_doubles.h"
+#include "tests/app/support/soft_raster.h"
 #include "tests/app/support/ui_fixture.h"
 #include "tests/app/support/widget_recorder.h"
 #include "tests/support/platform.h"
@@ -739,6 +740,73 @@ TEST_F(FrameTest, TableItemNamesAndFlipsTheTable) {
     EXPECT_TRUE(recorded_widget("Show table").has_value());
     click("Show table");
     EXPECT_TRUE(app().event_table_visible);
+}
+
+// The ink of the text in the hover text `name` (the first of a frame is
+// "##Tooltip_00"): its left, top, right and bottom distance from the window's
+// edges.
+struct Margins {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+Margins ink_margins(const test::Picture& pic, const ImVec4& box, const Palette& palette) {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.w); ++y) {
+        for (int x = static_cast<int>(box.x); x < static_cast<int>(box.z); ++x) {
+            // Text, not the frame's outline (which lies nearer the fill).
+            if (test::share_towards(pic.at(x, y), palette.surface, palette.text) < 0.5) continue;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x + 1);
+            y1 = std::max(y1, y + 1);
+        }
+    }
+    return {static_cast<float>(x0) - box.x, static_cast<float>(y0) - box.y, box.z - static_cast<float>(x1),
+            box.w - static_cast<float>(y1)};
+}
+
+// The Recent submenu has the margin of the menu it opens from: its first file
+// name stands as far in from its frame as the menu's first item does, and the
+// last as far up from the bottom. The path shown while a name is pointed at
+// has the same margin around it on all four sides, its descenders inside.
+TEST_F(FrameTest, RecentSubmenuAndItsHoverTextKeepTheMenusMargin) {
+    app().settings.recent_files = {"/srv/otdr/jgy/first.sor", "/srv/otdr/jgy/second.sor"};
+    for (const bool dark : {true, false}) {
+        app().settings.dark = dark;
+        install_theme(ImGui::GetCurrentContext(), dark);
+        const Palette palette = Palette::for_mode(dark);
+        ui.frames(2);
+        click("File");
+        const ImGuiContext& g = *ImGui::GetCurrentContext();
+        ASSERT_EQ(g.OpenPopupStack.size(), 1u);
+        const ImGuiWindow* menu = g.OpenPopupStack.back().Window;
+        const auto first_item = recorded_widget("Create trace");
+        ASSERT_TRUE(menu && first_item);
+        const ImVec2 inset(first_item->min.x - menu->Pos.x, first_item->min.y - menu->Pos.y);
+
+        ui.move(centre_of("Recent"));
+        ui.frames(3);
+        ui.move(centre_of("first.sor##recent0"));
+        set_widget_recording(true);
+        ui.frames(2);
+        ASSERT_EQ(g.OpenPopupStack.size(), 2u);
+        const ImGuiWindow* sub = g.OpenPopupStack.back().Window;
+        const auto first = recorded_widget("first.sor##recent0");
+        const auto last = recorded_widget("second.sor##recent1");
+        ASSERT_TRUE(sub && first && last);
+        EXPECT_FLOAT_EQ(first->min.x - sub->Pos.x, inset.x) << dark;
+        EXPECT_FLOAT_EQ(first->min.y - sub->Pos.y, inset.y) << dark;
+        EXPECT_NEAR(sub->Pos.y + sub->Size.y - last->max.y, inset.y, 1.0f) << dark;
+        EXPECT_TRUE(drew("/srv/otdr/jgy/first.sor"));
+
+        const auto hover = ui.window_rect("##Tooltip_00");
+        ASSERT_TRUE(hover.has_value());
+        const test::Picture pic = test::rasterize_last_frame(palette.background);
+        test::keep_picture(pic, dark ? "recent_submenu_dark" : "recent_submenu_light");
+        const Margins m = ink_margins(pic, *hover, palette);
+        for (const float side : {m.left, m.top, m.right, m.bottom}) EXPECT_GE(side, MENU_MARGIN) << dark;
+        ui.press(key::Escape);
+        ui.press(key::Escape);
+    }
 }
 
 TEST_F(FrameTest, RecentSubmenuWithoutFilesSaysSo) {
