@@ -4,12 +4,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <optional>
 
-#include <fmt/format.h>
-
-#include "core/formats/open_trace.h"
 #include "core/edit/sample_edits.h"
 #include "core/formats/bytes.h"
+#include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
 #include "tests/support/testdata.h"
 
