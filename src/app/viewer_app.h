@@ -129,6 +129,9 @@ struct ViewerApp {
     void redo();
 
     // ---- opening
+    // True when a trace other than `except` has the file at `path` open (same_file):
+    // one read from it or saved to it, not a copy made in the program.
+    bool file_open_as_trace(const std::string& path, std::optional<std::size_t> except = std::nullopt) const;
     // Opens the file as a new document, or reports "{}: {}" in the status line.
     void open_trace_path(const std::string& path);
     // Native open dialog, then open_trace_path of the choice.
