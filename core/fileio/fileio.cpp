@@ -92,6 +92,9 @@ Status sync_folder(const std::string& folder) {
 
 Status write_file_atomic(const std::string& requested, std::span<const std::uint8_t> data) {
     const std::string path = write_target(requested);
+    // The rename needs only the folder's permission; a file this user may not
+    // write is refused as a plain write would refuse it.
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) return fail(os_error(errno));
     // The temporary file lies beside the target so that the rename stays on one
     // file system and replaces the target in one step. mkostemp makes its name
     // unique; the stem is cut at a character boundary so that the whole name fits

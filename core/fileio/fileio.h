@@ -19,9 +19,11 @@ Result<std::vector<std::uint8_t>> read_file(const std::string& path);
 // renames it over `path` and syncs the folder, so that a write reported done
 // survives a crash. Any name the folder accepts can be written (the temporary
 // name is shortened to fit); through a symbolic link the file it points to is
-// updated. On failure the earlier file is untouched, no temporary file stays
-// behind, and the operating system's error text is returned; only a failing
-// sync of the folder is reported after the new contents are in place.
+// updated. A file there that this user may not write is refused ("Permission
+// denied"); a file that is replaced keeps its mode. On failure the earlier
+// file is untouched, no temporary file stays behind, and the operating
+// system's error text is returned; only a failing sync of the folder is
+// reported after the new contents are in place.
 Status write_file_atomic(const std::string& path, std::span<const std::uint8_t> data);
 Status write_file_atomic(const std::string& path, const std::string& text);
 
