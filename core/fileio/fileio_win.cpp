@@ -123,8 +123,9 @@ Result<std::pair<std::wstring, HANDLE>> create_temporary_beside(const std::wstri
 
 }  // namespace
 
-Status write_file_atomic(const std::string& requested, std::span<const std::uint8_t> data) {
-    const std::wstring path = write_target(win32::to_wide(requested));
+Status write_file_atomic(const std::string& requested, std::span<const std::uint8_t> data, AtLink at_link) {
+    const std::wstring wide = win32::to_wide(requested);
+    const std::wstring path = at_link == AtLink::Follow ? write_target(wide) : wide;
     // A folder in the target's place is not replaced, and neither is a file
     // marked read-only (Windows refuses to move over one; Wine does not).
     const DWORD attributes = attributes_of(path);
@@ -164,9 +165,10 @@ Status write_file_atomic(const std::string& requested, std::span<const std::uint
 
 std::size_t file_name_limit(const std::string& folder) { return name_limit(win32::to_wide(folder)); }
 
-Status write_file_atomic(const std::string& path, const std::string& text) {
+Status write_file_atomic(const std::string& path, const std::string& text, AtLink at_link) {
     return write_file_atomic(
-        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+        at_link);
 }
 
 }  // namespace rv

@@ -1,7 +1,9 @@
 // The atomic writer and the reader on POSIX systems: file modes, and the
 // failures that permission bits cause.
 #include "core/fileio/fileio.h"
+#include "core/fileio/own_folder.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -117,6 +119,32 @@ TEST(FileAccessDenied, AFileThisUserMayNotWriteIsRefusedAndKept) {
         EXPECT_TRUE(write_file_atomic(ro.string(), std::string("root")));
         EXPECT_EQ(mode_of(ro), 0444u);
     }
+}
+
+TEST(OwnFolder, MadePrivateAndRefusedWhenItIsNotThisUsers) {
+    const fs::path parent = test::temp_dir("own-folder");
+    const std::string folder = own_folder_in(parent.string()).value();
+    EXPECT_EQ(fs::path(folder), parent / fmt::format("rorevivi-{}", ::geteuid()));
+    EXPECT_EQ(mode_of(folder), 0700u);
+    ::chmod(folder.c_str(), 0777);
+    EXPECT_EQ(own_folder_in(parent.string()).value(), folder);
+    EXPECT_EQ(mode_of(folder), 0700u);
+
+    const std::string refused = folder + " is not this user's own folder";
+    fs::remove(folder);
+    fs::create_directory(parent / "elsewhere");
+    ASSERT_TRUE(test::make_folder_symlink(parent / "elsewhere", folder));
+    EXPECT_EQ(own_folder_in(parent.string()).error(), refused);
+    fs::remove(folder);
+    std::ofstream(folder) << "a file";
+    EXPECT_EQ(own_folder_in(parent.string()).error(), refused);
+    fs::remove(folder);
+    if (::geteuid() == 0) {  // another user's folder of that name
+        fs::create_directory(folder);
+        ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(own_folder_in(parent.string()).error(), refused);
+    }
+    EXPECT_FALSE(own_folder_in((parent / "missing").string()));
 }
 
 }  // namespace
