@@ -198,7 +198,8 @@ std::unique_ptr<ViewerApp> make_app(Settings settings, std::vector<std::string> 
                                     Viewport* viewport);
 
 // The status text at start for what reading the settings file found: none
-// unless a primary file that could not be read left the defaults in use.
+// unless the primary file could not be read; then which settings are in use
+// (the defaults, or the Brimlock folder's) and where the file was kept.
 std::optional<std::string> settings_load_notice(const SettingsLoad& load);
 
 // A fresh Create-trace form: identity from the first configured device, else
