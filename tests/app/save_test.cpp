@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -442,6 +443,17 @@ TEST_F(SaveTest, DefaultSaveFolder) {
     home.reset();
     const test::ScopedEnv gone("HOME", "/nonexistent/home");
     EXPECT_EQ(t.app.default_save_dir(n), fs::current_path().string());
+    // A folder written with the other separator opens the dialog all the same:
+    // it is given with the system's own.
+    std::string forward = utf8_text(dir);
+    std::replace(forward.begin(), forward.end(), '\\', '/');
+    t.app.settings.last_save_dir = forward;
+    const std::string given = t.app.default_save_dir(i);
+    EXPECT_EQ(utf8_path(given), fs::path(dir).make_preferred());
+    if (fs::path::preferred_separator != '/') {
+        EXPECT_EQ(given.find('/'), std::string::npos) << given;
+    }
+    t.app.settings.last_save_dir.clear();
     // A trace opened by a relative path: its own folder, as an absolute path.
     const fs::path old_cwd = fs::current_path();
     fs::current_path(dir.parent_path());
