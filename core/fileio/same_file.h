@@ -1,6 +1,7 @@
 #pragma once
 // Whether two path texts (UTF-8) name one file. Every comparison of paths in the
-// program goes through same_file: opening, Save as, Save all and the recent files.
+// program goes through same_file or file_key: opening, Save as, Save all and
+// the recent files.
 #include <string>
 
 namespace rv {
@@ -11,6 +12,10 @@ namespace rv {
 // the same absolute_path, on Windows in any letter case and with either
 // separator. An empty path names no file.
 bool same_file(const std::string& a, const std::string& b);
+
+// A text that two non-empty paths share exactly when same_file holds for them,
+// for looking many paths up at once.
+std::string file_key(const std::string& path);
 
 // The absolute form of a path: the current folder joined to a relative one,
 // "." and ".." resolved by name, repeated and trailing separators dropped (the

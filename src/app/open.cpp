@@ -50,20 +50,22 @@ void add_recent_file(std::vector<std::string>& recent, const std::string& path) 
 
 }  // namespace
 
-bool ViewerApp::file_open_as_trace(const std::string& path, std::optional<std::size_t> except) const {
+std::vector<std::string> ViewerApp::open_files(std::optional<std::size_t> except) const {
+    std::vector<std::string> out;
     for (std::size_t j = 0; j < traces.size(); ++j) {
         if (j == except || traces[j].path.empty()) continue;
         // A trace made in the program is not the file it was made from: a clone or
         // a reversed copy keeps that file's path until it is saved, yet the file
         // itself is not open.
         if (j < documents.size() && documents[j].origin == DocumentOrigin::New) continue;
-        if (same_file(traces[j].path, path)) return true;
+        out.push_back(traces[j].path);
     }
-    return false;
+    return out;
 }
 
 void ViewerApp::open_trace_path(const std::string& path) {
-    if (file_open_as_trace(path)) {
+    const std::vector<std::string> open = open_files();
+    if (std::any_of(open.begin(), open.end(), [&](const std::string& f) { return same_file(f, path); })) {
         std::string name = file_name_of(path);
         if (name.empty()) name = path;
         status = fmt::format("{}: {} is already open", file_name_of(path), name);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <set>
 
 #include <fmt/format.h>
 
@@ -159,7 +160,8 @@ SaveOutcome ViewerApp::save_trace_as(std::size_t i) {
     }
     if (!*chosen) return SaveOutcome::Cancelled;
     const std::string path = with_sor_extension(**chosen);
-    if (file_open_as_trace(path, i)) {
+    const std::vector<std::string> others = open_files(i);
+    if (std::any_of(others.begin(), others.end(), [&](const std::string& f) { return same_file(f, path); })) {
         status = fmt::format("Could not save {}: it is open as another trace", file_name_of(path));
         return SaveOutcome::Failed;
     }
@@ -298,11 +300,13 @@ void ViewerApp::save_all(std::optional<CloseKind> waiting, std::size_t index) {
         std::vector<std::string> given;      // names given in this batch, lower-cased
         // A copy made from an open file keeps that file's name; saved into the
         // file's own folder it must not land on that file, or on any other file
-        // open as a trace: two traces would then hold one file.
+        // open as a trace: two traces would then hold one file. Looked up by key,
+        // since thousands of traces may be saved against thousands open.
+        std::set<std::string> open_keys;
+        for (const std::string& f : open_files()) open_keys.insert(file_key(f));
         auto taken = [&](const std::string& candidate) {
             if (std::find(given.begin(), given.end(), ascii_lower(candidate)) != given.end()) return true;
-            const std::string target = utf8_text(utf8_path(folder) / utf8_path(candidate));
-            return file_open_as_trace(target);
+            return open_keys.contains(file_key(utf8_text(utf8_path(folder) / utf8_path(candidate))));
         };
         for (std::size_t l : to_folder) {
             const std::string name = suggest_sor_file_name(l);

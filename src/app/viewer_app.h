@@ -129,9 +129,10 @@ struct ViewerApp {
     void redo();
 
     // ---- opening
-    // True when a trace other than `except` has the file at `path` open (same_file):
-    // one read from it or saved to it, not a copy made in the program.
-    bool file_open_as_trace(const std::string& path, std::optional<std::size_t> except = std::nullopt) const;
+    // The files the open traces but `except` hold: those read from a file or
+    // saved to one, not the copies made in the program. Compared with same_file
+    // or file_key.
+    std::vector<std::string> open_files(std::optional<std::size_t> except = std::nullopt) const;
     // Opens the file as a new document, or reports "{}: {}" in the status line.
     void open_trace_path(const std::string& path);
     // Native open dialog, then open_trace_path of the choice.

@@ -290,7 +290,8 @@ TEST_F(OpenTraceTest, ANameBeyondAsciiOpensAndIsRecordedAsGiven) {
     ASSERT_EQ(app.traces.size(), 1u) << app.status;
     EXPECT_EQ(app.traces[0].path, path);
     EXPECT_EQ(app.documents[0].origin, DocumentOrigin::Own);
-    EXPECT_EQ(app.settings.recent_files, std::vector<std::string>{path});
+    // Recorded with the system's own separator.
+    EXPECT_EQ(app.settings.recent_files, std::vector<std::string>{utf8_text(utf8_path(path).make_preferred())});
     app.open_trace_path(path);
     EXPECT_EQ(app.status, name + ": " + name + " is already open");
 }
