@@ -171,11 +171,25 @@ Status change_parameters(Trace& trace, TraceHeader header) {
     return {};
 }
 
-Result<std::string> checked_trace_name(std::string_view name) {
+std::optional<TraceNameFault> trace_name_fault(std::string_view name) {
     const std::string_view trimmed = trim_white_space(name);
     if (trimmed.empty() || trimmed.find_first_of("/\\") != std::string_view::npos)
-        return fail("Trace name cannot be empty or contain path separators.");
-    return std::string(trimmed);
+        return TraceNameFault::EmptyOrSeparator;
+    // A final dot (or blank, gone with the trim) Windows would cut off, and ":"
+    // would name a stream of the file on NTFS.
+    const bool control = std::any_of(trimmed.begin(), trimmed.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if (control || trimmed.find_first_of("<>:\"|?*") != std::string_view::npos || trimmed.back() == '.')
+        return TraceNameFault::NotAFileName;
+    return std::nullopt;
+}
+
+Result<std::string> checked_trace_name(std::string_view name) {
+    const std::optional<TraceNameFault> fault = trace_name_fault(name);
+    if (fault == TraceNameFault::EmptyOrSeparator) return fail("Trace name cannot be empty or contain path separators.");
+    if (fault == TraceNameFault::NotAFileName)
+        return fail("Trace name cannot contain < > : \" | ? * or control characters, or end with a dot.");
+    return std::string(trim_white_space(name));
 }
 
 }  // namespace rv

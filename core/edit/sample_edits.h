@@ -4,6 +4,7 @@
 // brackets each edit in an undo step (snapshot with the edit's label, the edit,
 // commit on success or drop on failure) and writes the status line; edits that
 // never fail still take their undo step.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -55,8 +56,21 @@ Status double_resolution(Trace& trace);
 // a finite number above 1."; other fields are not checked.
 Status change_parameters(Trace& trace, TraceHeader header);
 
+// What keeps a text from being a trace name. The name becomes a file name, and
+// a trace may travel to Windows: what Windows refuses in a file name is refused
+// on every system.
+enum class TraceNameFault {
+    EmptyOrSeparator,  // nothing but white space, or a "/" or "\"
+    NotAFileName,      // one of < > : " | ? *, a control character, or a final dot
+};
+
+// The fault of the name without white space at both ends; none for a good name.
+std::optional<TraceNameFault> trace_name_fault(std::string_view name);
+
 // The name without white space at both ends, or "Trace name cannot be empty or
-// contain path separators." when that is empty or holds "/" or "\".
+// contain path separators." when that is empty or holds "/" or "\", or "Trace
+// name cannot contain < > : \" | ? * or control characters, or end with a
+// dot." for the other characters Windows refuses in a file name.
 Result<std::string> checked_trace_name(std::string_view name);
 
 }  // namespace rv

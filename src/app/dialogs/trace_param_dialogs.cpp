@@ -14,6 +14,8 @@ namespace rv {
 namespace {
 
 constexpr std::string_view kRenameMessage = "Name cannot be empty or contain / or \\.";
+constexpr std::string_view kRenameFileNameMessage =
+    "Name cannot contain < > : \" | ? * or control characters, or end with a dot.";
 
 }  // namespace
 
@@ -72,7 +74,8 @@ bool rename_body(const Palette& palette, float content_width, std::string& name)
     const bool valid = rename_name_valid(name);
     if (!valid) {
         vertical_gap(4);
-        danger_label(palette, kRenameMessage);
+        const bool separator = trace_name_fault(name) == TraceNameFault::EmptyOrSeparator;
+        danger_label(palette, separator ? kRenameMessage : kRenameFileNameMessage);
     }
     return valid;
 }

@@ -24,7 +24,9 @@ TEST(RenameName, BlankNamesAndPathSeparatorsAreRefused) {
     const Case cases[] = {
         {"", false},          {"   ", false},        {"\t \n", false},    {"a/b.sor", false}, {"a\\b.sor", false},
         {"/", false},         {" \\ ", false},       {"Fibre 7", true},   {"  Fibre 7  ", true},
-        {"Trace_001.sor", true}, {"\u00c5s \u6587", true}, {"..", true},
+        {"Trace_001.sor", true}, {"\u00c5s \u6587", true}, {"..", false}, {"Span A: B?", false},
+        {"a<b>", false},      {"\"q\"", false},      {"a|b", false},      {"*", false},        {"a\tb", false},
+        {"Span.", false},     {"Span. ", false},     {"Span A.sor", true},
     };
     for (const Case& c : cases) EXPECT_EQ(rename_name_valid(c.name), c.valid) << '"' << c.name << '"';
 }
@@ -72,6 +74,16 @@ TEST_F(TraceParamDialogs, RenameGreysItsButtonAndIgnoresEnterForARefusedName) {
         EXPECT_FALSE(app->notice.has_value()) << bad;  // refused in the dialog, before the rename
         click("Cancel");
         EXPECT_FALSE(app->rename_dialog.has_value());
+    }
+    // What Windows refuses in a file name, refused in the same way on every system.
+    for (const char* bad : {"Span A: B?", "Span A.", "a|b"}) {
+        rename(bad);
+        EXPECT_EQ(shown("Name cannot contain < > : \" | ? * or control characters, or end with a dot."), 1u) << bad;
+        EXPECT_EQ(shown("Name cannot be empty or contain / or \\."), 0u) << bad;
+        EXPECT_FALSE(enabled("Rename")) << bad;
+        ui.press(key::Enter);
+        ASSERT_TRUE(app->rename_dialog.has_value()) << bad;
+        click("Cancel");
     }
     rename("  Fibre 7  ");
     EXPECT_EQ(shown("Name cannot be empty or contain / or \\."), 0u);

@@ -179,8 +179,7 @@ TEST_F(FrameTest, ADroppedFileWhoseNameIsNotUtf8OpensByItsBytes) {
     ASSERT_EQ(app().traces.size(), 1u) << app().status;
     EXPECT_EQ(app().traces[0].path, path);
     const std::string shown = "f\xef\xbf\xbdr.sor";  // U+FFFD for the byte 0xFC
-    ASSERT_FALSE(t.settings_writes.empty());
-    EXPECT_EQ(t.settings_writes.back().recent_files.at(0), (dir / shown).string());
+    EXPECT_TRUE(app().settings.recent_files.empty());  // no name it could not keep
     // Saved in place, it is written back to the same file, not to a new one.
     app().traces[0].modified = true;
     app().save_trace(0);

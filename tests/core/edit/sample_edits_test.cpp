@@ -326,15 +326,38 @@ TEST(ChangeParameters, RefusesASpacingOrIndexThatPlacesNothing) {
     EXPECT_TRUE(change_parameters(changed, ok));
 }
 
-TEST(TraceName, TrimsAndRefusesSeparators) {
+TEST(TraceName, TrimsAndRefusesSeparatorsAndWhatWindowsRefusesInAFileName) {
+    const std::string separators = "Trace name cannot be empty or contain path separators.";
+    const std::string windows = "Trace name cannot contain < > : \" | ? * or control characters, or end with a dot.";
     struct Case {
-        const char* name;
+        std::string name;
         const char* want;  // nullptr: refused
+        const std::string* message = nullptr;
     };
     const Case cases[] = {
-        {"  Span A  ", "Span A"}, {"Trace_001_1550.sor", "Trace_001_1550.sor"}, {"\tx\n", "x"},
-        {"", nullptr},            {"   ", nullptr},                             {"a/b", nullptr},
-        {"a\\b", nullptr},        {" / ", nullptr},                             {"..", ".."},
+        {"  Span A  ", "Span A"},
+        {"Trace_001_1550.sor", "Trace_001_1550.sor"},
+        {"\tx\n", "x"},
+        {"Span A (B) 1.5 dB #2 & \u00e9", "Span A (B) 1.5 dB #2 & \u00e9"},
+        {"", nullptr, &separators},
+        {"   ", nullptr, &separators},
+        {"a/b", nullptr, &separators},
+        {"a\\b", nullptr, &separators},
+        {" / ", nullptr, &separators},
+        {"Span A: B?", nullptr, &windows},
+        {"a:b/c", nullptr, &separators},
+        {"Span A: B", nullptr, &windows},
+        {"B?", nullptr, &windows},
+        {"a<b", nullptr, &windows},
+        {"a>b", nullptr, &windows},
+        {"say \"x\"", nullptr, &windows},
+        {"a|b", nullptr, &windows},
+        {"a*", nullptr, &windows},
+        {"a\tb", nullptr, &windows},
+        {std::string("a\x01b"), nullptr, &windows},
+        {"Span.", nullptr, &windows},
+        {"Span . ", nullptr, &windows},
+        {"..", nullptr, &windows},
     };
     for (const Case& c : cases) {
         const Result<std::string> r = checked_trace_name(c.name);
@@ -343,7 +366,7 @@ TEST(TraceName, TrimsAndRefusesSeparators) {
             EXPECT_EQ(*r, c.want);
         } else {
             ASSERT_FALSE(r) << c.name;
-            EXPECT_EQ(r.error(), "Trace name cannot be empty or contain path separators.");
+            EXPECT_EQ(r.error(), *c.message) << c.name;
         }
     }
 }
