@@ -1,9 +1,11 @@
 // The program as it ships, plus a text probe for the real-window checks
 // (scripts/check_window): after every frame the title text, the status text,
-// the open traces, whether a dialog is open and where the controls named in
+// the open traces, whether a dialog is open, the notice (its lines joined by
+// blanks) and where the controls named in
 // ROREVIVI_PROBE_CONTROLS ("|" between labels) were drawn ("at LABEL: X Y", the
 // centre in window pixels) are written to the file named by
 // ROREVIVI_TEXT_PROBE whenever one of them changed. Arguments as for rorevivi.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -70,6 +72,11 @@ public:
                            (app.status.empty() ? app.default_status_text() : app.status) + "\ntraces:";
         for (std::size_t i = 0; i < app.traces.size(); ++i) text += (i == 0 ? " " : ", ") + app.display_name(i);
         text += fmt::format("\ndialog: {}\n", app.is_modal_open() ? "open" : "none");
+        if (app.notice) {
+            std::string notice = *app.notice;
+            std::replace(notice.begin(), notice.end(), '\n', ' ');
+            text += "notice: " + notice + "\n";
+        }
         text += places.take_lines();
         if (text == written_) return;
         if (rv::write_file_atomic(target_, text)) written_ = std::move(text);
