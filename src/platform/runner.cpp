@@ -44,7 +44,10 @@ class GlfwViewport : public Viewport {
 public:
     explicit GlfwViewport(GLFWwindow* w) : window_(w) {}
 
-    void close() override { glfwSetWindowShouldClose(window_, GLFW_TRUE); }
+    // The loop ends after this frame. GLFW's own close flag is not used: it is
+    // the system's request, which only the app answers.
+    void close() override { closed_ = true; }
+    bool closed() const { return closed_; }
 
     // GLFW 3.3 has no native window move; the window follows the pointer
     // from here until the left button is released (see follow_drag).
@@ -110,6 +113,7 @@ public:
 private:
     GLFWwindow* window_;
     std::vector<std::string> dropped_;
+    bool closed_ = false;
     bool close_requested_ = false;
     bool unsaved_ = false;
     bool dragging_ = false;
@@ -347,14 +351,13 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
             return p;
         };
         bool running = true;
-        while (running && !glfwWindowShouldClose(window)) {
+        while (running && !viewport.closed()) {
             const Wait wait = state.pacer.wait(pending(), glfwGetTime());
             switch (wait.kind) {
                 case Wait::Kind::Poll: glfwPollEvents(); break;
                 case Wait::Kind::Timeout: glfwWaitEventsTimeout(wait.seconds); break;
                 case Wait::Kind::UntilEvent: glfwWaitEvents(); break;
             }
-            if (glfwWindowShouldClose(window)) break;  // the app closed the window
             const double now = glfwGetTime();
             if (!state.pacer.frame_due(pending(), now)) continue;
             viewport.follow_drag();
