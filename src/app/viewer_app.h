@@ -186,6 +186,12 @@ struct ViewerApp {
     void request_close_all();
     // Closes the window, or asks first when any trace is modified.
     void request_exit();
+    // The system's close request, taken from the viewport, is the Exit
+    // command; ignored while the unsaved-changes or overwrite prompt is up,
+    // which already asks about the same edits.
+    void answer_system_close();
+    // Tells the viewport whether closing now would lose edits.
+    void report_unsaved_work();
     // Carries out a close that no longer needs asking.
     void finish_close(CloseKind kind, std::size_t index);
     // Applies the unsaved-changes prompt's answer and clears the prompt.

@@ -29,6 +29,13 @@ void KeyEventQueue::release(int key) {
 
 void KeyEventQueue::character(char32_t c) { events_.push_back({Kind::Character, 0, c, {}}); }
 
+void KeyEventQueue::discard() {
+    events_.clear();
+    for (int key = 0; key < KEY_COUNT; ++key) {
+        if (down_[key]) release(key);
+    }
+}
+
 KeyFrame KeyEventQueue::next_frame() {
     KeyFrame frame;
     std::array<bool, KEY_COUNT> changed{};

@@ -55,6 +55,11 @@ public:
     // is down, or a release of one that is up, changes nothing and is dropped.
     KeyFrame next_frame();
 
+    // Drops every event still waiting: none of them will act. Every key handed
+    // out as down goes up in the next frame, since its release may be among
+    // those dropped.
+    void discard();
+
     // Events wait for a later frame.
     bool pending() const { return !events_.empty(); }
     // Some key is down in the state handed out so far.

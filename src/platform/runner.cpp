@@ -20,7 +20,9 @@
 #include "src/platform/frame_pacing.h"
 #include "src/platform/key_feed.h"
 #include "src/platform/key_queue.h"
+#include "src/platform/native_dialog.h"
 #include "src/platform/spawn.h"
+#include "src/platform/window_system.h"
 
 namespace rv {
 
@@ -42,7 +44,10 @@ class GlfwViewport : public Viewport {
 public:
     explicit GlfwViewport(GLFWwindow* w) : window_(w) {}
 
-    void close() override { glfwSetWindowShouldClose(window_, GLFW_TRUE); }
+    // The loop ends after this frame. GLFW's own close flag is not used: it is
+    // the system's request, which only the app answers.
+    void close() override { closed_ = true; }
+    bool closed() const { return closed_; }
 
     // GLFW 3.3 has no native window move; the window follows the pointer
     // from here until the left button is released (see follow_drag).
@@ -77,6 +82,11 @@ public:
         return out;
     }
 
+    bool take_close_request() override { return std::exchange(close_requested_, false); }
+    void set_unsaved_work(bool unsaved) override { unsaved_ = unsaved; }
+    void queue_close_request() { close_requested_ = true; }
+    bool unsaved_work() const { return unsaved_; }
+
     void queue_drop(int count, const char** paths) {
         for (int i = 0; i < count; ++i) dropped_.emplace_back(paths[i]);
     }
@@ -103,6 +113,9 @@ public:
 private:
     GLFWwindow* window_;
     std::vector<std::string> dropped_;
+    bool closed_ = false;
+    bool close_requested_ = false;
+    bool unsaved_ = false;
     bool dragging_ = false;
     int drag_window_x_ = 0;
     int drag_window_y_ = 0;
@@ -116,6 +129,7 @@ struct WindowState {
     KeyEventQueue keys;
     FramePacer pacer;
     double last_input = 0;  // the time of the last event
+    bool dropping_input = false;  // taking what waited for the window while a native dialog was up
 };
 
 WindowState* state_of(GLFWwindow* window) { return static_cast<WindowState*>(glfwGetWindowUserPointer(window)); }
@@ -129,6 +143,19 @@ void woken(GLFWwindow* window) {
     if (WindowState* s = state_of(window)) woken(*s);
 }
 
+// The system's close request is the app's to answer, as its Exit command: the
+// window stays open until the app closes it through the viewport.
+void on_close_request(GLFWwindow* window) {
+    glfwSetWindowShouldClose(window, GLFW_FALSE);
+    if (WindowState* s = state_of(window)) s->viewport->queue_close_request();
+    woken(window);
+}
+
+// Key and button input that reaches the window while a native dialog is up
+// (the dialog's own loop hands it over on Windows), or that waited for the
+// window meanwhile, is dropped, not acted on later.
+bool input_dropped(const WindowState& s) { return s.dropping_input || native_dialog_up(); }
+
 void on_drop(GLFWwindow* window, int count, const char** paths) {
     if (WindowState* s = state_of(window)) s->viewport->queue_drop(count, paths);
     woken(window);
@@ -138,7 +165,7 @@ void on_drop(GLFWwindow* window, int count, const char** paths) {
 // tap shorter than a frame is not lost; auto-repeats are the toolkit's own.
 void on_key(GLFWwindow* window, int key, int, int action, int mods) {
     WindowState* s = state_of(window);
-    if (s == nullptr) return;
+    if (s == nullptr || input_dropped(*s)) return;
     if (action == GLFW_PRESS) {
         s->keys.press(key, KeyModifiers{(mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0,
                                         (mods & GLFW_MOD_ALT) != 0, (mods & GLFW_MOD_SUPER) != 0});
@@ -150,18 +177,20 @@ void on_key(GLFWwindow* window, int key, int, int action, int mods) {
 
 // Characters travel in the same queue, so they keep their place among the keys.
 void on_char(GLFWwindow* window, unsigned int c) {
-    if (WindowState* s = state_of(window)) {
+    if (WindowState* s = state_of(window); s != nullptr && !input_dropped(*s)) {
         s->keys.character(static_cast<char32_t>(c));
         woken(*s);
     }
 }
 
 void on_mouse_button(GLFWwindow* window, int button, int action, int mods) {
+    if (WindowState* s = state_of(window); s == nullptr || input_dropped(*s)) return;
     ImGui_ImplGlfw_MouseButtonCallback(window, button, action, mods);
     woken(window);
 }
 
 void on_scroll(GLFWwindow* window, double x, double y) {
+    if (WindowState* s = state_of(window); s == nullptr || input_dropped(*s)) return;
     ImGui_ImplGlfw_ScrollCallback(window, x, y);
     woken(window);
 }
@@ -196,7 +225,19 @@ void install_callbacks(GLFWwindow* window, bool accept_drops) {
     glfwSetWindowRefreshCallback(window, on_refresh);
     glfwSetWindowIconifyCallback(window, on_flag);
     glfwSetWindowMaximizeCallback(window, on_flag);
+    glfwSetWindowCloseCallback(window, on_close_request);
     if (accept_drops) glfwSetDropCallback(window, on_drop);
+}
+
+// After a native dialog: what the window system still holds for the window
+// from that time is taken and dropped, and so are the keys queued before it
+// (a second Ctrl+W typed with the one that came before the dialog).
+void drop_dialog_input(WindowState& s) {
+    s.dropping_input = true;
+    glfwPollEvents();
+    s.dropping_input = false;
+    s.keys.discard();
+    woken(s);
 }
 
 bool pointer_button_held(GLFWwindow* window) {
@@ -278,6 +319,11 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     WindowState state;
     state.viewport = &viewport;
     glfwSetWindowUserPointer(window, &state);
+    guard_window_system(window, SessionAnswers{[&viewport] { return viewport.unsaved_work(); },
+                                               [window] {
+                                                   on_close_request(window);
+                                                   glfwPostEmptyEvent();  // the wait ends to draw the prompt
+                                               }});
 
     IMGUI_CHECKVERSION();
     ImGuiContext* ctx = ImGui::CreateContext();
@@ -305,14 +351,13 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
             return p;
         };
         bool running = true;
-        while (running && !glfwWindowShouldClose(window)) {
+        while (running && !viewport.closed()) {
             const Wait wait = state.pacer.wait(pending(), glfwGetTime());
             switch (wait.kind) {
                 case Wait::Kind::Poll: glfwPollEvents(); break;
                 case Wait::Kind::Timeout: glfwWaitEventsTimeout(wait.seconds); break;
                 case Wait::Kind::UntilEvent: glfwWaitEvents(); break;
             }
-            if (glfwWindowShouldClose(window)) break;  // an OS close request is carried out at once
             const double now = glfwGetTime();
             if (!state.pacer.frame_due(pending(), now)) continue;
             viewport.follow_drag();
@@ -334,6 +379,7 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
             state.pacer.drawn(now, picture_digest(*ImGui::GetDrawData()));
             if (observer && !observer(fb_w, fb_h)) running = false;
             glfwSwapBuffers(window);
+            if (take_native_dialog_shown()) drop_dialog_input(state);
         }
         // The app goes before the context it draws into.
     }
@@ -341,6 +387,7 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext(ctx);
+    release_window_system(window);
     glfwSetWindowUserPointer(window, nullptr);
     glfwDestroyWindow(window);
     glfwTerminate();

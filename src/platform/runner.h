@@ -29,8 +29,11 @@ using AppCreator = std::function<FrameFunction(const CreationContext&)>;
 // framebuffer size; return false to close the window (tools that take pictures).
 using FrameObserver = std::function<bool(int framebuffer_width, int framebuffer_height)>;
 
-// Opens the window and runs frames until it is closed: by the OS (at once, no
-// question), by Viewport::close, or by the observer. Fails with a description
+// Opens the window and runs frames until it is closed by Viewport::close or by
+// the observer. The system's close request (WM_DELETE_WINDOW, WM_CLOSE, the
+// end of a session) only reaches the app (Viewport::take_close_request); X
+// errors and the end of a session are answered as src/platform/window_system.h
+// says. Fails with a description
 // when the window system, the window or the OpenGL context cannot be had.
 // An idle window draws nothing: frames follow input, resizes, drops and
 // exposes (and settle for a few frames after them), queued key events, held

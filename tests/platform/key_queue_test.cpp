@@ -16,6 +16,7 @@ std::string key_name(int code) {
         {key::Down, "Down"},        {key::Delete, "Del"},         {key::Equal, "="},
         {key::Backspace, "BS"},     {key::Enter, "Enter"},        {key::letter('A'), "A"},
         {key::letter('B'), "B"},    {key::letter('W'), "W"},      {key::letter('Z'), "Z"},
+        {key::letter('O'), "O"},
         {key::LeftControl, "LCtrl"}, {key::RightControl, "RCtrl"}, {key::LeftShift, "LShift"},
         {key::RightShift, "RShift"}, {key::LeftAlt, "LAlt"},       {key::RightAlt, "RAlt"},
         {key::LeftSuper, "LSuper"}, {key::RightSuper, "RSuper"}};
@@ -163,6 +164,26 @@ TEST(KeyEventQueueTest, KeyCodesOutsideTheTableAreIgnored) {
     EXPECT_FALSE(q.held(-1));
     EXPECT_FALSE(q.held(KeyEventQueue::KEY_COUNT));
     EXPECT_FALSE(q.any_held());
+}
+
+TEST(KeyEventQueueTest, DiscardDropsWhatWaitsAndLetsHeldKeysGoUp) {
+    // Ctrl+O opened a file dialog in the frame of the O; Ctrl+W twice came in
+    // before the dialog was gone. Their releases, and those of Ctrl and O, may
+    // never reach the window (the dialog had the focus).
+    KeyEventQueue q;
+    q.press(key::LeftControl);
+    q.press(key::letter('O'), {.ctrl = true});
+    EXPECT_EQ(describe(q.next_frame()), "+LCtrl +O ctrl");
+    for (int k = 0; k < 2; ++k) tap(q, key::letter('W'), {.ctrl = true});
+    q.character(U'w');
+    q.discard();
+    EXPECT_EQ(drain(q), std::vector<std::string>{"-O -LCtrl"});
+    EXPECT_FALSE(q.any_held());
+    // Later input passes as usual.
+    tap(q, key::letter('W'));
+    EXPECT_EQ(drain(q), (std::vector<std::string>{"+W", "-W"}));
+    q.discard();  // nothing held, nothing waiting
+    EXPECT_FALSE(q.pending());
 }
 
 }  // namespace

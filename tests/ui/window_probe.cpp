@@ -5,6 +5,7 @@
 // ROREVIVI_PROBE_CONTROLS ("|" between labels) were drawn ("at LABEL: X Y", the
 // centre in window pixels) are written to the file named by
 // ROREVIVI_TEXT_PROBE whenever one of them changed. Arguments as for rorevivi.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>

@@ -259,7 +259,9 @@ void app_update(ViewerApp& app) {
     PendingCommand pending;
     std::optional<SidebarAction> sidebar_action;
 
-    // 2. to 5. Keys and files, before anything is laid out.
+    // 2. to 5. Keys and files, before anything is laid out. The system's
+    // close request counts as the Exit command among them.
+    app.answer_system_close();
     run_shortcuts(app);
     if (!app.startup_paths.empty()) app.open_startup_paths();
     open_dropped_files(app);
@@ -304,6 +306,9 @@ void app_update(ViewerApp& app) {
 
     // 11. The command a menu item or toolbar button stored.
     if (pending) handle_command(app, *pending);
+
+    // For the end of a session, which the runner answers between frames.
+    app.report_unsaved_work();
 }
 
 std::unique_ptr<ViewerApp> create_app(const CreationContext& ctx, std::vector<std::string> startup_paths) {

@@ -33,6 +33,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <imgui.h>
@@ -62,11 +63,15 @@ public:
         out.swap(dropped);
         return out;
     }
+    bool take_close_request() override { return std::exchange(close_requested, false); }
+    void set_unsaved_work(bool unsaved) override { unsaved_work = unsaved; }
 
     std::size_t count(ViewportCall c) const;
 
     std::vector<ViewportCall> calls;
     std::vector<std::string> dropped;  // waiting for the next take_dropped_paths
+    bool close_requested = false;      // the system's close request, for the next take_close_request
+    bool unsaved_work = false;         // as the app last reported it
     bool maximized = false;
 };
 

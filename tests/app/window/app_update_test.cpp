@@ -410,6 +410,36 @@ TEST_F(FrameTest, ExitPromptDiscardAllClosesTheWindow) {
     EXPECT_EQ(ui.viewport().count(ViewportCall::Close), 1u);
 }
 
+TEST_F(FrameTest, SystemCloseRequestIsTheExitCommand) {
+    // Nothing to lose: the window closes at once.
+    add(false);
+    ui.frame();
+    EXPECT_FALSE(ui.viewport().unsaved_work);
+    ui.viewport().close_requested = true;
+    ui.frame();
+    EXPECT_EQ(ui.viewport().count(ViewportCall::Close), 1u);
+
+    // A modified trace: the unsaved-changes prompt asks, and Cancel keeps it all.
+    ui.viewport().calls.clear();
+    add(true);
+    ui.frame();
+    EXPECT_TRUE(ui.viewport().unsaved_work);
+    ui.viewport().close_requested = true;
+    ui.frames(2);
+    EXPECT_EQ(app().close_prompt, (ClosePrompt{CloseKind::Exit, 0}));
+    EXPECT_EQ(ui.viewport().count(ViewportCall::Close), 0u);
+    // A second request while the prompt is up changes nothing.
+    app().close_prompt = ClosePrompt{CloseKind::CloseTrace, 1};
+    ui.viewport().close_requested = true;
+    ui.frame();
+    EXPECT_EQ(app().close_prompt, (ClosePrompt{CloseKind::CloseTrace, 1}));
+    EXPECT_FALSE(ui.viewport().close_requested);
+    click("Cancel");
+    EXPECT_FALSE(app().close_prompt.has_value());
+    EXPECT_EQ(app().traces.size(), 2u);
+    EXPECT_EQ(ui.viewport().count(ViewportCall::Close), 0u);
+}
+
 // ---------------------------------------------------------------- panels
 
 TEST_F(FrameTest, PanelSizesFollowTheWindowWidth) {
