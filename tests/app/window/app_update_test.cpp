@@ -82,20 +82,20 @@ public:
 
 // ---------------------------------------------------------------- order of the frame
 
-TEST_F(FrameTest, ShortcutAndToolbarClickInOneFrameBothRunShortcutFirst) {
+TEST_F(FrameTest, ShortcutAndToolbarClickBetweenTwoFramesRunInTheirOrder) {
     add(true);
     const ImVec2 save = centre_of("Save");
-    ui.move(save);
-    ui.io().MouseDown[0] = true;
-    ui.frame();
+    ui.press_mouse(save);
     ASSERT_TRUE(t.dialogs->calls.empty());
-    // One frame: Ctrl+O goes down and the Save button is released.
+    // Both before the next frame: Ctrl+O goes down and the Save button is released.
     ui.keys().press(key::LeftControl, {.ctrl = true});
     ui.keys().press(key::letter('O'), {.ctrl = true});
-    ui.io().MouseDown[0] = false;
+    ui.keys().button(0, false);
     ui.frame();
-    // Open trace asked first (before the panels), then Save (a new trace goes
-    // through Save as) at the end of the same frame.
+    // Open trace asked first (before the panels, in the frame of the key)...
+    EXPECT_EQ(dialog_kinds(), (std::vector{DialogCall::Open}));
+    // ...then Save (a new trace goes through Save as) in the frame of the release.
+    ui.frame();
     EXPECT_EQ(dialog_kinds(), (std::vector{DialogCall::Open, DialogCall::Save}));
     EXPECT_EQ(t.dialogs->calls.at(0).title, "Open OTDR trace");
 }
