@@ -316,6 +316,8 @@ void app_update(ViewerApp& app) {
 
     // 11. The command a menu item or toolbar button stored.
     if (pending) handle_command(app, *pending);
+
+    keep_navigation_in_dialogs(app.is_modal_open() || ImGui::GetCurrentContext()->OpenPopupStack.Size > 0);
 }
 
 std::unique_ptr<ViewerApp> create_app(const CreationContext& ctx, std::vector<std::string> startup_paths) {
