@@ -212,14 +212,21 @@ void on_cursor_pos(GLFWwindow* window, double x, double y) {
     }
 }
 
+// A pointer that comes in without moving (the window opened or uncovered
+// under it) is where the window system says.
 void on_cursor_enter(GLFWwindow* window, int entered) {
-    if (WindowState* s = state_of(window)) {
-        if (!entered) {
-            s->keys.pointer_left();
-            s->frame->take_move(-1, -1);  // no edge under the pointer
-        }
-        woken(*s);
+    WindowState* s = state_of(window);
+    if (s == nullptr) return;
+    if (entered) {
+        double x = 0;
+        double y = 0;
+        glfwGetCursorPos(window, &x, &y);
+        on_cursor_pos(window, x, y);
+        return;
     }
+    s->keys.pointer_left();
+    s->frame->take_move(-1, -1);  // no edge under the pointer
+    woken(*s);
 }
 
 void on_focus(GLFWwindow* window, int focused) {
