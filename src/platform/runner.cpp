@@ -23,6 +23,7 @@
 #include "src/platform/native_dialog.h"
 #include "src/platform/spawn.h"
 #include "src/platform/window_system.h"
+#include "src/platform/window_frame.h"
 
 namespace rv {
 
@@ -42,24 +43,26 @@ std::string describe(const char* what) {
 
 class GlfwViewport : public Viewport {
 public:
-    explicit GlfwViewport(GLFWwindow* w) : window_(w) {}
+    GlfwViewport(GLFWwindow* w, WindowFrame& frame, KeyEventQueue& input) : window_(w), frame_(frame), input_(input) {}
 
     // The loop ends after this frame. GLFW's own close flag is not used: it is
     // the system's request, which only the app answers.
     void close() override { closed_ = true; }
     bool closed() const { return closed_; }
 
-    // GLFW 3.3 has no native window move; the window follows the pointer
-    // from here until the left button is released (see follow_drag).
+    // The window follows the pointer from here until the left button is
+    // released, anchored where the button went down: the press stays under
+    // the pointer however far it moved before the drag was asked for.
     void start_drag() override {
         if (glfwGetWindowAttrib(window_, GLFW_MAXIMIZED)) return;
+        if (frame_.system_move(press_x_, press_y_)) {
+            input_.button(0, false);  // the system's move loop took the release
+            return;
+        }
         dragging_ = true;
         glfwGetWindowPos(window_, &drag_window_x_, &drag_window_y_);
-        double cx = 0;
-        double cy = 0;
-        glfwGetCursorPos(window_, &cx, &cy);
-        drag_screen_x_ = drag_window_x_ + cx;
-        drag_screen_y_ = drag_window_y_ + cy;
+        drag_screen_x_ = drag_window_x_ + press_x_;
+        drag_screen_y_ = drag_window_y_ + press_y_;
     }
 
     void toggle_maximize() override {
@@ -91,9 +94,19 @@ public:
         for (int i = 0; i < count; ++i) dropped_.emplace_back(paths[i]);
     }
 
+    // Where the left button went down in the frame being handed out, in the
+    // window's coordinates: the anchor of a drag that starts from it.
+    void note_input(const KeyFrame& frame) {
+        if (frame.buttons[0] && !left_down_ && frame.pointer) {
+            press_x_ = frame.pointer->x;
+            press_y_ = frame.pointer->y;
+        }
+        left_down_ = frame.buttons[0];
+    }
+
     void follow_drag() {
         if (!dragging_) return;
-        if (glfwGetMouseButton(window_, GLFW_MOUSE_BUTTON_LEFT) != GLFW_PRESS) {
+        if (!input_.button_held(0)) {
             dragging_ = false;
             return;
         }
@@ -105,18 +118,23 @@ public:
         glfwGetCursorPos(window_, &cx, &cy);
         const double sx = wx + cx;
         const double sy = wy + cy;
-        const int nx = drag_window_x_ + static_cast<int>(sx - drag_screen_x_);
-        const int ny = drag_window_y_ + static_cast<int>(sy - drag_screen_y_);
+        const int nx = drag_window_x_ + static_cast<int>(std::lround(sx - drag_screen_x_));
+        const int ny = drag_window_y_ + static_cast<int>(std::lround(sy - drag_screen_y_));
         if (nx != wx || ny != wy) glfwSetWindowPos(window_, nx, ny);
     }
 
 private:
     GLFWwindow* window_;
+    WindowFrame& frame_;
+    KeyEventQueue& input_;
     std::vector<std::string> dropped_;
     bool closed_ = false;
     bool close_requested_ = false;
     bool unsaved_ = false;
     bool dragging_ = false;
+    bool left_down_ = false;
+    double press_x_ = 0;
+    double press_y_ = 0;
     int drag_window_x_ = 0;
     int drag_window_y_ = 0;
     double drag_screen_x_ = 0;
@@ -126,7 +144,8 @@ private:
 // What the window's callbacks reach through the GLFW user pointer.
 struct WindowState {
     GlfwViewport* viewport = nullptr;
-    KeyEventQueue keys;
+    WindowFrame* frame = nullptr;
+    KeyEventQueue keys;  // keys, characters, pointer buttons, wheel and moves, in order
     FramePacer pacer;
     double last_input = 0;  // the time of the last event
     bool dropping_input = false;  // taking what waited for the window while a native dialog was up
@@ -161,21 +180,27 @@ void on_drop(GLFWwindow* window, int count, const char** paths) {
     woken(window);
 }
 
-// Keys go to the queue, not straight into the toolkit's key state, so that a
-// tap shorter than a frame is not lost; auto-repeats are the toolkit's own.
+KeyModifiers modifiers_of(int mods) {
+    return KeyModifiers{(mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0, (mods & GLFW_MOD_ALT) != 0,
+                        (mods & GLFW_MOD_SUPER) != 0};
+}
+
+// Input goes to the queue, not straight into the toolkit's state, so that a
+// tap shorter than a frame is not lost and a click does not overtake keys
+// typed before it. A system repeat is a press again.
 void on_key(GLFWwindow* window, int key, int, int action, int mods) {
     WindowState* s = state_of(window);
     if (s == nullptr || input_dropped(*s)) return;
     if (action == GLFW_PRESS) {
-        s->keys.press(key, KeyModifiers{(mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0,
-                                        (mods & GLFW_MOD_ALT) != 0, (mods & GLFW_MOD_SUPER) != 0});
+        s->keys.press(key, modifiers_of(mods));
+    } else if (action == GLFW_REPEAT) {
+        s->keys.repeat(key, modifiers_of(mods));
     } else if (action == GLFW_RELEASE) {
         s->keys.release(key);
     }
     woken(*s);
 }
 
-// Characters travel in the same queue, so they keep their place among the keys.
 void on_char(GLFWwindow* window, unsigned int c) {
     if (WindowState* s = state_of(window); s != nullptr && !input_dropped(*s)) {
         s->keys.character(static_cast<char32_t>(c));
@@ -183,16 +208,52 @@ void on_char(GLFWwindow* window, unsigned int c) {
     }
 }
 
-void on_mouse_button(GLFWwindow* window, int button, int action, int mods) {
-    if (WindowState* s = state_of(window); s == nullptr || input_dropped(*s)) return;
-    ImGui_ImplGlfw_MouseButtonCallback(window, button, action, mods);
-    woken(window);
+// A left press on the window's edge resizes it: the program sees neither
+// the press nor its release.
+void on_mouse_button(GLFWwindow* window, int button, int action, int) {
+    WindowState* s = state_of(window);
+    if (s == nullptr || input_dropped(*s)) return;
+    const bool down = action == GLFW_PRESS;
+    bool taken = false;
+    if (button == GLFW_MOUSE_BUTTON_LEFT) {
+        double x = 0;
+        double y = 0;
+        glfwGetCursorPos(window, &x, &y);
+        taken = down ? s->frame->take_press(x, y) : s->frame->take_release();
+    }
+    if (!taken) s->keys.button(button, down);
+    woken(*s);
 }
 
 void on_scroll(GLFWwindow* window, double x, double y) {
-    if (WindowState* s = state_of(window); s == nullptr || input_dropped(*s)) return;
-    ImGui_ImplGlfw_ScrollCallback(window, x, y);
-    woken(window);
+    if (WindowState* s = state_of(window); s != nullptr && !input_dropped(*s)) {
+        s->keys.wheel(static_cast<float>(x), static_cast<float>(y));
+        woken(*s);
+    }
+}
+
+void on_cursor_pos(GLFWwindow* window, double x, double y) {
+    if (WindowState* s = state_of(window)) {
+        if (!s->frame->take_move(x, y)) s->keys.pointer_moved(static_cast<float>(x), static_cast<float>(y));
+        woken(*s);
+    }
+}
+
+// A pointer that comes in without moving (the window opened or uncovered
+// under it) is where the window system says.
+void on_cursor_enter(GLFWwindow* window, int entered) {
+    WindowState* s = state_of(window);
+    if (s == nullptr) return;
+    if (entered) {
+        double x = 0;
+        double y = 0;
+        glfwGetCursorPos(window, &x, &y);
+        on_cursor_pos(window, x, y);
+        return;
+    }
+    s->keys.pointer_left();
+    s->frame->take_move(-1, -1);  // no edge under the pointer
+    woken(*s);
 }
 
 void on_focus(GLFWwindow* window, int focused) {
@@ -200,13 +261,6 @@ void on_focus(GLFWwindow* window, int focused) {
     woken(window);
 }
 
-void on_cursor_enter(GLFWwindow* window, int entered) {
-    ImGui_ImplGlfw_CursorEnterCallback(window, entered);
-    woken(window);
-}
-
-// The pointer position is read at each frame; its moves only have to wake the loop.
-void on_cursor_pos(GLFWwindow* window, double, double) { woken(window); }
 void on_size(GLFWwindow* window, int, int) { woken(window); }
 void on_refresh(GLFWwindow* window) { woken(window); }
 void on_flag(GLFWwindow* window, int) { woken(window); }
@@ -238,13 +292,6 @@ void drop_dialog_input(WindowState& s) {
     s.dropping_input = false;
     s.keys.discard();
     woken(s);
-}
-
-bool pointer_button_held(GLFWwindow* window) {
-    for (int b = 0; b <= GLFW_MOUSE_BUTTON_LAST; ++b) {
-        if (glfwGetMouseButton(window, b) == GLFW_PRESS) return true;
-    }
-    return false;
 }
 
 // The text caret blinks for this long after the last event and then stays
@@ -291,6 +338,14 @@ std::uint64_t picture_digest(const ImDrawData& d) {
     return h;
 }
 
+// The next frame of queued input into the toolkit, over what the backend's
+// NewFrame read of the pointer.
+void feed_input(WindowState& state, ImGuiIO& io) {
+    const KeyFrame input = state.keys.next_frame();
+    feed_key_frame(input, io);
+    state.viewport->note_input(input);
+}
+
 }  // namespace
 
 Status run_window(const WindowOptions& options, const AppCreator& creator, const FrameObserver& observer) {
@@ -315,9 +370,11 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
 
-    GlfwViewport viewport(window);
     WindowState state;
+    WindowFrame window_frame(window, options.min_width, options.min_height);
+    GlfwViewport viewport(window, window_frame, state.keys);
     state.viewport = &viewport;
+    state.frame = &window_frame;
     glfwSetWindowUserPointer(window, &state);
     guard_window_system(window, SessionAnswers{[&viewport] { return viewport.unsaved_work(); },
                                                [window] {
@@ -331,6 +388,7 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     io.IniFilename = nullptr;  // the runner keeps no state of the program's
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // the window frame shows the shapes
     // The backend's callbacks are ours to call: keys and characters go through the queue.
     ImGui_ImplGlfw_InitForOpenGL(window, false);
     install_callbacks(window, options.accept_drops);
@@ -341,8 +399,9 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
         std::optional<double> caret_at;
         auto pending = [&] {
             PendingWork p;
-            p.keys_queued = state.keys.pending();
-            p.held = state.keys.any_held() || pointer_button_held(window) || viewport.dragging();
+            p.input_queued = state.keys.pending();
+            p.held = state.keys.any_held() || state.keys.any_button_held();
+            p.following = viewport.dragging() || window_frame.resizing();
             const ChildState children = uncollected_children();
             p.children_running = children == ChildState::Running;
             p.child_ended = children == ChildState::Ended;
@@ -361,13 +420,15 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
             const double now = glfwGetTime();
             if (!state.pacer.frame_due(pending(), now)) continue;
             viewport.follow_drag();
-            feed_key_frame(state.keys.next_frame(), io);
+            window_frame.follow();
             io.ConfigInputTextCursorBlink = now < state.last_input + CARET_BLINK_SECONDS;
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplGlfw_NewFrame();
+            feed_input(state, io);
             ImGui::NewFrame();
             if (frame) frame();
             ImGui::Render();
+            window_frame.show_shape(ImGui::GetMouseCursor());
             caret_at = caret_change_at(now, state.last_input + CARET_BLINK_SECONDS);
             int fb_w = 0;
             int fb_h = 0;

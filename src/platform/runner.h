@@ -36,11 +36,14 @@ using FrameObserver = std::function<bool(int framebuffer_width, int framebuffer_
 // says. Fails with a description
 // when the window system, the window or the OpenGL context cannot be had.
 // An idle window draws nothing: frames follow input, resizes, drops and
-// exposes (and settle for a few frames after them), queued key events, held
-// keys or pointer buttons, a window drag, the text caret's blink and the end
-// of a started program, which the app collects in its frame. With an observer
-// every frame is drawn without pause. Every key press reaches a frame of its
-// own in which it is newly down (src/platform/key_queue.h).
+// exposes (and settle for a few frames after them), queued input events, a
+// held key or pointer button while the picture still changes, a window drag or
+// resize, the text caret's blink and the end of a started program, which the
+// app collects in its frame. With an observer every frame is drawn without
+// pause. Keys, characters, pointer buttons, the wheel and pointer moves reach
+// the toolkit in the order given, every key press and system repeat in a frame
+// of its own in which it is newly down (src/platform/key_queue.h). A band along
+// the window's edges resizes it (src/platform/window_frame.h).
 Status run_window(const WindowOptions& options, const AppCreator& creator, const FrameObserver& observer = {});
 
 }  // namespace rv

@@ -53,7 +53,10 @@ struct FieldSettings {
 // stores 1e4). Text that is not a number of the field's kind (typed_decimal,
 // typed_integer) leaves the value as it was, and the field shows it again;
 // Escape drops the typed text. A number is held to the range (or not taken,
-// with refuse_outside_range). A value is
+// with refuse_outside_range). Text not taken
+// as it stands (not a number, not whole in an integer field, or held to the
+// range) draws the box's outline in `danger` until the field is edited again,
+// and leaves a message for take_field_refusal. A value is
 // changed only by the user: one that arrives outside the range is shown as it
 // is until edited. The value is never -0, and a zero is never shown as "-0.0".
 // `enabled` false greys the row and leaves the value untouched.
@@ -74,6 +77,17 @@ Response labelled_field_row(const Palette& palette, std::string_view label, std:
 Response labelled_field_row(const Palette& palette, std::string_view label, std::int32_t& value,
                             float width, const FieldSettings& settings, float gap = 5,
                             bool enabled = true);
+
+// The message of the last typed text a field did not take as it stands, once:
+//   {label}: "{text}" is not a number in {min} … {max}   (no range: "is not a number")
+//   {label}: "{text}" is not a whole number              (an integer field)
+//   {label}: "{text}" is not in {min} … {max}, set to {value}
+// The label is the row's id without any "##" part. None when there is none new.
+std::optional<std::string> take_field_refusal();
+
+// A field was a text input when it was drawn in this frame (a key of this
+// frame went to it: Escape ended its typing, and closes nothing else).
+bool number_typed_this_frame();
 
 // The minimum width of the drag field in a row of `width`: max(width - 18 - 28,
 // 24) with a unit, max(width - 18, 24) without.

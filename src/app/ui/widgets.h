@@ -229,6 +229,8 @@ public:
     FramedRegion& operator=(const FramedRegion&) = delete;
     // Width available inside the margins.
     float inner_width() const { return inner_width_; }
+    // The outline drawn when the region closes (none: no outline).
+    void set_stroke(std::optional<Rgba> stroke) { stroke_ = stroke; }
     ImVec2 origin() const { return origin_; }
 
 private:

@@ -83,20 +83,20 @@ public:
 
 // ---------------------------------------------------------------- order of the frame
 
-TEST_F(FrameTest, ShortcutAndToolbarClickInOneFrameBothRunShortcutFirst) {
+TEST_F(FrameTest, ShortcutAndToolbarClickBetweenTwoFramesRunInTheirOrder) {
     add(true);
     const ImVec2 save = centre_of("Save");
-    ui.move(save);
-    ui.io().MouseDown[0] = true;
-    ui.frame();
+    ui.press_mouse(save);
     ASSERT_TRUE(t.dialogs->calls.empty());
-    // One frame: Ctrl+O goes down and the Save button is released.
+    // Both before the next frame: Ctrl+O goes down and the Save button is released.
     ui.keys().press(key::LeftControl, {.ctrl = true});
     ui.keys().press(key::letter('O'), {.ctrl = true});
-    ui.io().MouseDown[0] = false;
+    ui.keys().button(0, false);
     ui.frame();
-    // Open trace asked first (before the panels), then Save (a new trace goes
-    // through Save as) at the end of the same frame.
+    // Open trace asked first (before the panels, in the frame of the key)...
+    EXPECT_EQ(dialog_kinds(), (std::vector{DialogCall::Open}));
+    // ...then Save (a new trace goes through Save as) in the frame of the release.
+    ui.frame();
     EXPECT_EQ(dialog_kinds(), (std::vector{DialogCall::Open, DialogCall::Save}));
     EXPECT_EQ(t.dialogs->calls.at(0).title, "Open OTDR trace");
 }
@@ -215,6 +215,95 @@ TEST_F(FrameTest, EventTableKeysWaitWhileADialogIsOpen) {
     EXPECT_EQ(app().selected_event, 1u);
     ui.press(key::Delete);
     EXPECT_EQ(app().traces[0].events.size(), 1u);
+}
+
+// A trace with `n` events (start, splices, end), as opened from a file.
+void add_with_events(ViewerApp& app, std::size_t n) {
+    Trace tr = app_test::sample_trace(200);
+    std::vector<TraceEvent> events(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        events[k].kind = k == 0 ? EventKind::Start : (k + 1 == n ? EventKind::End : EventKind::Splice);
+        events[k].sample_index = static_cast<std::uint32_t>(k * 20);
+    }
+    tr.events = std::move(events);
+    app_test::add_opened(app, std::move(tr), DocumentOrigin::Foreign);
+}
+
+TEST_F(FrameTest, EachSystemRepeatOfAHeldKeyActsAsAPress) {
+    add_with_events(app(), 10);
+    // Down held while the system repeats it four times: five rows.
+    ui.key_down(key::Down);
+    EXPECT_EQ(app().selected_event, 0u);
+    for (int k = 0; k < 4; ++k) ui.keys().repeat(key::Down);
+    ui.run_queued();
+    EXPECT_EQ(app().selected_event, 4u);
+    ui.frames(10);  // held without repeats: no more
+    EXPECT_EQ(app().selected_event, 4u);
+    ui.key_up(key::Down);
+    // Six quick taps, each shorter than a frame, still count six.
+    for (int k = 0; k < 6; ++k) {
+        ui.keys().press(key::Up);
+        ui.keys().release(key::Up);
+    }
+    ui.run_queued();
+    EXPECT_EQ(app().selected_event, 0u);
+    // A held Delete deletes the selected event, and its repeats then find none
+    // selected; a held "=" zooms once per repeat.
+    app().selected_event = 1;
+    ui.key_down(key::Delete);
+    EXPECT_EQ(app().status, "Event deleted.");
+    ui.keys().repeat(key::Delete);
+    ui.run_queued();
+    ui.key_up(key::Delete);
+    EXPECT_EQ(app().traces[0].events.size(), 9u);
+    EXPECT_EQ(app().status, "Select an event in the table first.");
+    const double whole = app().view.x1 - app().view.x0;
+    ui.key_down(key::Equal);
+    ui.keys().repeat(key::Equal);
+    ui.run_queued();
+    ui.key_up(key::Equal);
+    EXPECT_NEAR(app().view.x1 - app().view.x0, whole / 1.5 / 1.5, 1e-12);
+}
+
+TEST_F(FrameTest, HeldCtrlZUndoesOncePerRepeat) {
+    add_with_events(app(), 6);
+    for (const std::size_t e : {1u, 1u, 1u}) {
+        app().selected_event = e;
+        ui.press(key::Delete);
+    }
+    ASSERT_EQ(app().traces[0].events.size(), 3u);
+    ui.keys().press(key::LeftControl, {.ctrl = true});
+    ui.keys().press(key::letter('Z'), {.ctrl = true});
+    ui.keys().repeat(key::letter('Z'), {.ctrl = true});
+    ui.run_queued();
+    EXPECT_EQ(app().traces[0].events.size(), 5u);
+    ui.keys().repeat(key::letter('Z'), {.ctrl = true});
+    ui.keys().release(key::letter('Z'));
+    ui.keys().release(key::LeftControl);
+    ui.run_queued();
+    EXPECT_EQ(app().traces[0].events.size(), 6u);
+}
+
+TEST_F(FrameTest, ArrowsInTheMainWindowDrawNoFocusFrameButTabDoesInADialog) {
+    add_with_events(app(), 6);
+    click("Table");  // a control of the main window holds the focus
+    ui.frames(2);
+    for (int k = 0; k < 3; ++k) ui.press(key::Down);
+    ui.press(key::Tab);
+    ui.frames(2);
+    EXPECT_FALSE(ui.io().NavVisible);
+    EXPECT_TRUE(GImGui->NavDisableHighlight);
+    EXPECT_EQ(app().selected_event, 2u);  // the arrows were the table's
+    EXPECT_EQ(ui.io().ConfigFlags & ImGuiConfigFlags_NavEnableKeyboard, 0);
+    // Inside a dialog Tab and the arrows move between the controls.
+    app().about_open = true;
+    ui.frames(3);
+    EXPECT_NE(ui.io().ConfigFlags & ImGuiConfigFlags_NavEnableKeyboard, 0);
+    ui.press(key::Escape);
+    ui.frames(2);
+    ASSERT_FALSE(app().about_open);
+    EXPECT_FALSE(ui.io().NavVisible);
+    EXPECT_TRUE(GImGui->NavDisableHighlight);
 }
 
 // ---------------------------------------------------------------- dialog keys and answers
