@@ -43,9 +43,13 @@ void guard_window_system(GLFWwindow* window, SessionAnswers answers) {
 
 void release_window_system(GLFWwindow* window) {
     const HWND handle = glfwGetWin32Window(window);
-    if (handle != nullptr && g_glfw_procedure != nullptr)
+    // Unhooked only while ours is the outermost procedure: under a later
+    // subclass it stays in the chain, passing everything on.
+    if (handle != nullptr && g_glfw_procedure != nullptr &&
+        ::GetWindowLongPtrW(handle, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&session_procedure)) {
         ::SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_glfw_procedure));
-    g_glfw_procedure = nullptr;
+        g_glfw_procedure = nullptr;
+    }
     g_answers = {};
     set_native_dialog_owner(nullptr);
 }
