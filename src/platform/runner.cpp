@@ -17,6 +17,7 @@
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
+#include "src/platform/display_scale.h"
 #include "src/platform/frame_pacing.h"
 #include "src/platform/key_feed.h"
 #include "src/platform/key_queue.h"
@@ -113,6 +114,7 @@ private:
 // What the window's callbacks reach through the GLFW user pointer.
 struct WindowState {
     GlfwViewport* viewport = nullptr;
+    WindowScale* scale = nullptr;
     KeyEventQueue keys;
     FramePacer pacer;
     double last_input = 0;  // the time of the last event
@@ -182,6 +184,12 @@ void on_size(GLFWwindow* window, int, int) { woken(window); }
 void on_refresh(GLFWwindow* window) { woken(window); }
 void on_flag(GLFWwindow* window, int) { woken(window); }
 
+// The window moved to a monitor of another scale (or the system's changed).
+void on_content_scale(GLFWwindow* window, float x, float) {
+    if (WindowState* s = state_of(window)) s->scale->changed(x);
+    woken(window);
+}
+
 void install_callbacks(GLFWwindow* window, bool accept_drops) {
     glfwSetKeyCallback(window, on_key);
     glfwSetCharCallback(window, on_char);
@@ -196,6 +204,7 @@ void install_callbacks(GLFWwindow* window, bool accept_drops) {
     glfwSetWindowRefreshCallback(window, on_refresh);
     glfwSetWindowIconifyCallback(window, on_flag);
     glfwSetWindowMaximizeCallback(window, on_flag);
+    glfwSetWindowContentScaleCallback(window, on_content_scale);
     if (accept_drops) glfwSetDropCallback(window, on_drop);
 }
 
@@ -264,19 +273,22 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     glfwWindowHint(GLFW_DECORATED, options.decorated ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_name.c_str());
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_name.c_str());
-    GLFWwindow* window = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+    const ImVec2 size = prepare_window_size(options.width, options.height, options.content_scale);
+    GLFWwindow* window = glfwCreateWindow(static_cast<int>(size.x), static_cast<int>(size.y), options.title.c_str(),
+                                          nullptr, nullptr);
     if (window == nullptr) {
         Status failure = fail(describe("cannot create the window with an OpenGL 3.3 context"));
         glfwTerminate();
         return failure;
     }
-    glfwSetWindowSizeLimits(window, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
+    WindowScale scale(window, options.content_scale, options.min_width, options.min_height);
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
 
     GlfwViewport viewport(window);
     WindowState state;
     state.viewport = &viewport;
+    state.scale = &scale;
     glfwSetWindowUserPointer(window, &state);
 
     IMGUI_CHECKVERSION();
@@ -318,8 +330,10 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
             viewport.follow_drag();
             feed_key_frame(state.keys.next_frame(), io);
             io.ConfigInputTextCursorBlink = now < state.last_input + CARET_BLINK_SECONDS;
+            scale.prepare_frame(io);
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplGlfw_NewFrame();
+            scale.apply_to_frame(io);
             ImGui::NewFrame();
             if (frame) frame();
             ImGui::Render();

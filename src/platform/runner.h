@@ -18,6 +18,9 @@ struct WindowOptions {
     int min_height = 560;
     bool decorated = false;   // the program draws its own title bar
     bool accept_drops = true; // dropped paths reach Viewport::take_dropped_paths
+    // Device pixels per point: 0 follows the monitor's scale (and the window
+    // to other monitors); above 0 fixes it (tools that take pictures).
+    float content_scale = 0;
 };
 
 // One frame of the application: called between ImGui::NewFrame and ImGui::Render.
@@ -37,7 +40,9 @@ using FrameObserver = std::function<bool(int framebuffer_width, int framebuffer_
 // keys or pointer buttons, a window drag, the text caret's blink and the end
 // of a started program, which the app collects in its frame. With an observer
 // every frame is drawn without pause. Every key press reaches a frame of its
-// own in which it is newly down (src/platform/key_queue.h).
+// own in which it is newly down (src/platform/key_queue.h). Sizes are in
+// points; the window has the content scale's pixels per point
+// (src/platform/display_scale.h).
 Status run_window(const WindowOptions& options, const AppCreator& creator, const FrameObserver& observer = {});
 
 }  // namespace rv

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "src/app/ui/device_pixels.h"
+
 namespace rv {
 
 namespace {
@@ -127,6 +129,7 @@ ImVec2 icon_point(ImVec2 min, ImVec2 max, ImVec2 grid) {
 void paint_icon(ImDrawList* painter, ImVec2 min, ImVec2 max, IconKind kind, ImU32 colour,
                 float stroke) {
     if (painter == nullptr) return;
+    const DeviceFringe fringe(painter);
     const float w = max.x - min.x;
     std::vector<ImVec2> mapped;
     for (const IconShape& shape : icon_shapes(kind)) {

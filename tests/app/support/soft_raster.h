@@ -25,7 +25,8 @@ struct Picture {
     Rgba at(int x, int y) const;
 };
 
-// The whole display of the current context after its last Render, on `clear`.
+// The whole display of the current context after its last Render, on `clear`,
+// in device pixels (the display size times its framebuffer scale).
 Picture rasterize_last_frame(Rgba clear);
 
 // How far `c` lies from `from` towards `to`, 0 (at `from`) to 1 (at `to`) or
