@@ -2,7 +2,7 @@
 // (scripts/check_window): after every frame the title text, the status text,
 // the open traces, whether a dialog is open and where the controls named in
 // ROREVIVI_PROBE_CONTROLS ("|" between labels) were drawn ("at LABEL: X Y", the
-// centre in window pixels) are written to the file named by
+// centre in points: window pixels divided by the display scale) are written to the file named by
 // ROREVIVI_TEXT_PROBE whenever one of them changed. Arguments as for rorevivi.
 #include <cmath>
 #include <cstdlib>
