@@ -152,4 +152,14 @@ void paint_icon(ImDrawList* painter, ImVec2 min, ImVec2 max, IconKind kind, ImU3
     }
 }
 
+void paint_mark(ImDrawList* painter, ImVec2 min, float side, ImU32 fill, ImU32 glyph) {
+    if (painter == nullptr) return;
+    const float k = side / 18.0f;
+    const ImVec2 max(min.x + side, min.y + side);
+    painter->AddRectFilled(min, max, fill, 4.0f * k);
+    const float inset = 3.5f * k;
+    paint_icon(painter, ImVec2(min.x + inset, min.y + inset), ImVec2(max.x - inset, max.y - inset), IconKind::Logo,
+               glyph, 1.8f * k);
+}
+
 }  // namespace rv
