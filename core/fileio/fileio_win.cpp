@@ -40,7 +40,7 @@ struct Handle {
 }  // namespace
 
 Result<std::vector<std::uint8_t>> read_file(const std::string& path) {
-    const std::wstring wide = win32::to_wide(path);
+    const std::wstring wide = win32::system_path(path);
     // Opening a folder fails with "access denied"; say what it is instead.
     if (is_folder(attributes_of(wide))) return fail(std::strerror(EISDIR));
     Handle file{::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -124,7 +124,7 @@ Result<std::pair<std::wstring, HANDLE>> create_temporary_beside(const std::wstri
 }  // namespace
 
 Status write_file_atomic(const std::string& requested, std::span<const std::uint8_t> data) {
-    const std::wstring path = write_target(win32::to_wide(requested));
+    const std::wstring path = write_target(win32::system_path(requested));
     // A folder in the target's place is not replaced, and neither is a file
     // marked read-only (Windows refuses to move over one; Wine does not).
     const DWORD attributes = attributes_of(path);
@@ -162,7 +162,7 @@ Status write_file_atomic(const std::string& requested, std::span<const std::uint
     return {};
 }
 
-std::size_t file_name_limit(const std::string& folder) { return name_limit(win32::to_wide(folder)); }
+std::size_t file_name_limit(const std::string& folder) { return name_limit(win32::system_path(folder)); }
 
 Status write_file_atomic(const std::string& path, const std::string& text) {
     return write_file_atomic(
