@@ -43,8 +43,12 @@ void apply_display_metrics(ImGuiIO& io, const DisplayMetrics& metrics) {
 
 bool FontScale::apply(ImFontAtlas& atlas, ImGuiIO& io, float scale) {
     scale = usable_scale(scale);
-    const bool registered_anew = base_.size() != static_cast<std::size_t>(atlas.ConfigData.Size) ||
-                                 (!base_.empty() && base_.front().config != &atlas.ConfigData[0]);
+    // Fonts registered since the last call hold sizes in points, not the scaled ones.
+    bool registered_anew = base_.size() != static_cast<std::size_t>(atlas.ConfigData.Size);
+    for (int i = 0; i < atlas.ConfigData.Size && !registered_anew; ++i) {
+        const Base& b = base_[static_cast<std::size_t>(i)];
+        registered_anew = b.config != &atlas.ConfigData[i] || atlas.ConfigData[i].SizePixels != b.size * scale_;
+    }
     if (registered_anew) {
         base_.clear();
         for (const ImFontConfig& c : atlas.ConfigData) {
@@ -54,12 +58,13 @@ bool FontScale::apply(ImFontAtlas& atlas, ImGuiIO& io, float scale) {
         scale_ = 1.0f;
     }
     if (scale == scale_ || atlas.ConfigData.Size == 0) return false;
-    // Every length the builder reads is in pixels of the raster.
+    // Every length the builder reads is in pixels of the raster; the glyphs'
+    // offset stays whole pixels, as the fonts set it.
     for (int i = 0; i < atlas.ConfigData.Size; ++i) {
         ImFontConfig& c = atlas.ConfigData[i];
         const Base& b = base_[static_cast<std::size_t>(i)];
         c.SizePixels = b.size * scale;
-        c.GlyphOffset = ImVec2(b.offset.x * scale, b.offset.y * scale);
+        c.GlyphOffset = ImVec2(std::round(b.offset.x * scale), std::round(b.offset.y * scale));
         c.GlyphExtraSpacing = ImVec2(b.spacing.x * scale, b.spacing.y * scale);
         c.GlyphMinAdvanceX = b.min_advance * scale;
         c.GlyphMaxAdvanceX = b.max_advance * scale;
@@ -70,6 +75,49 @@ bool FontScale::apply(ImFontAtlas& atlas, ImGuiIO& io, float scale) {
     io.FontGlobalScale = 1.0f / scale;
     scale_ = scale;
     return true;
+}
+
+namespace {
+
+// The atlas's texture coordinates that shapes are drawn with.
+struct ShapeTexels {
+    ImVec2 white;
+    ImVec2 lines_min{1, 1};
+    ImVec2 lines_max{0, 0};
+
+    explicit ShapeTexels(const ImFontAtlas& atlas) : white(atlas.TexUvWhitePixel) {
+        if (atlas.PackIdLines < 0 || atlas.PackIdLines >= atlas.CustomRects.Size) return;
+        const ImFontAtlasCustomRect& r = atlas.CustomRects[atlas.PackIdLines];
+        lines_min = ImVec2(r.X * atlas.TexUvScale.x, r.Y * atlas.TexUvScale.y);
+        lines_max = ImVec2((r.X + r.Width) * atlas.TexUvScale.x, (r.Y + r.Height) * atlas.TexUvScale.y);
+    }
+    bool of_shape(ImVec2 uv) const {
+        if (uv.x == white.x && uv.y == white.y) return true;
+        return uv.x >= lines_min.x && uv.x <= lines_max.x && uv.y >= lines_min.y && uv.y <= lines_max.y;
+    }
+};
+
+}  // namespace
+
+void snap_glyphs_to_pixels(ImDrawData& frame, const ImFontAtlas& atlas, float scale) {
+    scale = usable_scale(scale);
+    if (scale == 1.0f) return;
+    const ShapeTexels shapes(atlas);
+    auto snap = [scale](float v) { return std::round(v * scale) / scale - v; };
+    for (int l = 0; l < frame.CmdListsCount; ++l) {
+        ImVector<ImDrawVert>& v = frame.CmdLists[l]->VtxBuffer;
+        // A glyph is one quad of four vertices in a row; a shape's vertices
+        // all take the shape texels.
+        for (int i = 0; i + 3 < v.Size;) {
+            if (shapes.of_shape(v[i].uv)) {
+                ++i;
+                continue;
+            }
+            const ImVec2 d(snap(v[i].pos.x), snap(v[i].pos.y));
+            for (int k = i; k < i + 4; ++k) v[k].pos = ImVec2(v[k].pos.x + d.x, v[k].pos.y + d.y);
+            i += 4;
+        }
+    }
 }
 
 ImVec2 prepare_window_size(int width, int height, float fixed) {
@@ -115,6 +163,10 @@ void WindowScale::prepare_frame(ImGuiIO& io) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
+}
+
+void WindowScale::finish_frame(ImDrawData& frame, const ImGuiIO& io) const {
+    snap_glyphs_to_pixels(frame, *io.Fonts, scale_);
 }
 
 void WindowScale::apply_to_frame(ImGuiIO& io) const {

@@ -58,6 +58,14 @@ private:
     float scale_ = 1;
 };
 
+// Moves every glyph of the frame's text onto whole device pixels. The toolkit
+// places text on whole points, which at a scale of 1.5 puts every other line
+// half a device pixel off and blurs it. Glyphs are told from shapes by their
+// texture coordinates: shapes take the atlas's white pixel or its baked lines.
+// Each glyph moves as a whole, by less than half a device pixel; at scale 1
+// nothing is touched.
+void snap_glyphs_to_pixels(ImDrawData& frame, const ImFontAtlas& atlas, float scale);
+
 // Asks for the window to be created at `width` x `height` points: returns
 // the size to create it with in screen units. With a fixed scale that is the
 // size times the scale; otherwise the size in points, which GLFW scales to
@@ -80,6 +88,8 @@ public:
     void prepare_frame(ImGuiIO& io);
     // After the backends' NewFrame.
     void apply_to_frame(ImGuiIO& io) const;
+    // After Render, before the renderer draws the frame.
+    void finish_frame(ImDrawData& frame, const ImGuiIO& io) const;
 
 private:
     void set_limits();

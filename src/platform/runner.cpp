@@ -337,6 +337,7 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
             ImGui::NewFrame();
             if (frame) frame();
             ImGui::Render();
+            scale.finish_frame(*ImGui::GetDrawData(), io);
             caret_at = caret_change_at(now, state.last_input + CARET_BLINK_SECONDS);
             int fb_w = 0;
             int fb_h = 0;

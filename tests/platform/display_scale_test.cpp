@@ -5,8 +5,10 @@
 #include <cfloat>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <imgui_freetype.h>
 
 namespace rv {
 namespace {
@@ -145,6 +147,56 @@ TEST_F(WithContext, FontsRegisteredAnewAreTakenAsPoints) {
     const TwoFonts f = add_fonts(atlas_);
     ASSERT_TRUE(scale.apply(atlas_, io(), 2.0f));
     EXPECT_FLOAT_EQ(f.body->FontSize, 26.0f);
+}
+
+// Text on every other point at 1.5 lands half a device pixel off; after the
+// snap every glyph sits on whole device pixels, keeps its size, and shapes
+// stay where they were.
+TEST_F(WithContext, GlyphsMoveOntoWholeDevicePixelsAndShapesStay) {
+    atlas_.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();  // the program's builder
+    const TwoFonts f = add_fonts(atlas_);
+    FontScale fonts;
+    fonts.apply(atlas_, io(), 1.5f);
+    unsigned char* pixels = nullptr;
+    int w = 0;
+    int h = 0;
+    atlas_.GetTexDataAsRGBA32(&pixels, &w, &h);
+    io().DisplaySize = ImVec2(400, 300);
+    io().DisplayFramebufferScale = ImVec2(1.5f, 1.5f);
+    io().DeltaTime = 1.0f / 60.0f;
+    io().IniFilename = nullptr;
+    ImGui::NewFrame();
+    ImDrawList* painter = ImGui::GetForegroundDrawList();
+    const int start = painter->VtxBuffer.Size;
+    painter->AddText(f.body, 13.0f, ImVec2(10, 11), IM_COL32_WHITE, "Fiber Length");
+    painter->AddText(f.small, 10.0f, ImVec2(20.3f, 40.6f), IM_COL32_WHITE, "Range");
+    const int text_end = painter->VtxBuffer.Size;
+    painter->AddRectFilled(ImVec2(5.3f, 7.1f), ImVec2(50.7f, 9.2f), IM_COL32_WHITE);
+    painter->AddLine(ImVec2(5.3f, 70.1f), ImVec2(150.7f, 90.2f), IM_COL32_WHITE, 1.0f);  // the baked line texture
+    painter->AddCircle(ImVec2(100.3f, 100.3f), 7.0f, IM_COL32_WHITE, 0, 1.5f);
+    const int end = painter->VtxBuffer.Size;
+    ImGui::Render();
+    const std::vector<ImDrawVert> before(painter->VtxBuffer.begin(), painter->VtxBuffer.end());
+    snap_glyphs_to_pixels(*ImGui::GetDrawData(), atlas_, 1.5f);
+    const ImVector<ImDrawVert>& now = painter->VtxBuffer;
+    auto whole = [](float points) { return std::fabs(points * 1.5f - std::round(points * 1.5f)) < 1e-3f; };
+    int off_before = 0;
+    for (int i = start; i < text_end; ++i) {
+        const ImDrawVert& was = before[static_cast<std::size_t>(i)];
+        if (!whole(was.pos.x) || !whole(was.pos.y)) ++off_before;
+        EXPECT_TRUE(whole(now[i].pos.x) && whole(now[i].pos.y)) << now[i].pos.x << "," << now[i].pos.y;
+        EXPECT_LT(std::fabs(now[i].pos.x - was.pos.x), 0.34f);
+        EXPECT_LT(std::fabs(now[i].pos.y - was.pos.y), 0.34f);
+    }
+    EXPECT_GT(off_before, 0);  // the text was off the device pixels: the case the snap is for
+    for (int i = text_end; i < end; ++i) {
+        EXPECT_EQ(now[i].pos.x, before[static_cast<std::size_t>(i)].pos.x) << i;
+        EXPECT_EQ(now[i].pos.y, before[static_cast<std::size_t>(i)].pos.y) << i;
+    }
+    // Nothing moves at scale 1.
+    const std::vector<ImDrawVert> snapped(now.begin(), now.end());
+    snap_glyphs_to_pixels(*ImGui::GetDrawData(), atlas_, 1.0f);
+    for (int i = start; i < end; ++i) EXPECT_EQ(now[i].pos.x, snapped[static_cast<std::size_t>(i)].pos.x);
 }
 
 }  // namespace
