@@ -43,7 +43,6 @@ class FontScale {
 public:
     // Rebuilds the atlas when `scale` differs from the one it holds; true when it did.
     bool apply(ImFontAtlas& atlas, ImGuiIO& io, float scale);
-    float scale() const { return scale_; }
 
 private:
     struct Base {
@@ -86,9 +85,11 @@ public:
     void changed(float scale);
     // Before a frame's NewFrame: brings the size limits and the fonts to the scale.
     void prepare_frame(ImGuiIO& io);
-    // After the backends' NewFrame.
+    // After the backends' NewFrame: the display and the pointer in points
+    // (apply_display_metrics).
     void apply_to_frame(ImGuiIO& io) const;
-    // After Render, before the renderer draws the frame.
+    // After Render, before the renderer draws the frame: the glyphs on whole
+    // device pixels (snap_glyphs_to_pixels).
     void finish_frame(ImDrawData& frame, const ImGuiIO& io) const;
 
 private:
