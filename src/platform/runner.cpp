@@ -186,7 +186,7 @@ void on_flag(GLFWwindow* window, int) { woken(window); }
 
 // The window moved to a monitor of another scale (or the system's changed).
 void on_content_scale(GLFWwindow* window, float x, float) {
-    if (WindowState* s = state_of(window)) s->scale->changed(x);
+    if (WindowState* s = state_of(window); s != nullptr && s->scale != nullptr) s->scale->changed(x);
     woken(window);
 }
 
