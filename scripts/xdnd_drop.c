@@ -1,8 +1,11 @@
-/* xdnd_drop WINDOW X Y PATH...: drops files onto an X window the way a file
- * manager does (the XDND protocol, version 5, as a text/uri-list), so that
- * scripts/check_window can test dropping onto the real window. X and Y are
- * window coordinates. Exits 0 once the window reports the drop finished,
- * 1 when it refuses the drop or does not answer within a few seconds. */
+/* xdnd_drop [--gone] WINDOW X Y PATH...: drops files onto an X window the way
+ * a file manager does (the XDND protocol, version 5, as a text/uri-list), so
+ * that scripts/check_window can test dropping onto the real window. X and Y
+ * are window coordinates. Exits 0 once the window reports the drop finished,
+ * 1 when it refuses the drop or does not answer within a few seconds.
+ * With --gone the drag ends before the window can answer: enter, position and
+ * drop are sent at once, then the source window is destroyed and the program
+ * exits 0 (a file manager whose drag ended while the target was busy). */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <stdio.h>
@@ -74,8 +77,14 @@ static char* uri_list(int count, char** paths) {
 }
 
 int main(int argc, char** argv) {
+    int gone = 0;
+    if (argc > 1 && strcmp(argv[1], "--gone") == 0) {
+        gone = 1;
+        --argc;
+        ++argv;
+    }
     if (argc < 5) {
-        fprintf(stderr, "usage: xdnd_drop WINDOW X Y PATH...\n");
+        fprintf(stderr, "usage: xdnd_drop [--gone] WINDOW X Y PATH...\n");
         return 2;
     }
     dpy = XOpenDisplay(NULL);
@@ -100,6 +109,14 @@ int main(int argc, char** argv) {
 
     send("XdndEnter", 5L << 24, (long)uri_type, 0, 0);
     send("XdndPosition", 0, ((long)root_x << 16) | (root_y & 0xFFFF), CurrentTime, (long)atom("XdndActionCopy"));
+    if (gone) {
+        send("XdndDrop", 0, CurrentTime, 0, 0);
+        XDestroyWindow(dpy, source);
+        XSync(dpy, False);
+        free(uris);
+        XCloseDisplay(dpy);
+        return 0;
+    }
 
     XEvent e;
     int dropped = 0;

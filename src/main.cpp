@@ -10,8 +10,9 @@
 #include "src/platform/runner.h"
 
 int main(int argc, char** argv) {
-    rv::prepare_standard_output();
     const std::vector<std::string> args = rv::program_arguments(argc, argv);
+    // Only the "--version" answer goes to the console the program was started from.
+    rv::prepare_standard_output(rv::wants_version(args));
     const rv::WindowRunner runner = [](const rv::WindowOptions& options, const rv::AppCreator& creator) {
         return rv::run_window(options, creator);
     };

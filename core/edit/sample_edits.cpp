@@ -18,23 +18,15 @@ namespace {
 
 constexpr const char* NO_SAMPLES = "trace has no samples";
 
-// The attenuation the curve has now: the header's when given, else the slope
-// between about a tenth and nine tenths of the way to the end of fibre. A header
-// value outside what the edit accepts is no fibre's slope: taking it would tilt
-// the curve by tens of dB.
+// The attenuation the curve has now: the header's when the edit would accept it,
+// else the fibre's measured between its begin and its end. A header value outside
+// that range is no fibre's slope, and a slope taken over the first part of a short
+// trace is the launch region's: either would tilt the curve by tens of dB.
 double current_attenuation(const Trace& trace) {
     const double given = trace.header.attenuation_db_km;
-    if (given > 0.0 && given <= MAX_ATTENUATION_DB_KM) return given;
-    const std::uint64_t n = trace.samples.size();
-    if (n < 4) return 0.0;
-    const std::uint64_t e = trace.end_of_fiber_index();
-    if (e < 4) return 0.0;
-    const std::uint64_t p = std::max<std::uint64_t>(e / 10, 1);
-    const std::uint64_t q = std::min(std::max(p + 1, 9 * e / 10), e);
-    if (p >= q) return 0.0;
-    const Result<double> slope =
-        cursor_slope(trace, static_cast<std::int64_t>(p), static_cast<std::int64_t>(q));
-    return slope ? std::fabs(*slope) : 0.0;
+    if (given >= 0.0 && given <= MAX_ATTENUATION_DB_KM) return given;
+    const double measured = measure_end_to_end(trace).attenuation_db_km;
+    return std::isfinite(measured) ? measured : 0.0;
 }
 
 // NaN, +inf and -inf samples in a moving window.
@@ -64,15 +56,13 @@ Status change_attenuation(Trace& trace, double v) {
     if (!std::isfinite(v) || v < 0.0 || v > MAX_ATTENUATION_DB_KM) {
         return fail("Attenuation must be between 0 and 10 dB/km.");
     }
+    if (auto ok = check_sample_spacing(trace); !ok) return ok;
     const double a0 = current_attenuation(trace);
     const std::uint64_t n = trace.samples.size();
     if (n > 0 && std::fabs(v - a0) > 1e-9) {
         const double d = v - a0;
         const std::uint64_t m = trace.end_of_fiber_index() + 1;
-        // A spacing that is not a finite positive number places no sample away from
-        // sample 0 (and infinity × 0 would turn sample 0 into NaN).
-        const double spacing = trace.header.sample_spacing_m;
-        const double s = std::isfinite(spacing) && spacing > 0.0 ? spacing : 0.0;
+        const double s = trace.header.sample_spacing_m;
         std::vector<double>& samples = trace.samples.mut();
         for (std::uint64_t i = 0; i < m; ++i) {
             samples[i] = d * ((s * static_cast<double>(i)) / -1000.0) + samples[i];
@@ -181,11 +171,25 @@ Status change_parameters(Trace& trace, TraceHeader header) {
     return {};
 }
 
-Result<std::string> checked_trace_name(std::string_view name) {
+std::optional<TraceNameFault> trace_name_fault(std::string_view name) {
     const std::string_view trimmed = trim_white_space(name);
     if (trimmed.empty() || trimmed.find_first_of("/\\") != std::string_view::npos)
-        return fail("Trace name cannot be empty or contain path separators.");
-    return std::string(trimmed);
+        return TraceNameFault::EmptyOrSeparator;
+    // A final dot (or blank, gone with the trim) Windows would cut off, and ":"
+    // would name a stream of the file on NTFS.
+    const bool control = std::any_of(trimmed.begin(), trimmed.end(),
+                                     [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if (control || trimmed.find_first_of("<>:\"|?*") != std::string_view::npos || trimmed.back() == '.')
+        return TraceNameFault::NotAFileName;
+    return std::nullopt;
+}
+
+Result<std::string> checked_trace_name(std::string_view name) {
+    const std::optional<TraceNameFault> fault = trace_name_fault(name);
+    if (fault == TraceNameFault::EmptyOrSeparator) return fail("Trace name cannot be empty or contain path separators.");
+    if (fault == TraceNameFault::NotAFileName)
+        return fail("Trace name cannot contain < > : \" | ? * or control characters, or end with a dot.");
+    return std::string(trim_white_space(name));
 }
 
 }  // namespace rv

@@ -4,6 +4,7 @@
 // brackets each edit in an undo step (snapshot with the edit's label, the edit,
 // commit on success or drop on failure) and writes the status line; edits that
 // never fail still take their undo step.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,10 +14,11 @@
 namespace rv {
 
 // Turns the curve about sample 0 so that its slope up to the end of fibre changes
-// from the old attenuation (the header's when above 0 and at most 10, else estimated
-// from the samples) to v; samples after the end stay. Sets attenuation_db_km to v and marks
-// modified. Refuses v not finite, negative or above 10 with
-// "Attenuation must be between 0 and 10 dB/km.".
+// from the old attenuation (the header's when 0 to 10, else the measured attenuation
+// between the begin and the end of fibre) to v; samples after the end stay. Sets
+// attenuation_db_km to v and marks modified. Refuses v not finite, negative or above
+// 10 with "Attenuation must be between 0 and 10 dB/km.", then a trace whose spacing
+// places no sample with the check_sample_spacing message.
 Status change_attenuation(Trace& trace, double v_db_km);
 
 // The largest attenuation change_attenuation accepts.
@@ -54,8 +56,21 @@ Status double_resolution(Trace& trace);
 // a finite number above 1."; other fields are not checked.
 Status change_parameters(Trace& trace, TraceHeader header);
 
+// What keeps a text from being a trace name. The name becomes a file name, and
+// a trace may travel to Windows: what Windows refuses in a file name is refused
+// on every system.
+enum class TraceNameFault {
+    EmptyOrSeparator,  // nothing but white space, or a "/" or "\"
+    NotAFileName,      // one of < > : " | ? *, a control character, or a final dot
+};
+
+// The fault of the name without white space at both ends; none for a good name.
+std::optional<TraceNameFault> trace_name_fault(std::string_view name);
+
 // The name without white space at both ends, or "Trace name cannot be empty or
-// contain path separators." when that is empty or holds "/" or "\".
+// contain path separators." when that is empty or holds "/" or "\", or "Trace
+// name cannot contain < > : \" | ? * or control characters, or end with a
+// dot." for the other characters Windows refuses in a file name.
 Result<std::string> checked_trace_name(std::string_view name);
 
 }  // namespace rv

@@ -90,8 +90,16 @@ Status sync_folder(const std::string& folder) {
 
 }  // namespace
 
-Status write_file_atomic(const std::string& requested, std::span<const std::uint8_t> data) {
-    const std::string path = write_target(requested);
+Status write_file_atomic(const std::string& requested, std::span<const std::uint8_t> data, AtLink at_link) {
+    const std::string path = at_link == AtLink::Follow ? write_target(requested) : requested;
+    // A link that is to be replaced is not the file: its target's mode and
+    // permissions play no part.
+    struct stat lst {};
+    const bool link_replaced = at_link == AtLink::Replace && ::lstat(path.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode);
+    // The rename needs only the folder's permission; a file this user may not
+    // write is refused as a plain write would refuse it.
+    if (!link_replaced && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+        return fail(os_error(errno));
     // The temporary file lies beside the target so that the rename stays on one
     // file system and replaces the target in one step. mkostemp makes its name
     // unique; the stem is cut at a character boundary so that the whole name fits
@@ -119,7 +127,7 @@ Status write_file_atomic(const std::string& requested, std::span<const std::uint
     // mode (0666 less the umask), and an existing target keeps its own mode.
     struct stat st {};
     mode_t mode;
-    if (::stat(path.c_str(), &st) == 0) {
+    if (!link_replaced && ::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return give_up(EISDIR);
         mode = st.st_mode & 07777;
     } else {
@@ -158,9 +166,10 @@ std::size_t file_name_limit(const std::string& folder) {
     return limit > 0 ? static_cast<std::size_t>(limit) : 255;
 }
 
-Status write_file_atomic(const std::string& path, const std::string& text) {
+Status write_file_atomic(const std::string& path, const std::string& text, AtLink at_link) {
     return write_file_atomic(
-        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+        at_link);
 }
 
 }  // namespace rv

@@ -112,7 +112,8 @@ Result<std::pair<std::wstring, HANDLE>> create_temporary_beside(const std::wstri
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::wstring tmp_name = fmt::format(L".{}.tmp-{:06x}", stem, random() & 0xFFFFFFu);
         const std::wstring tmp = (target.parent_path() / tmp_name).wstring();
-        const HANDLE h = ::CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+        // Hidden while it exists: a folder view shows no half-made file.
+        const HANDLE h = ::CreateFileW(tmp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN,
                                        nullptr);
         if (h != INVALID_HANDLE_VALUE) return std::pair{tmp, h};
         const DWORD err = ::GetLastError();
@@ -121,10 +122,56 @@ Result<std::pair<std::wstring, HANDLE>> create_temporary_beside(const std::wstri
     return fail(win32::error_text(ERROR_FILE_EXISTS));
 }
 
+// Whether the move failed for a hold another program may let go of soon (a
+// virus scanner or a sync client reading the new file).
+bool briefly_held(DWORD err) {
+    return err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION || err == ERROR_UNABLE_TO_REMOVE_REPLACED;
+}
+
+// Whether the file may be replaced now: no other program holds it without
+// letting it be deleted. GetLastError tells why not.
+bool replaceable(const std::wstring& path) {
+    const HANDLE h = ::CreateFileW(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    ::CloseHandle(h);
+    return true;
+}
+
+// Puts the written temporary file in the target's place. A file there is
+// replaced with ReplaceFileW, which keeps what Windows keeps of a replaced
+// file (its access rights, attributes and named streams); a missing file, or a
+// link that is itself to be replaced, is moved onto. A brief hold is waited out
+// for about a second. On failure GetLastError tells why.
+bool move_into_place(const std::wstring& tmp, const std::wstring& path, DWORD target_attributes) {
+    const bool replace = target_attributes != INVALID_FILE_ATTRIBUTES &&
+                         !(target_attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    constexpr int ATTEMPTS = 20;
+    for (int attempt = 1;; ++attempt) {
+        bool moved = false;
+        if (!replace) {
+            moved = ::MoveFileExW(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        } else if (replaceable(path)) {
+            // Asked first: some ReplaceFileW (Wine's) leave a file of their own
+            // behind when the target turns out to be held.
+            moved = ::ReplaceFileW(path.c_str(), tmp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                                   nullptr) != 0;
+        }
+        if (moved) return true;
+        const DWORD err = ::GetLastError();
+        if (attempt == ATTEMPTS || !briefly_held(err)) {
+            ::SetLastError(err);
+            return false;
+        }
+        ::Sleep(50);
+    }
+}
+
 }  // namespace
 
-Status write_file_atomic(const std::string& requested, std::span<const std::uint8_t> data) {
-    const std::wstring path = write_target(win32::system_path(requested));
+Status write_file_atomic(const std::string& requested, std::span<const std::uint8_t> data, AtLink at_link) {
+    const std::wstring wide = win32::system_path(requested);
+    const std::wstring path = at_link == AtLink::Follow ? write_target(wide) : wide;
     // A folder in the target's place is not replaced, and neither is a file
     // marked read-only (Windows refuses to move over one; Wine does not).
     const DWORD attributes = attributes_of(path);
@@ -157,16 +204,19 @@ Status write_file_atomic(const std::string& requested, std::span<const std::uint
     }
     if (!::FlushFileBuffers(file.h)) return give_up(last_error());
     if (!file.close()) return give_up(last_error());
-    if (!::MoveFileExW(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return give_up(last_error());
+    // The new file takes the target's attributes when it replaces one, and the
+    // usual ones when it is new.
+    if (!::SetFileAttributesW(tmp.c_str(), FILE_ATTRIBUTE_NORMAL)) return give_up(last_error());
+    if (!move_into_place(tmp, path, attributes)) return give_up(last_error());
     return {};
 }
 
 std::size_t file_name_limit(const std::string& folder) { return name_limit(win32::system_path(folder)); }
 
-Status write_file_atomic(const std::string& path, const std::string& text) {
+Status write_file_atomic(const std::string& path, const std::string& text, AtLink at_link) {
     return write_file_atomic(
-        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+        at_link);
 }
 
 }  // namespace rv

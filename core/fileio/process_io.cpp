@@ -1,5 +1,7 @@
 #include "core/fileio/process_io.h"
 
+#include <csignal>
+
 namespace rv {
 
 std::vector<std::string> program_arguments(int argc, char** argv) {
@@ -8,6 +10,8 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
     return args;
 }
 
-void prepare_standard_output() {}
+void prepare_standard_output(bool) {}
+
+void survive_file_size_limit() { std::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace rv

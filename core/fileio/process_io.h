@@ -15,8 +15,17 @@ std::vector<std::string> program_arguments(int argc, char** argv);
 // Makes standard output and standard error take UTF-8 text as bytes. On
 // Windows a program without a console of its own (a window program started
 // from a console) writes to its parent's console when it has no other
-// standard output; the console shows UTF-8; and a line feed stays a line
-// feed. Elsewhere nothing needs doing.
-void prepare_standard_output();
+// standard output and `attach_to_console` is set (only for output the user
+// waits for, as "--version": a console the program is attached to ends it when
+// it closes); a console shows UTF-8 while the program runs and has its code
+// page back when it ends; and a line feed stays a line feed. Elsewhere nothing
+// needs doing.
+void prepare_standard_output(bool attach_to_console = false);
+
+// Makes a write past the process's file-size limit (ulimit -f) fail with "File
+// too large" instead of ending the process (SIGXFSZ is ignored), so that a
+// save reports it and keeps the old file. Called once at start. Windows has no
+// such limit: nothing to do there.
+void survive_file_size_limit();
 
 }  // namespace rv

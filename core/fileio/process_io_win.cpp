@@ -1,6 +1,7 @@
 #include "core/fileio/process_io.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 
@@ -30,20 +31,28 @@ bool has_handle(DWORD which) {
 
 }  // namespace
 
-void prepare_standard_output() {
+void prepare_standard_output(bool attach_to_console) {
     // A program of the graphical subsystem gets no console; started from one
     // without redirection it has no standard output either, and writes to the
-    // console it was started from once attached to it. Redirected output
-    // (a pipe or a file) is kept.
-    if (!has_handle(STD_OUTPUT_HANDLE) && ::AttachConsole(ATTACH_PARENT_PROCESS)) {
+    // console it was started from once attached to it. Attached, it would end
+    // with that console (closed, or Ctrl+C typed into it), so it attaches
+    // only when asked to. Redirected output (a pipe or a file) is kept.
+    if (attach_to_console && !has_handle(STD_OUTPUT_HANDLE) && ::AttachConsole(ATTACH_PARENT_PROCESS)) {
         std::FILE* ignored = nullptr;
         ::freopen_s(&ignored, "CONOUT$", "w", stdout);
         if (!has_handle(STD_ERROR_HANDLE)) ::freopen_s(&ignored, "CONOUT$", "w", stderr);
     }
-    ::SetConsoleOutputCP(CP_UTF8);
+    // The console is shared with the programs that started this one: it shows
+    // UTF-8 while this program runs and gets its own code page back at exit.
+    static UINT console_code_page = 0;
+    console_code_page = ::GetConsoleOutputCP();
+    if (console_code_page != 0 && console_code_page != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8))
+        std::atexit([] { ::SetConsoleOutputCP(console_code_page); });
     // Bytes as written: no carriage return is put before each line feed.
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
 }
+
+void survive_file_size_limit() {}
 
 }  // namespace rv

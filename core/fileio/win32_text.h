@@ -27,7 +27,8 @@ std::optional<std::string> to_utf8_strict(std::wstring_view wide);
 // The text of a Windows error code (GetLastError): the C library's wording for
 // the codes that have one ("No such file or directory", "Permission denied",
 // "No space left on device", ...), so that messages read alike on every system;
-// otherwise the system's own message.
+// FILE_IN_USE_MESSAGE for a file another program holds (a sharing or lock
+// violation); otherwise the system's own message.
 std::string error_text(unsigned long code);
 
 // error_text for a failure to open `path`, except that a path whose nearest

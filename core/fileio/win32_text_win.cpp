@@ -1,5 +1,7 @@
 #include "core/fileio/win32_text.h"
 
+#include "core/fileio/fileio.h"
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -68,8 +70,6 @@ int errno_of(unsigned long code) {
         case ERROR_BAD_PATHNAME:
             return ENOENT;
         case ERROR_ACCESS_DENIED:
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
         case ERROR_WRITE_PROTECT:
         case ERROR_CURRENT_DIRECTORY:
             return EACCES;
@@ -98,6 +98,10 @@ int errno_of(unsigned long code) {
 }  // namespace
 
 std::string error_text(unsigned long code) {
+    // Another program holds the file: saying so tells the user what to do,
+    // where "Permission denied" would send them to the file's rights.
+    if (code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION || code == ERROR_UNABLE_TO_REMOVE_REPLACED)
+        return std::string(FILE_IN_USE_MESSAGE);
     if (const int err = errno_of(code)) return std::strerror(err);
     wchar_t* text = nullptr;
     const DWORD n = ::FormatMessageW(

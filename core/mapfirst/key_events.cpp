@@ -15,9 +15,69 @@ constexpr std::size_t EVENT_FIXED_BYTES = 42;
 // Samples the attenuation estimate needs between its two points.
 constexpr std::size_t MIN_ATTENUATION_SPAN = 100;
 
-// Time of flight (100 ps units) to a sample index, rounded half to even and kept
-// inside the trace; huge quotients saturate, NaN counts as 0.
-std::uint64_t time_to_index(std::uint32_t time, std::uint64_t n, double spacing, double ior) {
+TraceEvent begin_marker(std::uint64_t index) {
+    TraceEvent e;
+    e.kind = EventKind::Start;
+    e.comment = "begin";
+    e.sample_index = index;
+    return e;
+}
+
+// Samples averaged into one level when the end is looked for: enough to hide a single
+// noise spike, few enough to keep the end within a few metres on a long trace.
+std::size_t noise_window(std::size_t n) { return std::clamp<std::size_t>(n / 1024, 8, 256); }
+
+// Where the backscatter meets the noise: the noise is what the last quarter of the trace
+// holds; a level stands clearly above it when its window mean exceeds the 99th
+// percentile of the last quarter's window means by as much again as that percentile
+// lies above their median. The end is the last sample, after the first one that stands
+// above the noise at or after `from`, before the first window that does not; the last
+// sample when no level stands above the noise or none falls back to it. Never 0 on a
+// trace of two or more samples.
+std::uint64_t noise_meeting_index(std::span<const double> levels, std::uint64_t from) {
+    const std::size_t n = levels.size();
+    if (n < 2) return 0;
+    const std::size_t w = std::min(noise_window(n), n);
+    // Running sums and counts of the finite levels: a NaN or infinite sample is left out.
+    std::vector<double> sums(n + 1, 0.0);
+    std::vector<std::uint32_t> counts(n + 1, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const bool finite = std::isfinite(levels[i]);
+        sums[i + 1] = sums[i] + (finite ? levels[i] : 0.0);
+        counts[i + 1] = counts[i] + (finite ? 1 : 0);
+    }
+    // The mean of the window starting at i (i <= n - w); NaN without a finite level.
+    auto window_mean = [&](std::size_t i) {
+        const std::uint32_t c = counts[i + w] - counts[i];
+        return c == 0 ? std::numeric_limits<double>::quiet_NaN() : (sums[i + w] - sums[i]) / c;
+    };
+    const std::size_t last_start = n - w;
+    const std::size_t k = std::min(static_cast<std::size_t>(std::floor(0.75 * static_cast<double>(n))), last_start);
+    std::vector<double> tail;
+    tail.reserve(last_start - k + 1);
+    for (std::size_t i = k; i <= last_start; ++i) {
+        if (const double m = window_mean(i); !std::isnan(m)) tail.push_back(m);
+    }
+    if (tail.empty()) return n - 1;
+    const auto at = [&](std::size_t pos) {
+        std::nth_element(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(pos), tail.end());
+        return tail[pos];
+    };
+    const double reference = at(tail.size() / 2);
+    const double high = at(std::min(tail.size() - 1, static_cast<std::size_t>(0.99 * static_cast<double>(tail.size()))));
+    const double threshold = high + (high - reference);
+    // Window i is centred on sample i + w / 2.
+    const std::size_t h = w / 2;
+    std::size_t i = from > h ? std::min<std::size_t>(from - h, last_start + 1) : 0;
+    while (i <= last_start && !(window_mean(i) > threshold)) ++i;
+    while (i <= last_start && window_mean(i) > threshold) ++i;
+    if (i > last_start) return n - 1;
+    return std::max<std::uint64_t>(i + h, 2) - 1;
+}
+
+}  // namespace
+
+std::uint64_t time_to_index(std::int64_t time, std::uint64_t n, double spacing, double ior) {
     if (n == 0 || spacing == 0.0) return 0;
     const double distance_m = ior > 0.0 ? static_cast<double>(time) * 1e-4 * 0.299792458 / ior * 1000.0 : 0.0;
     const double q = std::nearbyint(distance_m / spacing);
@@ -28,17 +88,8 @@ std::uint64_t time_to_index(std::uint32_t time, std::uint64_t n, double spacing,
     return std::min(index, n - 1);
 }
 
-TraceEvent begin_marker() {
-    TraceEvent e;
-    e.kind = EventKind::Start;
-    e.comment = "begin";
-    return e;
-}
-
-}  // namespace
-
 std::vector<TraceEvent> read_key_events(ByteView body, std::uint64_t n, double sample_spacing_m,
-                                        double index_of_refraction, bool own_file) {
+                                        double index_of_refraction, bool own_file, std::int64_t time_offset) {
     std::vector<TraceEvent> events;
     if (body.size() < 2) return events;
     const std::uint16_t count = load_u16_le(body.data());
@@ -62,7 +113,9 @@ std::vector<TraceEvent> read_key_events(ByteView body, std::uint64_t n, double s
         if (terminator >= text_at) e.comment = from_latin1_trimmed(body.subspan(text_at, terminator - text_at));
         at = std::min(terminator + 1, body.size());
 
-        e.sample_index = time_to_index(time, n, sample_spacing_m, index_of_refraction);
+        e.sample_index = time_to_index(time + time_offset, n, sample_spacing_m, index_of_refraction);
+        // An instrument's own begin is told by its time, wherever its zero point lies.
+        const bool at_zero = time_to_index(time, n, sample_spacing_m, index_of_refraction) == 0;
 
         bool settled = false;
         if (equals_ascii_nocase(e.comment, "begin") || equals_ascii_nocase(e.comment, "start")) {
@@ -73,7 +126,7 @@ std::vector<TraceEvent> read_key_events(ByteView body, std::uint64_t n, double s
             // number or comment, so the code alone settles the kind in our files.
             e.kind = EventKind::Start;
             settled = true;
-        } else if (j == 0 && e.number == 0 && e.sample_index == 0 && c0 == '0') {
+        } else if (j == 0 && e.number == 0 && at_zero && c0 == '0') {
             e.kind = EventKind::Splice;
             if (c1 == 'A') {
                 e.kind = EventKind::Start;
@@ -93,33 +146,19 @@ std::vector<TraceEvent> read_key_events(ByteView body, std::uint64_t n, double s
     }
     if (!events.empty() && !own_file &&
         std::none_of(events.begin(), events.end(), [](const TraceEvent& e) { return e.kind == EventKind::Start; })) {
-        events.insert(events.begin(), begin_marker());
+        events.insert(events.begin(), begin_marker(time_to_index(time_offset, n, sample_spacing_m, index_of_refraction)));
     }
     return events;
 }
 
-std::vector<TraceEvent> default_events(std::span<const double> levels) {
+std::vector<TraceEvent> default_events(std::span<const double> levels, std::uint64_t begin_index) {
     TraceEvent end;
     end.kind = EventKind::End;
     end.comment = "end";
     const std::size_t n = levels.size();
-    if (n > 0) {
-        const std::size_t k = static_cast<std::size_t>(std::floor(0.75 * static_cast<double>(n)));
-        std::vector<double> tail(levels.begin() + static_cast<std::ptrdiff_t>(k), levels.end());
-        // NaN sorts above every number, so the order stays strict and weak.
-        auto less = [](double a, double b) { return a < b || (!std::isnan(a) && std::isnan(b)); };
-        const auto mid = tail.begin() + static_cast<std::ptrdiff_t>(tail.size() / 2);
-        std::nth_element(tail.begin(), mid, tail.end(), less);
-        const double reference = *mid;
-        end.sample_index = n - 1;
-        for (std::size_t i = k; i >= 1; --i) {
-            if (levels[i] <= reference) {
-                end.sample_index = i;
-                break;
-            }
-        }
-    }
-    return {begin_marker(), end};
+    const std::uint64_t begin = n == 0 ? 0 : std::min<std::uint64_t>(begin_index, n - 1);
+    if (n > 0) end.sample_index = noise_meeting_index(levels, begin);
+    return {begin_marker(begin), end};
 }
 
 double estimate_attenuation(std::span<const double> levels, double sample_spacing_m,

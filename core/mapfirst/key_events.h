@@ -10,16 +10,26 @@
 
 namespace rv {
 
+// A time of flight (100 ps units, either sign) as a sample index: rounded half to even
+// and kept inside the n samples; huge quotients saturate, NaN and times before the
+// first sample give 0, and so do no samples, a spacing of 0 and an index not above 0.
+std::uint64_t time_to_index(std::int64_t time, std::uint64_t n, double sample_spacing_m, double index_of_refraction);
+
 // The events of a KeyEvents body (after the block name) in file order; positions are
 // converted with the spacing and index and limited to the n samples. `own_file` tells
 // whether the file carries a RoreVIVI block: without one, the last declared event is
 // the end of the fibre and a begin marker is put in front when no event is Start.
+// `time_offset` (100 ps, either sign) is added to every event time before it becomes
+// a sample: where the file's zero point lies after its first sample. The begin marker
+// lies at that zero point.
 std::vector<TraceEvent> read_key_events(ByteView body, std::uint64_t n, double sample_spacing_m,
-                                        double index_of_refraction, bool own_file);
+                                        double index_of_refraction, bool own_file, std::int64_t time_offset = 0);
 
-// A Start "begin" event at 0 and an End "end" event where the last quarter falls to its
-// upper median level (both at 0 without samples).
-std::vector<TraceEvent> default_events(std::span<const double> levels);
+// A Start "begin" event at `begin_index` (limited to the last sample) and an End "end"
+// event where the backscatter after it meets the noise of the last quarter, found on
+// window means so that a single noise spike does not move it; the last sample when
+// nothing stands clearly above that noise. Both at 0 without samples.
+std::vector<TraceEvent> default_events(std::span<const double> levels, std::uint64_t begin_index = 0);
 
 // dB/km between 5 % of the trace and 95 % of the end of fibre; 0 below 100 samples,
 // without a positive spacing, or when those two points lie fewer than 100 samples

@@ -7,15 +7,25 @@
 
 #include "core/mapfirst/key_events.h"
 #include "core/mapfirst/map.h"
+#include "core/sr4731/checksum.h"
 
 namespace rv {
 
 namespace {
 
+// Where the instrument put its zero point, in 100 ps units of flight time after the
+// first sample: the user's offset (a launch fibre, say) and the front panel's.
+struct ZeroPoint {
+    std::int32_t user_offset = 0;
+    std::int32_t front_panel_offset = 0;
+
+    std::int64_t time() const { return std::int64_t{user_offset} + front_panel_offset; }
+};
+
 // 8000 and above are tenths of a nanometre; smaller values are nanometres.
 std::int32_t wavelength_from(std::uint16_t raw) { return raw >= 8000 ? raw / 10 : raw; }
 
-void read_gen_params(ByteView body, TraceHeader& h) {
+void read_gen_params(ByteView body, TraceHeader& h, ZeroPoint& zero) {
     if (body.size() < 8) return;
     const auto cable = read_cstr(body, 2);
     if (cable) h.cable_id = cable->text;
@@ -40,7 +50,10 @@ void read_gen_params(ByteView body, TraceHeader& h) {
     next_string();  // terminating location
     if (auto code = next_string(); code && !code->empty() && h.cable_id.empty()) h.cable_id = *code;
     if (body.size() - at >= 2) at += 2;  // current data flag
-    if (body.size() - at >= 8) at += 8;  // user offset and its distance
+    if (body.size() - at >= 8) {
+        zero.user_offset = load_i32_le(body.data() + at);
+        at += 8;  // and the same offset as a distance, which the time already gives
+    }
     if (auto op = next_string(); op && !op->empty()) h.job_info["Operator"] = *op;
     if (auto comment = next_string(); comment && !comment->empty() && h.other.empty()) h.other = *comment;
 }
@@ -66,7 +79,7 @@ void read_sup_params(ByteView body, TraceHeader& h) {
     }
 }
 
-void read_fxd_params(ByteView body, TraceHeader& h) {
+void read_fxd_params(ByteView body, TraceHeader& h, ZeroPoint& zero) {
     if (body.size() < 18) return;
     const std::uint8_t* b = body.data();
     const std::size_t size = body.size();
@@ -96,6 +109,7 @@ void read_fxd_params(ByteView body, TraceHeader& h) {
             const std::uint16_t t = load_u16_le(b + p + 10);
             h.scan_time_s = t != 0 ? std::optional<double>(t / 10.0) : std::nullopt;
         }
+        if (p + 24 <= size) zero.front_panel_offset = load_i32_le(b + p + 20);
         if (p + 26 <= size) h.noise_floor_level = load_u16_le(b + p + 24);
         if (p + 28 <= size) {
             const std::uint16_t nfs = load_u16_le(b + p + 26);
@@ -224,10 +238,11 @@ Result<Trace> decode(ByteView bytes) {
 
     TraceHeader h;
     h.source_vendor = "Yokogawa";
-    read_gen_params(skip_block_name(*table->find("GenParams")), h);
+    ZeroPoint zero;
+    read_gen_params(skip_block_name(*table->find("GenParams")), h, zero);
     // A file without SupParams reads as one whose SupParams is empty.
     if (auto sup = table->find("SupParams")) read_sup_params(skip_block_name(*sup), h);
-    read_fxd_params(skip_block_name(*table->find("FxdParams")), h);
+    read_fxd_params(skip_block_name(*table->find("FxdParams")), h, zero);
     auto levels = read_data_pts(skip_block_name(*table->find("DataPts")), h);
     if (!levels) return fail(levels.error());
 
@@ -239,10 +254,14 @@ Result<Trace> decode(ByteView bytes) {
         const ByteView body = skip_block_name(*ke);
         if (body.size() >= 2) {
             events = read_key_events(body, levels->size(), h.sample_spacing_m, h.index_of_refraction,
-                                     meta.has_value());
+                                     meta.has_value(), zero.time());
         }
     }
-    if (events.empty()) events = default_events(*levels);
+    if (events.empty()) {
+        const std::uint64_t begin =
+            time_to_index(zero.time(), levels->size(), h.sample_spacing_m, h.index_of_refraction);
+        events = default_events(*levels, begin);
+    }
     if (!attenuation_given) h.attenuation_db_km = estimate_attenuation(*levels, h.sample_spacing_m, events);
 
     Trace trace(std::move(h), Samples(std::move(*levels)), std::move(events));
@@ -260,6 +279,7 @@ Result<Trace> read_map_first_sor(std::shared_ptr<const Bytes> bytes, const std::
     auto trace = decode(ByteView(*bytes));
     if (!trace) return trace;
     trace->path = path;
+    trace->checksum_verified = matching_checksum_variant(ByteView(*bytes)).has_value();
     trace->file_bytes = std::move(bytes);
     return trace;
 }

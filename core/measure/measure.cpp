@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include <fmt/format.h>
@@ -21,10 +24,9 @@ std::string fixed3(double v) { return std::isnan(v) ? std::string("NaN") : fmt::
 constexpr double LIGHT_M_PER_NS = 0.299792458;
 
 // The level at sample `at` of the least-squares line through the finite samples of
-// [from, to); sample `at` itself when fewer than MIN_FIT_SAMPLES of them are finite.
-double section_level(const Samples& samples, std::uint64_t from, std::uint64_t to, std::uint64_t at) {
-    const double own = samples[at];
-    if (to <= from || to - from < MIN_FIT_SAMPLES) return own;
+// [from, to); nothing when fewer than MIN_FIT_SAMPLES of them are finite.
+std::optional<double> section_level(const Samples& samples, std::uint64_t from, std::uint64_t to, std::uint64_t at) {
+    if (to <= from || to - from < MIN_FIT_SAMPLES) return std::nullopt;
     // One pass of sums about the section's first index and first finite level keeps
     // the products small, so the centred sums below lose little to cancellation.
     double count = 0.0, sx = 0.0, sy = 0.0, sxx = 0.0, sxy = 0.0;
@@ -45,12 +47,31 @@ double section_level(const Samples& samples, std::uint64_t from, std::uint64_t t
         sxx += x * x;
         sxy += x * y;
     }
-    if (count < static_cast<double>(MIN_FIT_SAMPLES)) return own;
+    if (count < static_cast<double>(MIN_FIT_SAMPLES)) return std::nullopt;
     const double mx = sx / count, my = sy / count;
     const double vxx = sxx - sx * mx;
     const double slope = vxx > 0.0 ? (sxy - sx * my) / vxx : 0.0;
     const double x_at = static_cast<double>(at) - static_cast<double>(from);
     return y0 + my + slope * (x_at - mx);
+}
+
+// The level at `at` from the first section, in the order given by the event positions
+// `marks`, that is long enough past the dead zone of the event that opens it; each
+// section runs from the dead zone's end after one mark (`at` itself for the first) to
+// the next. A short section next to an event (the event after the begin lying inside
+// the begin's own dead zone, say) thus gives way to the line of the nearest long one,
+// extrapolated. The sample itself when no section is long enough.
+double level_at(const Samples& samples, std::uint64_t at, std::span<const std::uint64_t> marks, bool forward,
+                std::uint64_t dz) {
+    const std::uint64_t n = samples.size();
+    std::uint64_t opening = at;
+    for (const std::uint64_t mark : marks) {
+        const std::uint64_t lo = forward ? opening : mark;
+        const std::uint64_t hi = forward ? mark : opening;
+        if (auto level = section_level(samples, lo + std::min(dz, n), hi, at)) return *level;
+        opening = mark;
+    }
+    return samples[at];
 }
 
 }  // namespace
@@ -78,19 +99,25 @@ EndToEndMeasurement measure_end_to_end(const Trace& trace) {
     }
     m.end_index = trace.end_of_fiber_index();
 
-    // The sections beside the begin and the end run between neighbouring events.
-    std::uint64_t next = n;  // first event after the begin, or the end of fibre
-    std::uint64_t previous = 0;  // last event (or the begin) before the end
-    if (m.end_index > m.begin_index) next = m.end_index;
-    if (m.begin_index < m.end_index) previous = m.begin_index;
+    // The sections beside the begin and the end run between neighbouring events: from
+    // the begin onwards up to the end of fibre (or to the end of the trace when the end
+    // lies before the begin), and from the end backwards down to the begin (or to the
+    // first sample).
+    std::vector<std::uint64_t> ahead, behind;
     for (const TraceEvent& e : trace.events) {
         const std::uint64_t i = clamp_index(e.sample_index, n);
-        if (i > m.begin_index) next = std::min(next, i);
-        if (i < m.end_index) previous = std::max(previous, i);
+        if (i > m.begin_index && (m.end_index <= m.begin_index || i < m.end_index)) ahead.push_back(i);
+        if (i < m.end_index && (m.begin_index >= m.end_index || i > m.begin_index)) behind.push_back(i);
     }
+    ahead.push_back(m.end_index > m.begin_index ? m.end_index : n);
+    behind.push_back(m.begin_index < m.end_index ? m.begin_index : 0);
+    std::sort(ahead.begin(), ahead.end());
+    std::sort(behind.begin(), behind.end(), std::greater<>());
+    ahead.erase(std::unique(ahead.begin(), ahead.end()), ahead.end());
+    behind.erase(std::unique(behind.begin(), behind.end()), behind.end());
     const std::uint64_t dz = dead_zone_samples(trace.header);
-    const double level_begin = section_level(trace.samples, m.begin_index + std::min(dz, n), next, m.begin_index);
-    const double level_end = section_level(trace.samples, previous + std::min(dz, n), m.end_index, m.end_index);
+    const double level_begin = level_at(trace.samples, m.begin_index, ahead, true, dz);
+    const double level_end = level_at(trace.samples, m.end_index, behind, false, dz);
 
     const double s = trace.header.sample_spacing_m;
     const double d = static_cast<double>(m.end_index) * s - static_cast<double>(m.begin_index) * s;

@@ -32,8 +32,10 @@ std::uint64_t dead_zone_samples(const TraceHeader& header);
 // the end of the begin's dead zone up to the next event or the end of fibre), taken at
 // the begin; the level at the end likewise from the section before it (from the end of
 // the dead zone of the event or begin before it up to the end). Only finite samples
-// count; a section of fewer than MIN_FIT_SAMPLES of them gives the sample itself, so
-// short traces measure between the two samples.
+// count; a section of fewer than MIN_FIT_SAMPLES of them gives way to the nearest
+// section further from the begin (before the end) that has enough, whose line is
+// extrapolated; without any such section the sample itself, so short traces measure
+// between the two samples.
 EndToEndMeasurement measure_end_to_end(const Trace& trace);
 
 // Signed slope in dB/km from sample a to sample b (0 when they lie at the same

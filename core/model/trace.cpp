@@ -23,7 +23,8 @@ bool operator==(const Trace& a, const Trace& b) {
                              (a.file_bytes && b.file_bytes && *a.file_bytes == *b.file_bytes);
     return a.header == b.header && a.samples == b.samples && a.events == b.events &&
            a.format == b.format && a.path == b.path && bytes_equal &&
-           a.list_index == b.list_index && a.modified == b.modified;
+           a.list_index == b.list_index && a.modified == b.modified &&
+           a.checksum_verified == b.checksum_verified;
 }
 
 std::string_view event_kind_key(EventKind kind) {

@@ -86,6 +86,9 @@ struct Trace {
     std::shared_ptr<const Bytes> file_bytes;
     std::uint64_t list_index = 0;
     bool modified = false;
+    // Set by the reader: the file bytes carry a Cksum value that a known CRC-16
+    // variant gives (core/sr4731/checksum.h).
+    bool checksum_verified = false;
 
     Trace() = default;
     // Trace::new: format "sor", no path, no file bytes, list index 0, unmodified.

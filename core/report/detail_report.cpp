@@ -91,7 +91,6 @@ void chart(std::string& c, const Trace& t) {
 std::vector<std::pair<std::string, std::string>> parameter_rows(const Trace& t, const EndToEndMeasurement& m) {
     const auto& h = t.header;
     const TraceDateTime when = trace_date_time(t);
-    const double extent_km = static_cast<double>(t.samples.size()) * h.sample_spacing_m / 1000.0;
     std::vector<std::pair<std::string, std::string>> rows = {
         {"Source", text_or_dash(t.path)},
         {"Format", ascii_upper(t.format)},
@@ -105,7 +104,8 @@ std::vector<std::pair<std::string, std::string>> parameter_rows(const Trace& t, 
         {"Time", text_or_dash(when.time)},
         {"Fiber ID", text_or_dash(h.fiber_id)},
         {"Cable ID", text_or_dash(h.cable_id)},
-        {"Fiber Length, km", four_decimals(extent_km)},
+        // The measured fibre, as the summary page and the panel show it.
+        {"Fiber Length, km", four_decimals(m.length_m / 1000.0)},
         {"Range, km", four_decimals(h.acquisition_range_m / 1000.0)},
         {"Wavelength, nm", fmt::format("{}", h.wavelength_nm)},
         {"Pulse Width, ns", plain_decimal(h.pulse_width_ns)},

@@ -30,11 +30,27 @@ constexpr double PLOT_BOTTOM = 492.0;
 
 std::string f3(double v) { return fmt::format("{:.3f}", v); }
 
+// The page's right margin, where the rules end.
+constexpr double RIGHT_MARGIN = 565.5;
+// The right parameter column; the left one ends a little before it.
+constexpr double RIGHT_COLUMN = 297.4;
+constexpr double COLUMN_GAP = 6.0;
+
+// A regular text at x, cut with "…" where it would run past `edge`.
+void fitted_text(std::string& c, double x, double y, double size, PdfColor colour, std::string_view text,
+                 double edge) {
+    pdf_text(c, x, y, size, false, colour, fit_text_width(text, edge - x, size, false));
+}
+
 void parameter_columns(std::string& c, const Trace& t) {
     const auto& h = t.header;
     auto row_y = [](int r) { return 69.5 + 11.3 * r; };
-    auto left = [&](int r, const std::string& text) { pdf_text(c, 29.5, row_y(r), 9.0, false, INK, text); };
-    auto right = [&](int r, const std::string& text) { pdf_text(c, 297.4, row_y(r), 9.0, false, INK, text); };
+    auto left = [&](int r, const std::string& text) {
+        fitted_text(c, 29.5, row_y(r), 9.0, INK, text, RIGHT_COLUMN - COLUMN_GAP);
+    };
+    auto right = [&](int r, const std::string& text) {
+        fitted_text(c, RIGHT_COLUMN, row_y(r), 9.0, INK, text, RIGHT_MARGIN);
+    };
     left(0, "Begin: " + job_info_value(t, "Begin"));
     right(0, "End: " + job_info_value(t, "End"));
     left(1, "Cable: " + h.cable_id);
@@ -140,7 +156,7 @@ void event_table(std::string& c, const Trace& t) {
         pdf_text(c, 350.6, y, 9.0, false, TABLE_INK, e.reflectance_db ? f3(*e.reflectance_db) : dashes);
         pdf_text(c, 457.7, y, 9.0, false, TABLE_INK, e.slope_db_km ? f3(*e.slope_db_km) : dashes);
         const std::string comment = comment_of(e);
-        if (!comment.empty()) pdf_text(c, 29.5, y + 8.9, 7.0, false, TABLE_INK, "Comment: " + comment);
+        if (!comment.empty()) fitted_text(c, 29.5, y + 8.9, 7.0, TABLE_INK, "Comment: " + comment, RIGHT_MARGIN);
         y += height_of(e);
         pdf_line(c, 29.5, y - 10.0, 565.5, y - 10.0, RULE, 0.45);
     }

@@ -446,8 +446,11 @@ fs::path settings_path(const SystemEnv& env) {
 }
 
 std::optional<Settings> parse_settings(std::string_view text) {
-    // The library would pass over a leading byte order mark; JSON text has none.
-    if (!is_valid_utf8(text) || text.starts_with("\xEF\xBB\xBF")) return std::nullopt;
+    // The library would pass over a leading byte order mark, and takes a NUL
+    // byte for the end of the text; JSON text has neither (a NUL in a string
+    // is written escaped).
+    if (!is_valid_utf8(text) || text.starts_with("\xEF\xBB\xBF") || text.find('\0') != std::string_view::npos)
+        return std::nullopt;
     SettingsHandler handler;
     if (!nlohmann::json::sax_parse(text.begin(), text.end(), &handler, nlohmann::json::input_format_t::json,
                                    /*strict=*/true, /*ignore_comments=*/false)) {
@@ -467,13 +470,16 @@ SettingsLoad load_settings_file(const SystemEnv& env) {
         text = read_text_file(default_settings_path("Brimlock", env));
         fallback = true;
     }
-    if (text.state != SettingsFileState::Read || is_blank(as_text(text.bytes))) return load;
-    if (auto parsed = parse_settings(as_text(text.bytes))) {
-        load.settings = std::move(*parsed);
-        load.from_fallback = fallback;
-    } else if (!fallback) {
-        load.primary = SettingsFileState::Unreadable;  // read, but not a settings file
+    if (text.state == SettingsFileState::Read && !is_blank(as_text(text.bytes))) {
+        if (auto parsed = parse_settings(as_text(text.bytes))) {
+            load.settings = std::move(*parsed);
+            load.from_fallback = fallback;
+        } else if (!fallback) {
+            load.primary = SettingsFileState::Unreadable;  // read, but not a settings file
+        }
     }
+    // Kept now, so that the start-up notice that names the copy is true at once.
+    if (load.primary == SettingsFileState::Unreadable) load.bad_copy = keep_bad_copy(load.primary_path);
     return load;
 }
 
@@ -528,7 +534,8 @@ Status save_settings(const Settings& settings, const SystemEnv& env) {
 }
 
 SettingsWriter::SettingsWriter(const SettingsLoad& load, SystemEnv env) : env_(std::move(env)) {
-    if (load.primary == SettingsFileState::Unreadable) to_keep_ = load.primary_path;
+    const bool kept = load.bad_copy && *load.bad_copy;
+    if (load.primary == SettingsFileState::Unreadable && !kept) to_keep_ = load.primary_path;
 }
 
 Status SettingsWriter::operator()(const Settings& settings) {

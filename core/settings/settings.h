@@ -115,11 +115,15 @@ struct SettingsLoad {
     SettingsFileState primary = SettingsFileState::Missing;
     std::filesystem::path primary_path;  // settings_path when it was read
     bool from_fallback = false;          // the settings were read from the "Brimlock" folder's file
+    // For an Unreadable primary file: whether its copy at bad_copy_path was made
+    // while reading, or the system's reason why not.
+    std::optional<Status> bad_copy;
 };
 
 // Reads the settings file, falling back to the "Brimlock" folder when the primary
 // file is missing or cannot be read (not when it is no valid settings file), no
-// override is set and portable mode is off. Never fails.
+// override is set and portable mode is off. A primary file that is Unreadable
+// is copied to bad_copy_path at once (an older copy is replaced). Never fails.
 SettingsLoad load_settings_file(const SystemEnv& env = process_env());
 // Its settings only.
 Settings load_settings(const SystemEnv& env = process_env());
@@ -131,10 +135,11 @@ std::filesystem::path bad_copy_path(const std::filesystem::path& file);
 // system's reason when the folder or the file cannot be written.
 Status save_settings(const Settings& settings, const SystemEnv& env = process_env());
 
-// The settings writes of one run. Before the first write over a primary file that
-// was Unreadable at start, that file is copied to bad_copy_path (an older copy is
-// replaced), so that the settings in it survive; the copy is made once. When it
-// cannot be made, nothing is written and the system's reason is given.
+// The settings writes of one run. A primary file that was Unreadable at start
+// and could not be copied when it was read is copied before the first write
+// over it (an older copy is replaced), so that the settings in it survive; the
+// copy is made once. When it cannot be made, nothing is written and the
+// system's reason is given.
 class SettingsWriter {
 public:
     explicit SettingsWriter(const SettingsLoad& load, SystemEnv env = process_env());

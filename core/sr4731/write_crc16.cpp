@@ -28,10 +28,8 @@ constexpr Tables make_tables() {
 
 constexpr Tables TABLES = make_tables();
 
-}  // namespace
-
-std::uint16_t crc16_ccitt_false(std::span<const std::uint8_t> bytes) {
-    unsigned crc = 0xFFFF;
+// Polynomial 0x1021, most significant bit first, from the initial value `crc`.
+std::uint16_t crc16_1021(std::span<const std::uint8_t> bytes, unsigned crc) {
     const std::uint8_t* p = bytes.data();
     std::size_t n = bytes.size();
     while (n >= 8) {
@@ -47,5 +45,11 @@ std::uint16_t crc16_ccitt_false(std::span<const std::uint8_t> bytes) {
     }
     return static_cast<std::uint16_t>(crc);
 }
+
+}  // namespace
+
+std::uint16_t crc16_ccitt_false(std::span<const std::uint8_t> bytes) { return crc16_1021(bytes, 0xFFFF); }
+
+std::uint16_t crc16_xmodem(std::span<const std::uint8_t> bytes) { return crc16_1021(bytes, 0); }
 
 }  // namespace rv

@@ -1,5 +1,6 @@
 #pragma once
-// The checksum of the Cksum block.
+// The checksum of the Cksum block, and the other variant of the same polynomial
+// that instruments write there.
 #include <cstdint>
 #include <span>
 
@@ -8,5 +9,8 @@ namespace rv {
 // CRC-16/CCITT-FALSE of the bytes: polynomial 0x1021, initial value 0xFFFF, most
 // significant bit first, no reflection, no final XOR ("123456789" gives 0x29B1).
 std::uint16_t crc16_ccitt_false(std::span<const std::uint8_t> bytes);
+
+// CRC-16/XMODEM: the same with initial value 0 ("123456789" gives 0x31C3).
+std::uint16_t crc16_xmodem(std::span<const std::uint8_t> bytes);
 
 }  // namespace rv

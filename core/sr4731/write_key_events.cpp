@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/edit/trace_ops.h"
+#include "core/measure/measure.h"
 #include "core/sr4731/write_fields.h"
 
 namespace rv {
@@ -116,17 +117,17 @@ Bytes build_key_events_body(const Trace& trace, const SampleClock& clock) {
 
     const std::uint64_t first = events.front().sample_index;
     const std::uint64_t last = events.back().sample_index;
-    const std::size_t n = trace.samples.size();
-    std::int32_t loss = 0;
-    if (n > 0) {
-        const double a = trace.samples[std::min<std::uint64_t>(first, n - 1)];
-        const double b = trace.samples[std::min<std::uint64_t>(last, n - 1)];
-        loss = round_sat_i32(1000.0 * std::fabs(a - b));
-    }
+    // The end-to-end figure is the one the program shows, so that another reader
+    // of the file sees the same Total Loss. It is measured over the events as
+    // written, which are those the file shows when opened again: with several
+    // Start or End events out of order the first of each in the list can change.
+    Trace written = trace;
+    written.events = events;
+    const EndToEndMeasurement m = measure_end_to_end(written);
     const std::uint16_t orl = trace.header.orl_db ? round_sat_u16(*trace.header.orl_db * 1000.0) : std::uint16_t{0};
-    push_i32(out, loss);
-    push_u32(out, clock(first));
-    push_u32(out, clock(last));
+    push_i32(out, round_sat_i32(1000.0 * m.loss_db));
+    push_u32(out, clock(m.begin_index));
+    push_u32(out, clock(m.end_index));
     push_u16(out, orl);
     push_u32(out, clock(first));
     push_u32(out, clock(last));

@@ -8,6 +8,14 @@
 
 namespace rv {
 
+// The event values a KeyEvents record holds: the loss in a signed 16-bit and the
+// reflectance in a signed 32-bit number of 0.001 dB (values beyond are written at
+// the nearest end).
+inline constexpr double EVENT_LOSS_MIN_DB = -32.768;
+inline constexpr double EVENT_LOSS_MAX_DB = 32.767;
+inline constexpr double EVENT_REFLECTANCE_MIN_DB = -2147483.648;
+inline constexpr double EVENT_REFLECTANCE_MAX_DB = 2147483.647;
+
 // The group index the file is written with: the header's when above 0, else 1.4682.
 double written_group_index(const TraceHeader& h);
 
@@ -35,7 +43,9 @@ std::vector<TraceEvent> written_events(const Trace& trace);
 // not below the event's position (1-based); written limited to 65535.
 std::vector<std::uint16_t> written_event_numbers(const std::vector<TraceEvent>& events);
 
-// The KeyEvents body for the trace (events from written_events).
+// The KeyEvents body for the trace (events from written_events). The end-to-end
+// loss and its two markers are measure_end_to_end's loss, begin and end, over the
+// trace with the written events; the ORL markers lie at the first and last of them.
 Bytes build_key_events_body(const Trace& trace, const SampleClock& clock);
 
 }  // namespace rv

@@ -22,8 +22,13 @@ AppServices AppServices::native(const SettingsLoad& settings_load) {
 }
 
 std::optional<std::string> settings_load_notice(const SettingsLoad& load) {
-    if (load.primary != SettingsFileState::Unreadable || load.from_fallback) return std::nullopt;
-    return fmt::format("Settings file could not be read; defaults in use (kept as {}).",
+    if (load.primary != SettingsFileState::Unreadable) return std::nullopt;
+    const std::string in_force = load.from_fallback ? "the Brimlock settings" : "defaults";
+    if (load.bad_copy && !*load.bad_copy) {
+        return fmt::format("Settings file could not be read; {} in use (it stays as it is: {}).", in_force,
+                           load.bad_copy->error());
+    }
+    return fmt::format("Settings file could not be read; {} in use (kept as {}).", in_force,
                        utf8_text(bad_copy_path(load.primary_path).filename()));
 }
 

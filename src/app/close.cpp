@@ -64,6 +64,16 @@ void ViewerApp::request_exit() {
     }
 }
 
+void ViewerApp::answer_system_close() {
+    if (viewport == nullptr || !viewport->take_close_request()) return;
+    if (close_prompt || overwrite_prompt) return;
+    request_exit();
+}
+
+void ViewerApp::report_unsaved_work() {
+    if (viewport) viewport->set_unsaved_work(any_modified());
+}
+
 void ViewerApp::finish_close(CloseKind kind, std::size_t index) {
     switch (kind) {
         case CloseKind::CloseTrace:

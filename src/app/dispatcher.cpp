@@ -8,6 +8,7 @@
 #include "core/edit/sample_edits.h"
 #include "core/edit/trace_ops.h"
 #include "core/fileio/fileio.h"
+#include "core/fileio/own_folder.h"
 #include "core/fileio/utf8_path.h"
 #include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
@@ -128,6 +129,9 @@ void open_reversed_folder(ViewerApp& app) {
     app.status = fmt::format("Opened {} reversed trace(s) from folder", added);
 }
 
+// How many names Print tries while earlier prints are held open.
+constexpr int PRINT_NAMES = 20;
+
 void print_trace(ViewerApp& app) {
     const Trace* t = app.current_trace();
     if (t == nullptr) {
@@ -140,8 +144,25 @@ void print_trace(ViewerApp& app) {
         app.status = fmt::format("Print failed: {}", folder.error());
         return;
     }
-    const std::string path = utf8_text(utf8_path(*folder) / fmt::format("rorevivi-print-{}.pdf", t->list_index));
-    if (auto written = detail_report_pdf(*t, path); !written) {
+    // The shared temporary folder is anyone's: the file goes into a folder of
+    // the user's own, and never through a link.
+    Result<std::string> own = own_folder_in(*folder);
+    if (!own) {
+        app.status = fmt::format("Print failed: {}", own.error());
+        return;
+    }
+    const std::string bytes = detail_report_bytes(*t);
+    std::string path;
+    Status written;
+    // An earlier print still open in a viewer that holds it gets a sibling.
+    for (int k = 1; k <= PRINT_NAMES; ++k) {
+        const std::string name = k == 1 ? fmt::format("rorevivi-print-{}.pdf", t->list_index)
+                                        : fmt::format("rorevivi-print-{}-{}.pdf", t->list_index, k);
+        path = utf8_text(utf8_path(*own) / utf8_path(name));
+        written = write_file_atomic(path, bytes, AtLink::Replace);
+        if (written || written.error() != FILE_IN_USE_MESSAGE) break;
+    }
+    if (!written) {
         app.status = fmt::format("Print failed: {}", written.error());
         return;
     }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/fileio/process_io.h"
 #include "core/fileio/utf8_path.h"
 #include "src/app/version.h"
 
@@ -45,6 +46,7 @@ WindowOptions main_window_options() { return WindowOptions{}; }
 
 int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err, const WindowRunner& runner,
                 const FrameFactory& make_frame, const SystemEnv& env, const FailureNotice& notice) {
+    survive_file_size_limit();
     if (wants_version(args)) {
         out << version_text(env);
         out.flush();

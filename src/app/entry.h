@@ -46,8 +46,10 @@ using FailureNotice = std::function<void(std::string_view text)>;
 
 // The whole program for the arguments after the program's own path: prints the
 // version or runs the window with the frame `make_frame` gives for the startup
-// paths. Returns the exit status; a runner failure writes "Error: <description>"
-// to `err`, hands the same line (without its line feed) to `notice` and gives 1.
+// paths. From its start a write past the file-size limit fails as an error
+// (survive_file_size_limit). Returns the exit status; a runner failure writes
+// "Error: <description>" to `err`, hands the same line (without its line feed)
+// to `notice` and gives 1.
 int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err, const WindowRunner& runner,
                 const FrameFactory& make_frame, const SystemEnv& env = process_env(),
                 const FailureNotice& notice = show_startup_failure);

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/fileio/fileio.h"
+#include "core/fileio/same_file.h"
 #include "core/fileio/utf8_path.h"
 #include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
@@ -19,23 +20,6 @@ namespace {
 
 // The marker that our own writer puts in every SOR file it writes.
 constexpr std::string_view OWN_MARKER = "rorevivi-meta-v1";
-
-// Path components without empty ones and ".", so that "a//b/./c/" equals "a/b/c".
-std::vector<std::string_view> path_components(std::string_view path) {
-    std::vector<std::string_view> out;
-    if (!path.empty() && path.front() == '/') out.push_back("/");
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string_view::npos) end = path.size();
-        const std::string_view part = path.substr(start, end - start);
-        if (!part.empty() && part != ".") out.push_back(part);
-        start = end + 1;
-    }
-    return out;
-}
-
-bool same_path(const std::string& a, const std::string& b) { return path_components(a) == path_components(b); }
 
 bool contains_marker(const Bytes& bytes) {
     const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
@@ -52,22 +36,40 @@ DocumentOrigin origin_of(const std::string& path, const Trace& trace) {
     return contains_marker(*again) ? DocumentOrigin::Own : DocumentOrigin::Foreign;
 }
 
+// Puts the path at the front of the recent files, once, and cuts the list.
+void add_recent_file(std::vector<std::string>& recent, const std::string& path) {
+    // The settings file is UTF-8 text: a name that is not could only be kept
+    // changed, and the changed name would open nothing.
+    if (!is_valid_utf8(path)) return;
+    // Absolute, so that the entry opens again after a start from another folder.
+    const std::string entry = absolute_path(path);
+    std::erase_if(recent, [&](const std::string& e) { return same_file(e, entry); });
+    recent.insert(recent.begin(), entry);
+    if (recent.size() > RECENT_FILES_LIMIT) recent.resize(RECENT_FILES_LIMIT);
+}
+
 }  // namespace
 
-void ViewerApp::open_trace_path(const std::string& path) {
-    const std::string wanted = absolutize_path(path);
-    for (const Trace& t : traces) {
-        if (t.path.empty()) continue;
+std::vector<std::string> ViewerApp::open_files(std::optional<std::size_t> except) const {
+    std::vector<std::string> out;
+    for (std::size_t j = 0; j < traces.size(); ++j) {
+        if (j == except || traces[j].path.empty()) continue;
         // A trace made in the program is not the file it was made from: a clone or
         // a reversed copy keeps that file's path until it is saved, yet the file
         // itself is not open.
-        if (t.list_index < documents.size() && documents[t.list_index].origin == DocumentOrigin::New) continue;
-        if (same_path(absolutize_path(t.path), wanted)) {
-            std::string name = file_name_of(path);
-            if (name.empty()) name = path;
-            status = fmt::format("{}: {} is already open", file_name_of(path), name);
-            return;
-        }
+        if (j < documents.size() && documents[j].origin == DocumentOrigin::New) continue;
+        out.push_back(traces[j].path);
+    }
+    return out;
+}
+
+void ViewerApp::open_trace_path(const std::string& path) {
+    const std::vector<std::string> open = open_files();
+    if (std::any_of(open.begin(), open.end(), [&](const std::string& f) { return same_file(f, path); })) {
+        std::string name = file_name_of(path);
+        if (name.empty()) name = path;
+        status = fmt::format("{}: {} is already open", file_name_of(path), name);
+        return;
     }
     auto read = open_trace(path);
     if (!read) {
@@ -90,13 +92,7 @@ void ViewerApp::open_trace_path(const std::string& path) {
     selected_event.reset();
     status = trace_summary(traces[n], settings.unit);
 
-    // The settings file is UTF-8 text, and one byte that is not would make the
-    // whole file unreadable at the next start: the entry is the path's text form.
-    const std::string entry = valid_utf8_text(path);
-    auto& recent = settings.recent_files;
-    std::erase(recent, entry);
-    recent.insert(recent.begin(), entry);
-    if (recent.size() > RECENT_FILES_LIMIT) recent.resize(RECENT_FILES_LIMIT);
+    add_recent_file(settings.recent_files, path);
     write_settings();  // a failure takes the summary's place in the status line
 }
 

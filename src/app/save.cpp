@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <set>
 
 #include <fmt/format.h>
 
 #include "core/datetime/datetime.h"
 #include "core/fileio/fileio.h"
+#include "core/fileio/same_file.h"
 #include "core/fileio/utf8_path.h"
 #include "core/mapfirst/map.h"
 #include "core/measure/measure.h"
@@ -41,21 +43,6 @@ std::string current_folder() {
     std::error_code ec;
     fs::path cwd = fs::current_path(ec);
     return ec ? std::string(".") : utf8_text(cwd);
-}
-
-// Whether two paths name one file: the same file on disk, or the same absolute
-// path when they do not both exist.
-bool same_file(const std::string& a, const std::string& b) {
-    std::error_code ec;
-    const fs::path path_a = utf8_path(a);
-    const fs::path path_b = utf8_path(b);
-    if (fs::equivalent(path_a, path_b, ec)) return true;
-    std::error_code ec_a;
-    std::error_code ec_b;
-    const fs::path abs_a = fs::absolute(path_a, ec_a);
-    const fs::path abs_b = fs::absolute(path_b, ec_b);
-    if (ec_a || ec_b) return path_a.lexically_normal() == path_b.lexically_normal();
-    return abs_a.lexically_normal() == abs_b.lexically_normal();
 }
 
 // The folder a save went to, as it is remembered for the next save dialog;
@@ -173,6 +160,11 @@ SaveOutcome ViewerApp::save_trace_as(std::size_t i) {
     }
     if (!*chosen) return SaveOutcome::Cancelled;
     const std::string path = with_sor_extension(**chosen);
+    const std::vector<std::string> others = open_files(i);
+    if (std::any_of(others.begin(), others.end(), [&](const std::string& f) { return same_file(f, path); })) {
+        status = fmt::format("Could not save {}: it is open as another trace", file_name_of(path));
+        return SaveOutcome::Failed;
+    }
     if (path != **chosen && exists(path)) {
         overwrite_prompt = OverwritePrompt{std::nullopt, 0, {}, {{i, path}}, {path}, true};
         return SaveOutcome::Pending;
@@ -224,15 +216,19 @@ Status ViewerApp::save_trace_sor(std::size_t i, const std::string& path, Status*
 }
 
 std::string ViewerApp::default_save_dir(std::size_t i) const {
-    if (is_folder(settings.last_save_dir)) return settings.last_save_dir;
+    // The dialogs of Windows open a folder only when it is written with its own
+    // separator; elsewhere this changes nothing.
+    auto shown = [](const std::string& folder) { return utf8_text(utf8_path(folder).make_preferred()); };
+    if (is_folder(settings.last_save_dir)) return shown(settings.last_save_dir);
     if (i < traces.size() && !traces[i].path.empty()) {
-        const std::string parent = utf8_text(utf8_path(traces[i].path).parent_path());
-        if (is_folder(parent)) return parent;
+        // A trace opened by a relative path lies in a folder of the current one.
+        const std::string parent = utf8_text(utf8_path(absolute_path(traces[i].path)).parent_path());
+        if (is_folder(parent)) return shown(parent);
     }
     const SystemEnv& env = process_env();
     std::optional<std::string> home = env.var("HOME");
     if (!home) home = env.var("USERPROFILE");
-    if (home && is_folder(*home)) return *home;
+    if (home && is_folder(*home)) return shown(*home);
     return current_folder();
 }
 
@@ -303,17 +299,14 @@ void ViewerApp::save_all(std::optional<CloseKind> waiting, std::size_t index) {
         fs::create_directories(utf8_path(folder), ec);  // a failure shows in the saves themselves
         std::vector<std::string> given;      // names given in this batch, lower-cased
         // A copy made from an open file keeps that file's name; saved into the
-        // file's own folder it must not land on the file, which its own document
-        // writes in place (in this batch or later) and reports as saved.
-        std::vector<std::string> own_files;
-        for (std::size_t j = 0; j < traces.size(); ++j) {
-            if (saves_in_place(j)) own_files.push_back(traces[j].path);
-        }
+        // file's own folder it must not land on that file, or on any other file
+        // open as a trace: two traces would then hold one file. Looked up by key,
+        // since thousands of traces may be saved against thousands open.
+        std::set<std::string> open_keys;
+        for (const std::string& f : open_files()) open_keys.insert(file_key(f));
         auto taken = [&](const std::string& candidate) {
             if (std::find(given.begin(), given.end(), ascii_lower(candidate)) != given.end()) return true;
-            const std::string target = utf8_text(utf8_path(folder) / utf8_path(candidate));
-            return std::any_of(own_files.begin(), own_files.end(),
-                               [&](const std::string& own) { return same_file(own, target); });
+            return open_keys.contains(file_key(utf8_text(utf8_path(folder) / utf8_path(candidate))));
         };
         for (std::size_t l : to_folder) {
             const std::string name = suggest_sor_file_name(l);

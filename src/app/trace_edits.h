@@ -32,9 +32,9 @@ bool apply_double_resolution(ViewerApp& app);
 bool apply_change_params(ViewerApp& app);
 
 // Takes app.rename_dialog (closing it) and renames that document to the trimmed
-// name: "Trace renamed to {}.". An empty name or one with "/" or "\" raises the
-// notice "Trace name cannot be empty or contain path separators." instead. Not an
-// edit of the trace: no undo step, no change of its modified state.
+// name: "Trace renamed to {}.". A name checked_trace_name refuses raises its
+// message as the notice instead. Not an edit of the trace: no undo step, no
+// change of its modified state.
 bool apply_rename(ViewerApp& app);
 
 }  // namespace rv

@@ -129,6 +129,10 @@ struct ViewerApp {
     void redo();
 
     // ---- opening
+    // The files the open traces but `except` hold: those read from a file or
+    // saved to one, not the copies made in the program. Compared with same_file
+    // or file_key.
+    std::vector<std::string> open_files(std::optional<std::size_t> except = std::nullopt) const;
     // Opens the file as a new document, or reports "{}: {}" in the status line.
     void open_trace_path(const std::string& path);
     // Native open dialog, then open_trace_path of the choice.
@@ -182,6 +186,12 @@ struct ViewerApp {
     void request_close_all();
     // Closes the window, or asks first when any trace is modified.
     void request_exit();
+    // The system's close request, taken from the viewport, is the Exit
+    // command; ignored while the unsaved-changes or overwrite prompt is up,
+    // which already asks about the same edits.
+    void answer_system_close();
+    // Tells the viewport whether closing now would lose edits.
+    void report_unsaved_work();
     // Carries out a close that no longer needs asking.
     void finish_close(CloseKind kind, std::size_t index);
     // Applies the unsaved-changes prompt's answer and clears the prompt.
@@ -195,7 +205,8 @@ std::unique_ptr<ViewerApp> make_app(Settings settings, std::vector<std::string> 
                                     Viewport* viewport);
 
 // The status text at start for what reading the settings file found: none
-// unless a primary file that could not be read left the defaults in use.
+// unless the primary file could not be read; then which settings are in use
+// (the defaults, or the Brimlock folder's) and where the file was kept.
 std::optional<std::string> settings_load_notice(const SettingsLoad& load);
 
 // A fresh Create-trace form: identity from the first configured device, else

@@ -215,16 +215,19 @@ void draw_curve(ImDrawList* painter, std::span<const double> levels, const Level
     stroke_joined(painter, run, colour);
 }
 
+// Every visible event as a dot; the selected one also ringed, so that it can be
+// told from the others on the curve.
 void draw_event_points(ImDrawList* painter, const Trace& trace, std::span<const double> levels,
                        const Palette& palette, const Plot& plot, const VisibleSamples& vis,
-                       const LevelRange& range) {
+                       const LevelRange& range, std::optional<std::size_t> selected) {
     const DeviceFringe fringe(painter);
-    for (const TraceEvent& e : trace.events) {
+    for (std::size_t i = 0; i < trace.events.size(); ++i) {
+        const TraceEvent& e = trace.events[i];
         if (e.sample_index < vis.i0 || e.sample_index > vis.i1) continue;
         const auto k = static_cast<std::size_t>(e.sample_index);
-        painter->AddCircleFilled(
-            ImVec2(sample_x(plot, vis, k), value_to_y(levels[k], range, plot.top, plot.bottom)), 3.0f,
-            imcol(palette.accent));
+        const ImVec2 at(sample_x(plot, vis, k), value_to_y(levels[k], range, plot.top, plot.bottom));
+        painter->AddCircleFilled(at, 3.0f, imcol(palette.accent));
+        if (selected == i) painter->AddCircle(at, 6.5f, imcol(palette.accent), 0, 1.5f);
     }
 }
 
@@ -595,7 +598,7 @@ void show_trace_graph(const Trace* trace, const GraphOptions& options, ViewWindo
         // Under the curve, which stays whole where a cursor crosses it.
         if (options.show_cursors) draw_cursors(painter, view, palette, plot);
         draw_curve(painter, levels, summary, palette, plot, vis, range);
-        if (options.events_as_points) draw_event_points(painter, *trace, levels, palette, plot, vis, range);
+        if (options.events_as_points) draw_event_points(painter, *trace, levels, palette, plot, vis, range, options.selected_event);
     }
     painter->PopClipRect();
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -109,12 +110,14 @@ void click_cursor(ViewWindow& view, double v);
 void apply_scroll(ViewWindow& view, double zoom, double dx, double dy, bool shift, double a, double plot_width,
                   double min_width);
 
-// What the graph shows besides the curve: the View menu's switches.
+// What the graph shows besides the curve: the View menu's switches, and the
+// event selected in the event table (its point is ringed).
 struct GraphOptions {
     bool show_grid = true;
     bool events_as_points = true;
     bool show_cursors = true;
     bool highlight_breaks = true;
+    std::optional<std::size_t> selected_event;
 };
 
 // The whole widget in ImGui's current window, taking the available size (at

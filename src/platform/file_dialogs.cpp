@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "core/text/text.h"
+#include "src/platform/native_dialog.h"
 #include "src/platform/spawn.h"
 
 namespace rv {
@@ -144,6 +145,7 @@ private:
     }
 
     static DialogResult run(const std::vector<std::string>& argv) {
+        const NativeDialogScope up;
         auto out = run_and_capture(argv);
         if (!out) return fail(NO_FILE_DIALOG_MESSAGE);
         // Both helpers exit with 0 and print the path on a line when a choice was

@@ -40,7 +40,8 @@ public:
 // zenity, else kdialog, looked up in search_path (a PATH-style list; by default
 // the PATH of the environment at each call). The helper is started with an
 // argument vector, never through a shell, and its standard output is the path.
-// On Windows the system's common item dialogs; search_path is not used.
+// On Windows the system's common item dialogs, owned by the main window
+// (src/platform/native_dialog.h); search_path is not used.
 std::unique_ptr<FileDialogs> make_native_file_dialogs(std::optional<std::string> search_path = std::nullopt);
 
 // The first executable file called `name` in a PATH-style list; none when absent.

@@ -6,6 +6,7 @@
 #include <shobjidl.h>
 
 #include "core/fileio/win32_text.h"
+#include "src/platform/native_dialog.h"
 
 namespace rv {
 
@@ -72,7 +73,13 @@ DialogResult show(IFileDialog* dialog, const std::string& title) {
     FILEOPENDIALOGOPTIONS options = 0;
     dialog->GetOptions(&options);
     dialog->SetOptions(options | FOS_FORCEFILESYSTEM);
-    const HRESULT shown = dialog->Show(nullptr);
+    HRESULT shown = S_OK;
+    {
+        // Owned by the main window, the dialog stays above it and the window
+        // takes no input until it closes.
+        const NativeDialogScope up;
+        shown = dialog->Show(static_cast<HWND>(native_dialog_owner()));
+    }
     if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED)) return std::optional<std::string>{};
     if (FAILED(shown)) return fail(unavailable(shown));
     Ref<IShellItem> item;

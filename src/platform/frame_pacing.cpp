@@ -25,13 +25,14 @@ void FramePacer::drawn(double now, std::uint64_t picture) {
         settle_ = std::max(settle_, 1);
         ++changing_;
     }
+    picture_changed_ = last_picture_ && *last_picture_ != picture;
     last_picture_ = picture;
 }
 
 std::optional<double> FramePacer::next_frame_at(const PendingWork& p) const {
     std::optional<double> at;
-    if (settle_ > 0 || p.every_frame || p.keys_queued || p.child_ended) earliest(at, last_frame_);
-    if (p.held) earliest(at, last_frame_ + HELD_INTERVAL);
+    if (settle_ > 0 || p.every_frame || p.input_queued || p.child_ended) earliest(at, last_frame_);
+    if ((p.held && picture_changed_) || p.following) earliest(at, last_frame_ + HELD_INTERVAL);
     if (p.caret_change_at) earliest(at, *p.caret_change_at);
     return at;
 }

@@ -4,6 +4,9 @@
 // settles (a quick click's release, a popup's first measured frame, the
 // keyboard highlight), and more while the picture still changes from one frame
 // to the next; then it sleeps until the next event unless something is pending.
+// A held key or button keeps it drawing only while the picture changes (the
+// repeats of a held key arrive as events of their own); a window that follows
+// the pointer draws all the while.
 // Times are seconds on one steady clock.
 #include <cstdint>
 #include <optional>
@@ -13,8 +16,9 @@ namespace rv {
 // What keeps the window awake although no event arrives.
 struct PendingWork {
     bool every_frame = false;     // draw without pause (a tool that takes pictures)
-    bool keys_queued = false;     // key events wait for a later frame
-    bool held = false;            // a key or pointer button is held, or the window follows the pointer
+    bool input_queued = false;    // input events wait for a later frame
+    bool held = false;            // a key or pointer button is held
+    bool following = false;       // the window moves or resizes with the pointer
     bool children_running = false;  // a started program runs and will have to be collected
     bool child_ended = false;     // a started program has ended and waits to be collected
     std::optional<double> caret_change_at;  // the text caret shows or hides then
@@ -51,6 +55,7 @@ private:
     int settle_ = SETTLE_FRAMES;  // the first frames of the window
     int changing_ = 0;
     std::optional<std::uint64_t> last_picture_;
+    bool picture_changed_ = false;  // the last frame drew something else than the one before
     double last_frame_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "src/platform/key_feed.h"
 
+#include <cfloat>
+
 #include <imgui.h>
 
 namespace rv {
@@ -7,13 +9,23 @@ namespace rv {
 void feed_key_frame(const KeyFrame& frame, ImGuiIO& io) {
     constexpr int count = static_cast<int>(sizeof(io.KeysDown) / sizeof(io.KeysDown[0]));
     for (const KeyFrame::Change& c : frame.changes) {
-        if (c.key >= 0 && c.key < count) io.KeysDown[c.key] = c.down;
+        if (c.key < 0 || c.key >= count) continue;
+        io.KeysDown[c.key] = c.down;
+        // NewFrame counts a key as newly pressed when its duration was negative
+        // (up): so a repeat is a press in this frame, as a fresh one is.
+        if (c.repeat) io.KeysDownDuration[c.key] = -1.0f;
     }
     for (const char32_t c : frame.characters) io.AddInputCharacter(static_cast<unsigned int>(c));
     io.KeyCtrl = frame.modifiers.ctrl;
     io.KeyShift = frame.modifiers.shift;
     io.KeyAlt = frame.modifiers.alt;
     io.KeySuper = frame.modifiers.super;
+
+    io.MousePos = frame.pointer ? ImVec2(frame.pointer->x, frame.pointer->y) : ImVec2(-FLT_MAX, -FLT_MAX);
+    constexpr int buttons = static_cast<int>(sizeof(io.MouseDown) / sizeof(io.MouseDown[0]));
+    for (int b = 0; b < KeyFrame::BUTTON_COUNT && b < buttons; ++b) io.MouseDown[b] = frame.buttons[b];
+    io.MouseWheelH += frame.wheel_x;
+    io.MouseWheel += frame.wheel_y;
 }
 
 }  // namespace rv

@@ -9,6 +9,7 @@ namespace rv {
 namespace {
 
 bool in_range(int key) { return key >= 0 && key < KeyEventQueue::KEY_COUNT; }
+bool button_in_range(int b) { return b >= 0 && b < KeyEventQueue::BUTTON_COUNT; }
 
 void add(KeyModifiers& to, const KeyModifiers& m) {
     to.ctrl = to.ctrl || m.ctrl;
@@ -20,44 +21,132 @@ void add(KeyModifiers& to, const KeyModifiers& m) {
 }  // namespace
 
 void KeyEventQueue::press(int key, KeyModifiers mods) {
-    if (in_range(key)) events_.push_back({Kind::Press, key, 0, mods});
+    if (in_range(key)) events_.push_back(key_event(Kind::Press, key, mods));
+}
+
+void KeyEventQueue::repeat(int key, KeyModifiers mods) {
+    if (in_range(key)) events_.push_back(key_event(Kind::Repeat, key, mods));
 }
 
 void KeyEventQueue::release(int key) {
-    if (in_range(key)) events_.push_back({Kind::Release, key, 0, {}});
+    if (in_range(key)) events_.push_back(key_event(Kind::Release, key, {}));
 }
 
-void KeyEventQueue::character(char32_t c) { events_.push_back({Kind::Character, 0, c, {}}); }
+void KeyEventQueue::character(char32_t c) {
+    Event e;
+    e.kind = Kind::Character;
+    e.character = c;
+    events_.push_back(e);
+}
+
+void KeyEventQueue::pointer_moved(float x, float y) { events_.push_back(pointer_event(Kind::Move, x, y)); }
+
+void KeyEventQueue::pointer_left() { events_.push_back(pointer_event(Kind::Leave, 0, 0)); }
+
+void KeyEventQueue::button(int b, bool down) {
+    if (!button_in_range(b)) return;
+    Event e = key_event(Kind::Button, b, {});
+    e.down = down;
+    events_.push_back(e);
+}
+
+void KeyEventQueue::wheel(float dx, float dy) { events_.push_back(pointer_event(Kind::Wheel, dx, dy)); }
+
+KeyEventQueue::Event KeyEventQueue::key_event(Kind kind, int key, KeyModifiers mods) {
+    Event e;
+    e.kind = kind;
+    e.key = key;
+    e.mods = mods;
+    return e;
+}
+
+KeyEventQueue::Event KeyEventQueue::pointer_event(Kind kind, float x, float y) {
+    Event e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    return e;
+}
+
+KeyEventQueue::Step KeyEventQueue::take(const Event& e, Taken& taken, KeyFrame& frame) {
+    const bool pointer_acted = taken.button || taken.wheel;
+    switch (e.kind) {
+        case Kind::Character:
+            if (pointer_acted) return Step::Waits;
+            frame.characters.push_back(e.character);
+            taken.keyboard = true;
+            return Step::Taken;
+        case Kind::Press:
+        case Kind::Repeat:
+        case Kind::Release: {
+            const bool down = e.kind != Kind::Release;
+            const bool again = e.kind == Kind::Repeat && down_[e.key];
+            if (down_[e.key] == down && !again) return Step::Dropped;
+            // A second change of this key must wait, and so must all after it.
+            if (pointer_acted || taken.keys[e.key]) return Step::Waits;
+            taken.keys[e.key] = true;
+            taken.keyboard = true;
+            down_[e.key] = down;
+            frame.changes.push_back({e.key, down, again});
+            if (down) add(frame.modifiers, e.mods);
+            return Step::Taken;
+        }
+        case Kind::Move:
+        case Kind::Leave:
+            if (pointer_acted) return Step::Waits;
+            if (e.kind == Kind::Move) {
+                pointer_ = PointerPosition{e.x, e.y};
+            } else if (!any_button_held()) {
+                pointer_.reset();
+            }
+            return Step::Taken;
+        case Kind::Button:
+            if (buttons_[e.key] == e.down) return Step::Dropped;
+            if (taken.keyboard || pointer_acted) return Step::Waits;
+            buttons_[e.key] = e.down;
+            taken.button = true;
+            return Step::Taken;
+        case Kind::Wheel:
+            if (taken.keyboard || taken.button) return Step::Waits;
+            frame.wheel_x += e.x;
+            frame.wheel_y += e.y;
+            taken.wheel = true;
+            return Step::Taken;
+    }
+    return Step::Dropped;
+}
+
+void KeyEventQueue::discard() {
+    events_.clear();
+    for (int key = 0; key < KEY_COUNT; ++key) {
+        if (down_[key]) release(key);
+    }
+    for (int b = 0; b < BUTTON_COUNT; ++b) {
+        if (buttons_[b]) button(b, false);
+    }
+}
 
 KeyFrame KeyEventQueue::next_frame() {
     KeyFrame frame;
-    std::array<bool, KEY_COUNT> changed{};
-    while (!events_.empty()) {
-        const Event& e = events_.front();
-        if (e.kind == Kind::Character) {
-            frame.characters.push_back(e.character);
-        } else {
-            const bool down = e.kind == Kind::Press;
-            if (down_[e.key] != down) {
-                // A second change of this key must wait, and so must all after it.
-                if (changed[e.key]) break;
-                changed[e.key] = true;
-                down_[e.key] = down;
-                frame.changes.push_back({e.key, down});
-                if (down) add(frame.modifiers, e.mods);
-            }
-        }
-        events_.pop_front();
-    }
+    Taken taken;
+    while (!events_.empty() && take(events_.front(), taken, frame) != Step::Waits) events_.pop_front();
     add(frame.modifiers, KeyModifiers{held(key::LeftControl) || held(key::RightControl),
                                       held(key::LeftShift) || held(key::RightShift),
                                       held(key::LeftAlt) || held(key::RightAlt),
                                       held(key::LeftSuper) || held(key::RightSuper)});
+    frame.pointer = pointer_;
+    frame.buttons = buttons_;
     return frame;
 }
 
 bool KeyEventQueue::any_held() const { return std::find(down_.begin(), down_.end(), true) != down_.end(); }
 
 bool KeyEventQueue::held(int key) const { return in_range(key) && down_[key]; }
+
+bool KeyEventQueue::any_button_held() const {
+    return std::find(buttons_.begin(), buttons_.end(), true) != buttons_.end();
+}
+
+bool KeyEventQueue::button_held(int b) const { return button_in_range(b) && buttons_[b]; }
 
 }  // namespace rv

@@ -21,7 +21,10 @@
 #include "src/platform/frame_pacing.h"
 #include "src/platform/key_feed.h"
 #include "src/platform/key_queue.h"
+#include "src/platform/native_dialog.h"
 #include "src/platform/spawn.h"
+#include "src/platform/window_system.h"
+#include "src/platform/window_frame.h"
 
 namespace rv {
 
@@ -41,21 +44,26 @@ std::string describe(const char* what) {
 
 class GlfwViewport : public Viewport {
 public:
-    explicit GlfwViewport(GLFWwindow* w) : window_(w) {}
+    GlfwViewport(GLFWwindow* w, WindowFrame& frame, KeyEventQueue& input) : window_(w), frame_(frame), input_(input) {}
 
-    void close() override { glfwSetWindowShouldClose(window_, GLFW_TRUE); }
+    // The loop ends after this frame. GLFW's own close flag is not used: it is
+    // the system's request, which only the app answers.
+    void close() override { closed_ = true; }
+    bool closed() const { return closed_; }
 
-    // GLFW 3.3 has no native window move; the window follows the pointer
-    // from here until the left button is released (see follow_drag).
+    // The window follows the pointer from here until the left button is
+    // released, anchored where the button went down: the press stays under
+    // the pointer however far it moved before the drag was asked for.
     void start_drag() override {
         if (glfwGetWindowAttrib(window_, GLFW_MAXIMIZED)) return;
+        if (frame_.system_move(press_x_, press_y_)) {
+            input_.button(0, false);  // the system's move loop took the release
+            return;
+        }
         dragging_ = true;
         glfwGetWindowPos(window_, &drag_window_x_, &drag_window_y_);
-        double cx = 0;
-        double cy = 0;
-        glfwGetCursorPos(window_, &cx, &cy);
-        drag_screen_x_ = drag_window_x_ + cx;
-        drag_screen_y_ = drag_window_y_ + cy;
+        drag_screen_x_ = drag_window_x_ + press_x_;
+        drag_screen_y_ = drag_window_y_ + press_y_;
     }
 
     void toggle_maximize() override {
@@ -78,13 +86,28 @@ public:
         return out;
     }
 
+    bool take_close_request() override { return std::exchange(close_requested_, false); }
+    void set_unsaved_work(bool unsaved) override { unsaved_ = unsaved; }
+    void queue_close_request() { close_requested_ = true; }
+    bool unsaved_work() const { return unsaved_; }
+
     void queue_drop(int count, const char** paths) {
         for (int i = 0; i < count; ++i) dropped_.emplace_back(paths[i]);
     }
 
+    // Where the left button went down in the frame being handed out, in the
+    // window's coordinates: the anchor of a drag that starts from it.
+    void note_input(const KeyFrame& frame) {
+        if (frame.buttons[0] && !left_down_ && frame.pointer) {
+            press_x_ = frame.pointer->x;
+            press_y_ = frame.pointer->y;
+        }
+        left_down_ = frame.buttons[0];
+    }
+
     void follow_drag() {
         if (!dragging_) return;
-        if (glfwGetMouseButton(window_, GLFW_MOUSE_BUTTON_LEFT) != GLFW_PRESS) {
+        if (!input_.button_held(0)) {
             dragging_ = false;
             return;
         }
@@ -96,15 +119,23 @@ public:
         glfwGetCursorPos(window_, &cx, &cy);
         const double sx = wx + cx;
         const double sy = wy + cy;
-        const int nx = drag_window_x_ + static_cast<int>(sx - drag_screen_x_);
-        const int ny = drag_window_y_ + static_cast<int>(sy - drag_screen_y_);
+        const int nx = drag_window_x_ + static_cast<int>(std::lround(sx - drag_screen_x_));
+        const int ny = drag_window_y_ + static_cast<int>(std::lround(sy - drag_screen_y_));
         if (nx != wx || ny != wy) glfwSetWindowPos(window_, nx, ny);
     }
 
 private:
     GLFWwindow* window_;
+    WindowFrame& frame_;
+    KeyEventQueue& input_;
     std::vector<std::string> dropped_;
+    bool closed_ = false;
+    bool close_requested_ = false;
+    bool unsaved_ = false;
     bool dragging_ = false;
+    bool left_down_ = false;
+    double press_x_ = 0;
+    double press_y_ = 0;
     int drag_window_x_ = 0;
     int drag_window_y_ = 0;
     double drag_screen_x_ = 0;
@@ -115,9 +146,11 @@ private:
 struct WindowState {
     GlfwViewport* viewport = nullptr;
     WindowScale* scale = nullptr;
-    KeyEventQueue keys;
+    WindowFrame* frame = nullptr;
+    KeyEventQueue keys;  // keys, characters, pointer buttons, wheel and moves, in order
     FramePacer pacer;
     double last_input = 0;  // the time of the last event
+    bool dropping_input = false;  // taking what waited for the window while a native dialog was up
 };
 
 WindowState* state_of(GLFWwindow* window) { return static_cast<WindowState*>(glfwGetWindowUserPointer(window)); }
@@ -131,41 +164,98 @@ void woken(GLFWwindow* window) {
     if (WindowState* s = state_of(window)) woken(*s);
 }
 
+// The system's close request is the app's to answer, as its Exit command: the
+// window stays open until the app closes it through the viewport.
+void on_close_request(GLFWwindow* window) {
+    glfwSetWindowShouldClose(window, GLFW_FALSE);
+    if (WindowState* s = state_of(window)) s->viewport->queue_close_request();
+    woken(window);
+}
+
+// Key and button input that reaches the window while a native dialog is up
+// (the dialog's own loop hands it over on Windows), or that waited for the
+// window meanwhile, is dropped, not acted on later.
+bool input_dropped(const WindowState& s) { return s.dropping_input || native_dialog_up(); }
+
 void on_drop(GLFWwindow* window, int count, const char** paths) {
     if (WindowState* s = state_of(window)) s->viewport->queue_drop(count, paths);
     woken(window);
 }
 
-// Keys go to the queue, not straight into the toolkit's key state, so that a
-// tap shorter than a frame is not lost; auto-repeats are the toolkit's own.
+KeyModifiers modifiers_of(int mods) {
+    return KeyModifiers{(mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0, (mods & GLFW_MOD_ALT) != 0,
+                        (mods & GLFW_MOD_SUPER) != 0};
+}
+
+// Input goes to the queue, not straight into the toolkit's state, so that a
+// tap shorter than a frame is not lost and a click does not overtake keys
+// typed before it. A system repeat is a press again.
 void on_key(GLFWwindow* window, int key, int, int action, int mods) {
     WindowState* s = state_of(window);
-    if (s == nullptr) return;
+    if (s == nullptr || input_dropped(*s)) return;
     if (action == GLFW_PRESS) {
-        s->keys.press(key, KeyModifiers{(mods & GLFW_MOD_CONTROL) != 0, (mods & GLFW_MOD_SHIFT) != 0,
-                                        (mods & GLFW_MOD_ALT) != 0, (mods & GLFW_MOD_SUPER) != 0});
+        s->keys.press(key, modifiers_of(mods));
+    } else if (action == GLFW_REPEAT) {
+        s->keys.repeat(key, modifiers_of(mods));
     } else if (action == GLFW_RELEASE) {
         s->keys.release(key);
     }
     woken(*s);
 }
 
-// Characters travel in the same queue, so they keep their place among the keys.
 void on_char(GLFWwindow* window, unsigned int c) {
-    if (WindowState* s = state_of(window)) {
+    if (WindowState* s = state_of(window); s != nullptr && !input_dropped(*s)) {
         s->keys.character(static_cast<char32_t>(c));
         woken(*s);
     }
 }
 
-void on_mouse_button(GLFWwindow* window, int button, int action, int mods) {
-    ImGui_ImplGlfw_MouseButtonCallback(window, button, action, mods);
-    woken(window);
+// A left press on the window's edge resizes it: the program sees neither
+// the press nor its release.
+void on_mouse_button(GLFWwindow* window, int button, int action, int) {
+    WindowState* s = state_of(window);
+    if (s == nullptr || input_dropped(*s)) return;
+    const bool down = action == GLFW_PRESS;
+    bool taken = false;
+    if (button == GLFW_MOUSE_BUTTON_LEFT) {
+        double x = 0;
+        double y = 0;
+        glfwGetCursorPos(window, &x, &y);
+        taken = down ? s->frame->take_press(x, y) : s->frame->take_release();
+    }
+    if (!taken) s->keys.button(button, down);
+    woken(*s);
 }
 
 void on_scroll(GLFWwindow* window, double x, double y) {
-    ImGui_ImplGlfw_ScrollCallback(window, x, y);
-    woken(window);
+    if (WindowState* s = state_of(window); s != nullptr && !input_dropped(*s)) {
+        s->keys.wheel(static_cast<float>(x), static_cast<float>(y));
+        woken(*s);
+    }
+}
+
+void on_cursor_pos(GLFWwindow* window, double x, double y) {
+    if (WindowState* s = state_of(window)) {
+        if (!s->frame->take_move(x, y)) s->keys.pointer_moved(static_cast<float>(x), static_cast<float>(y));
+        woken(*s);
+    }
+}
+
+// A pointer that comes in without moving (the window opened or uncovered
+// under it) is where the window system says.
+void on_cursor_enter(GLFWwindow* window, int entered) {
+    WindowState* s = state_of(window);
+    if (s == nullptr) return;
+    if (entered) {
+        double x = 0;
+        double y = 0;
+        glfwGetCursorPos(window, &x, &y);
+        on_cursor_pos(window, x, y);
+        return;
+    }
+    s->keys.pointer_left();
+    s->frame->take_move(-1, -1);  // no edge under the pointer
+    woken(*s);
 }
 
 void on_focus(GLFWwindow* window, int focused) {
@@ -173,13 +263,6 @@ void on_focus(GLFWwindow* window, int focused) {
     woken(window);
 }
 
-void on_cursor_enter(GLFWwindow* window, int entered) {
-    ImGui_ImplGlfw_CursorEnterCallback(window, entered);
-    woken(window);
-}
-
-// The pointer position is read at each frame; its moves only have to wake the loop.
-void on_cursor_pos(GLFWwindow* window, double, double) { woken(window); }
 void on_size(GLFWwindow* window, int, int) { woken(window); }
 void on_refresh(GLFWwindow* window) { woken(window); }
 void on_flag(GLFWwindow* window, int) { woken(window); }
@@ -205,14 +288,19 @@ void install_callbacks(GLFWwindow* window, bool accept_drops) {
     glfwSetWindowIconifyCallback(window, on_flag);
     glfwSetWindowMaximizeCallback(window, on_flag);
     glfwSetWindowContentScaleCallback(window, on_content_scale);
+    glfwSetWindowCloseCallback(window, on_close_request);
     if (accept_drops) glfwSetDropCallback(window, on_drop);
 }
 
-bool pointer_button_held(GLFWwindow* window) {
-    for (int b = 0; b <= GLFW_MOUSE_BUTTON_LAST; ++b) {
-        if (glfwGetMouseButton(window, b) == GLFW_PRESS) return true;
-    }
-    return false;
+// After a native dialog: what the window system still holds for the window
+// from that time is taken and dropped, and so are the keys queued before it
+// (a second Ctrl+W typed with the one that came before the dialog).
+void drop_dialog_input(WindowState& s) {
+    s.dropping_input = true;
+    glfwPollEvents();
+    s.dropping_input = false;
+    s.keys.discard();
+    woken(s);
 }
 
 // The text caret blinks for this long after the last event and then stays
@@ -259,6 +347,14 @@ std::uint64_t picture_digest(const ImDrawData& d) {
     return h;
 }
 
+// The next frame of queued input into the toolkit, over what the backend's
+// NewFrame read of the pointer.
+void feed_input(WindowState& state, ImGuiIO& io) {
+    const KeyFrame input = state.keys.next_frame();
+    feed_key_frame(input, io);
+    state.viewport->note_input(input);
+}
+
 }  // namespace
 
 Status run_window(const WindowOptions& options, const AppCreator& creator, const FrameObserver& observer) {
@@ -285,11 +381,20 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
 
-    GlfwViewport viewport(window);
     WindowState state;
+    // The edges resize down to the minimum size in pixels at the scale the window opened with.
+    WindowFrame window_frame(window, points_to_pixels(options.min_width, scale.scale()),
+                             points_to_pixels(options.min_height, scale.scale()));
+    GlfwViewport viewport(window, window_frame, state.keys);
     state.viewport = &viewport;
     state.scale = &scale;
+    state.frame = &window_frame;
     glfwSetWindowUserPointer(window, &state);
+    guard_window_system(window, SessionAnswers{[&viewport] { return viewport.unsaved_work(); },
+                                               [window] {
+                                                   on_close_request(window);
+                                                   glfwPostEmptyEvent();  // the wait ends to draw the prompt
+                                               }});
 
     IMGUI_CHECKVERSION();
     ImGuiContext* ctx = ImGui::CreateContext();
@@ -297,6 +402,7 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     io.IniFilename = nullptr;  // the runner keeps no state of the program's
     io.LogFilename = nullptr;
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // the window frame shows the shapes
     // The backend's callbacks are ours to call: keys and characters go through the queue.
     ImGui_ImplGlfw_InitForOpenGL(window, false);
     install_callbacks(window, options.accept_drops);
@@ -307,8 +413,9 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
         std::optional<double> caret_at;
         auto pending = [&] {
             PendingWork p;
-            p.keys_queued = state.keys.pending();
-            p.held = state.keys.any_held() || pointer_button_held(window) || viewport.dragging();
+            p.input_queued = state.keys.pending();
+            p.held = state.keys.any_held() || state.keys.any_button_held();
+            p.following = viewport.dragging() || window_frame.resizing();
             const ChildState children = uncollected_children();
             p.children_running = children == ChildState::Running;
             p.child_ended = children == ChildState::Ended;
@@ -317,27 +424,28 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
             return p;
         };
         bool running = true;
-        while (running && !glfwWindowShouldClose(window)) {
+        while (running && !viewport.closed()) {
             const Wait wait = state.pacer.wait(pending(), glfwGetTime());
             switch (wait.kind) {
                 case Wait::Kind::Poll: glfwPollEvents(); break;
                 case Wait::Kind::Timeout: glfwWaitEventsTimeout(wait.seconds); break;
                 case Wait::Kind::UntilEvent: glfwWaitEvents(); break;
             }
-            if (glfwWindowShouldClose(window)) break;  // an OS close request is carried out at once
             const double now = glfwGetTime();
             if (!state.pacer.frame_due(pending(), now)) continue;
             viewport.follow_drag();
-            feed_key_frame(state.keys.next_frame(), io);
+            window_frame.follow();
             io.ConfigInputTextCursorBlink = now < state.last_input + CARET_BLINK_SECONDS;
             scale.prepare_frame(io);
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplGlfw_NewFrame();
+            feed_input(state, io);
             scale.apply_to_frame(io);
             ImGui::NewFrame();
             if (frame) frame();
             ImGui::Render();
             scale.finish_frame(*ImGui::GetDrawData(), io);
+            window_frame.show_shape(ImGui::GetMouseCursor());
             caret_at = caret_change_at(now, state.last_input + CARET_BLINK_SECONDS);
             int fb_w = 0;
             int fb_h = 0;
@@ -349,6 +457,7 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
             state.pacer.drawn(now, picture_digest(*ImGui::GetDrawData()));
             if (observer && !observer(fb_w, fb_h)) running = false;
             glfwSwapBuffers(window);
+            if (take_native_dialog_shown()) drop_dialog_input(state);
         }
         // The app goes before the context it draws into.
     }
@@ -356,6 +465,7 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
     ImGui::DestroyContext(ctx);
+    release_window_system(window);
     glfwSetWindowUserPointer(window, nullptr);
     glfwDestroyWindow(window);
     glfwTerminate();

@@ -32,15 +32,21 @@ using AppCreator = std::function<FrameFunction(const CreationContext&)>;
 // framebuffer size; return false to close the window (tools that take pictures).
 using FrameObserver = std::function<bool(int framebuffer_width, int framebuffer_height)>;
 
-// Opens the window and runs frames until it is closed: by the OS (at once, no
-// question), by Viewport::close, or by the observer. Fails with a description
+// Opens the window and runs frames until it is closed by Viewport::close or by
+// the observer. The system's close request (WM_DELETE_WINDOW, WM_CLOSE, the
+// end of a session) only reaches the app (Viewport::take_close_request); X
+// errors and the end of a session are answered as src/platform/window_system.h
+// says. Fails with a description
 // when the window system, the window or the OpenGL context cannot be had.
 // An idle window draws nothing: frames follow input, resizes, drops and
-// exposes (and settle for a few frames after them), queued key events, held
-// keys or pointer buttons, a window drag, the text caret's blink and the end
-// of a started program, which the app collects in its frame. With an observer
-// every frame is drawn without pause. Every key press reaches a frame of its
-// own in which it is newly down (src/platform/key_queue.h). Sizes are in
+// exposes (and settle for a few frames after them), queued input events, a
+// held key or pointer button while the picture still changes, a window drag or
+// resize, the text caret's blink and the end of a started program, which the
+// app collects in its frame. With an observer every frame is drawn without
+// pause. Keys, characters, pointer buttons, the wheel and pointer moves reach
+// the toolkit in the order given, every key press and system repeat in a frame
+// of its own in which it is newly down (src/platform/key_queue.h). A band along
+// the window's edges resizes it (src/platform/window_frame.h). Sizes are in
 // points; the window has the content scale's pixels per point
 // (src/platform/display_scale.h).
 Status run_window(const WindowOptions& options, const AppCreator& creator, const FrameObserver& observer = {});

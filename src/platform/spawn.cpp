@@ -1,8 +1,10 @@
 #include "src/platform/spawn.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +29,19 @@ struct FileActions {
     FileActions() { posix_spawn_file_actions_init(&fa); }
     ~FileActions() { posix_spawn_file_actions_destroy(&fa); }
 };
+
+// The children spawn_detached started and nobody has collected yet. A process
+// may have children it did not start (a shell's background job, left when the
+// shell ran this program in its place); those are not ours to look at.
+struct StartedChildren {
+    std::mutex lock;
+    std::vector<pid_t> pids;
+};
+
+StartedChildren& started_children() {
+    static StartedChildren children;
+    return children;
+}
 
 }  // namespace
 
@@ -73,16 +88,28 @@ Result<pid_t> spawn_detached(const std::vector<std::string>& argv) {
     pid_t pid = 0;
     const int rc = ::posix_spawnp(&pid, argv[0].c_str(), &actions.fa, nullptr, args.data(), environ);
     if (rc != 0) return fail(std::strerror(rc));
+    StartedChildren& children = started_children();
+    const std::lock_guard guard(children.lock);
+    if (std::find(children.pids.begin(), children.pids.end(), pid) == children.pids.end()) children.pids.push_back(pid);
     return pid;
 }
 
 ChildState uncollected_children() {
-    siginfo_t info{};
-    // WNOWAIT leaves an ended child to the code that started it.
-    while (::waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
-        if (errno != EINTR) return ChildState::None;  // ECHILD: no children at all
-    }
-    return info.si_pid != 0 ? ChildState::Ended : ChildState::Running;
+    StartedChildren& children = started_children();
+    const std::lock_guard guard(children.lock);
+    ChildState state = ChildState::None;
+    std::erase_if(children.pids, [&state](pid_t pid) {
+        siginfo_t info{};
+        // WNOWAIT leaves an ended child to the code that started it.
+        int rc = 0;
+        do {
+            rc = ::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT);
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) return true;  // ECHILD: its owner has collected it
+        state = std::max(state, info.si_pid != 0 ? ChildState::Ended : ChildState::Running);
+        return false;
+    });
+    return state;
 }
 
 }  // namespace rv

@@ -23,9 +23,11 @@ Result<ProcessOutput> run_and_capture(const std::vector<std::string>& argv);
 // standard streams go to /dev/null. Gives the child's process id.
 Result<pid_t> spawn_detached(const std::vector<std::string>& argv);
 
-// The children of this process that have not been collected yet: none, all
-// still running, or at least one ended (a zombie until its owner collects it).
-// Looks only; collects nothing. Always None on Windows, where no ended child
+// The children spawn_detached started that have not been collected yet: none,
+// all still running, or at least one ended (a zombie until its owner collects
+// it). Looks only; collects nothing. Children the process did not start (a
+// shell's background job, inherited when the shell ran this program in its
+// place) are not looked at. Always None on Windows, where no ended child
 // waits for its parent.
 enum class ChildState { None, Running, Ended };
 ChildState uncollected_children();

@@ -22,6 +22,13 @@ public:
     virtual bool is_maximized() const = 0;
     // The paths dropped onto the window since the last call, in drop order; empties the queue.
     virtual std::vector<std::string> take_dropped_paths() = 0;
+    // Whether the system asked to close the window (its close key combination,
+    // the taskbar, the end of the session) since the last call. The window
+    // stays open: the app answers the request as its own Exit command.
+    virtual bool take_close_request() = 0;
+    // Whether closing now would lose edits; the runner answers the end of a
+    // session from it between frames.
+    virtual void set_unsaved_work(bool unsaved) = 0;
 };
 
 // What the runner hands to the application's creator: the toolkit context the

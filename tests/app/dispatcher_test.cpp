@@ -9,6 +9,8 @@
 
 #include "core/edit/trace_ops.h"
 #include "core/fileio/fileio.h"
+#include "core/fileio/own_folder.h"
+#include "core/fileio/utf8_path.h"
 #include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
 #include "core/sr4731/write_sor.h"
@@ -16,6 +18,7 @@
 #include "src/app/commands.h"
 #include "src/app/viewer_app.h"
 #include "tests/app/support/app_doubles.h"
+#include "tests/support/platform.h"
 #include "tests/support/testdata.h"
 
 namespace rv {
@@ -279,7 +282,9 @@ TEST_F(DispatcherTest, OpenReversedTracesFromFolderInPathOrder) {
 TEST_F(DispatcherTest, PrintWritesTheDetailReportIntoTheTemporaryFolder) {
     for (int k = 0; k < 3; ++k) app().add_trace(sample_trace(200, 0.5));
     app().selected = 2;
-    const fs::path expected = dir / "rorevivi-print-2.pdf";
+    const fs::path own = utf8_path(own_folder_in(utf8_text(dir)).value());
+    EXPECT_EQ(own.parent_path(), dir);
+    const fs::path expected = own / "rorevivi-print-2.pdf";
     std::ofstream(expected) << "an earlier print";
     handle_command(app(), Command::Print);
     EXPECT_EQ(app().status, "Print report: " + expected.string());
@@ -301,6 +306,43 @@ TEST_F(DispatcherTest, PrintWritesTheDetailReportIntoTheTemporaryFolder) {
     EXPECT_GT(app().status.size(), std::string("Print failed: ").size());
     EXPECT_FALSE(fs::exists(dir / "gone"));
     EXPECT_EQ(t.opener->opened.size(), 1u);
+}
+
+// A link planted where Print writes is replaced, and the file it points to is
+// left as it was; a folder of the program's name that is a link is refused.
+TEST_F(DispatcherTest, PrintNeverWritesThroughALink) {
+    app().add_trace(sample_trace(200, 0.5));
+    const fs::path own = utf8_path(own_folder_in(utf8_text(dir)).value());
+    const fs::path victim = dir / "victim.txt";
+    std::ofstream(victim) << "precious";
+    if (!test::make_file_symlink(victim, own / "rorevivi-print-0.pdf")) GTEST_SKIP() << "no symbolic links here";
+    handle_command(app(), Command::Print);
+    EXPECT_EQ(app().status, "Print report: " + utf8_text(own / "rorevivi-print-0.pdf"));
+    EXPECT_EQ(*read_file(utf8_text(victim)), (Bytes{'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'}));
+    EXPECT_FALSE(fs::is_symlink(own / "rorevivi-print-0.pdf"));
+    expect_pdf(own / "rorevivi-print-0.pdf");
+
+    // The program's folder itself a link to a folder someone else chose.
+    const fs::path shared = test::temp_dir("print-shared");
+    const fs::path elsewhere = test::temp_dir("print-elsewhere");
+    ASSERT_TRUE(test::make_folder_symlink(elsewhere, shared / own.filename()));
+    t.app.services.temp_folder = [shared] { return Result<std::string>(utf8_text(shared)); };
+    handle_command(app(), Command::Print);
+    EXPECT_EQ(app().status,
+              fmt::format("Print failed: {} is not this user's own folder", utf8_text(shared / own.filename())));
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+}
+
+// An earlier print held open by a viewer (Windows) does not stop the next one.
+TEST_F(DispatcherTest, PrintTakesANewNameWhenTheOldOneIsInUse) {
+    if (test::BlockedWrite::message() != FILE_IN_USE_MESSAGE) GTEST_SKIP() << "no program holds files here";
+    app().add_trace(sample_trace(200, 0.5));
+    const fs::path own = utf8_path(own_folder_in(utf8_text(dir)).value());
+    std::ofstream(own / "rorevivi-print-0.pdf") << "held by a viewer";
+    const test::BlockedWrite held(own / "rorevivi-print-0.pdf");
+    handle_command(app(), Command::Print);
+    EXPECT_EQ(app().status, "Print report: " + utf8_text(own / "rorevivi-print-0-2.pdf"));
+    expect_pdf(own / "rorevivi-print-0-2.pdf");
 }
 
 TEST_F(DispatcherTest, ReportDialogsAndTheFilesTheyWrite) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fileio/fileio.h"
+#include "core/fileio/same_file.h"
 #include "core/fileio/utf8_path.h"
 #include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
@@ -108,12 +109,14 @@ TEST_F(OpenTraceTest, SameFileByOtherSpellingIsRefused) {
     app.selected_event = 0;
     const fs::path old_cwd = fs::current_path();
     fs::current_path(dir);
-    const std::string spellings[] = {"a.sor", "./a.sor", (dir / "." / "a.sor").string(),
-                                     dir.string() + "//a.sor"};
+    std::vector<std::string> spellings = {"a.sor", "./a.sor", (dir / "." / "a.sor").string(),
+                                          dir.string() + "//a.sor"};
+    if (test::make_file_symlink(dir / "a.sor", dir / "link.sor")) spellings.push_back("link.sor");
     for (const std::string& s : spellings) {
         app.status.clear();
         app.open_trace_path(s);
-        EXPECT_EQ(app.status, "a.sor: a.sor is already open") << s;
+        const std::string name = file_name_of(s);
+        EXPECT_EQ(app.status, fmt::format("{}: {} is already open", name, name)) << s;
         EXPECT_EQ(app.traces.size(), 1u);
     }
     fs::current_path(old_cwd);
@@ -181,9 +184,35 @@ TEST_F(OpenTraceTest, RecentFilesMoveToFrontAndKeepTwelve) {
     const std::string upper = make_file("CASE.sor");
     const std::string lower = make_file("case.sor");
     app.open_trace_path(upper);
+    app.close_trace(app.traces.size() - 1);
     app.open_trace_path(lower);
     EXPECT_EQ(app.settings.recent_files[0], lower);
-    EXPECT_EQ(app.settings.recent_files[1], upper);
+    // Two names in letter case only are two files where names keep their case.
+    if (same_file(upper, lower)) {
+        EXPECT_NE(app.settings.recent_files[1], upper);
+    } else {
+        EXPECT_EQ(app.settings.recent_files[1], upper);
+    }
+}
+
+TEST_F(OpenTraceTest, RelativePathIsRecentAsAnAbsolutePath) {
+    ViewerApp& app = t.app;
+    make_file("a.sor");
+    fs::create_directory(dir / "sub");
+    const fs::path old_cwd = fs::current_path();
+    fs::current_path(dir);
+    app.open_trace_path("a.sor");
+    ASSERT_EQ(app.traces.size(), 1u) << app.status;
+    EXPECT_EQ(app.traces[0].path, "a.sor");  // the trace keeps the path as given
+    const std::string absolute = utf8_text(dir / "a.sor");
+    EXPECT_EQ(app.settings.recent_files, std::vector<std::string>{absolute});
+    // The same file by another spelling moves the entry, it does not add one.
+    app.close_trace(0);
+    app.open_trace_path("./sub/../a.sor");
+    fs::current_path(old_cwd);
+    EXPECT_EQ(app.settings.recent_files, std::vector<std::string>{absolute});
+    ASSERT_FALSE(t.settings_writes.empty());
+    EXPECT_EQ(t.settings_writes.back().recent_files, std::vector<std::string>{absolute});
 }
 
 TEST_F(OpenTraceTest, LongRecentListIsCutAtTheNextOpen) {
@@ -233,27 +262,22 @@ TEST_F(OpenTraceTest, BadPathsReportAndChangeNothingElse) {
     fs::current_path(cwd);
 }
 
-TEST_F(OpenTraceTest, NameThatIsNotUtf8OpensAndKeepsTheSettingsFileReadable) {
+TEST_F(OpenTraceTest, NameThatIsNotUtf8OpensButIsNotARecentFile) {
     if (!test::names_may_be_any_bytes()) GTEST_SKIP() << "file names here are always Unicode";
     ViewerApp& app = t.app;
     app.settings.dark = false;  // a value the defaults do not have
+    app.open_trace_path(make_file("other.sor"));
     const std::string path = make_file("route-\xff\xfe.sor");
     app.open_trace_path(path);
-    ASSERT_EQ(app.traces.size(), 1u) << app.status;
-    EXPECT_EQ(app.traces[0].path, path);  // the file itself, byte for byte
-    const std::string text = (dir / "route-\xef\xbf\xbd\xef\xbf\xbd.sor").string();
-    EXPECT_EQ(app.settings.recent_files, std::vector<std::string>{text});
-    ASSERT_EQ(t.settings_writes.size(), 1u);
-    const auto reread = parse_settings(settings_to_json(t.settings_writes[0]));
+    ASSERT_EQ(app.traces.size(), 2u) << app.status;
+    EXPECT_EQ(app.traces[1].path, path);  // the file itself, byte for byte
+    // The settings file holds UTF-8 only; the name changed to fit would open nothing.
+    EXPECT_EQ(app.settings.recent_files, std::vector<std::string>{(dir / "other.sor").string()});
+    ASSERT_EQ(t.settings_writes.size(), 2u);
+    const auto reread = parse_settings(settings_to_json(t.settings_writes[1]));
     ASSERT_TRUE(reread.has_value());
-    EXPECT_EQ(*reread, t.settings_writes[0]);
+    EXPECT_EQ(*reread, t.settings_writes[1]);
     EXPECT_FALSE(reread->dark);
-
-    // Opened again after closing, it moves to the front without a second entry.
-    app.open_trace_path(make_file("other.sor"));
-    app.close_trace(0);
-    app.open_trace_path(path);
-    EXPECT_EQ(app.settings.recent_files, (std::vector<std::string>{text, (dir / "other.sor").string()}));
 }
 
 // The path texts are UTF-8; on Windows they meet the system as UTF-16.
@@ -266,7 +290,8 @@ TEST_F(OpenTraceTest, ANameBeyondAsciiOpensAndIsRecordedAsGiven) {
     ASSERT_EQ(app.traces.size(), 1u) << app.status;
     EXPECT_EQ(app.traces[0].path, path);
     EXPECT_EQ(app.documents[0].origin, DocumentOrigin::Own);
-    EXPECT_EQ(app.settings.recent_files, std::vector<std::string>{path});
+    // Recorded with the system's own separator.
+    EXPECT_EQ(app.settings.recent_files, std::vector<std::string>{utf8_text(utf8_path(path).make_preferred())});
     app.open_trace_path(path);
     EXPECT_EQ(app.status, name + ": " + name + " is already open");
 }

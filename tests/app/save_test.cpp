@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -234,6 +235,44 @@ TEST_F(SaveTest, CloseThatSavesWaitsForTheOverwriteAnswer) {
     }
 }
 
+TEST_F(SaveTest, SaveAsOntoAnotherOpenTraceIsRefusedAndWritesNothing) {
+    const std::size_t other = opened("route.sor", DocumentOrigin::Foreign);
+    const std::size_t own = opened("mine.sor", DocumentOrigin::Own);
+    edit_event_loss(t.app, own);
+    // The other trace's file under other spellings, with the extension forced too.
+    for (const std::string& typed : {(dir / "route.sor").string(), (dir / "." / "route.txt").string()}) {
+        t.dialogs->choose(typed);
+        t.app.status.clear();
+        EXPECT_EQ(t.app.save_trace_as(own), SaveOutcome::Failed) << typed;
+        EXPECT_EQ(t.app.status, "Could not save route.sor: it is open as another trace") << typed;
+        EXPECT_FALSE(t.app.overwrite_prompt.has_value());
+        EXPECT_FALSE(t.app.notice.has_value());
+        EXPECT_EQ(file_bytes(dir / "route.sor"), bytes_of("original bytes"));
+        EXPECT_EQ(t.app.traces[own].path, (dir / "mine.sor").string());
+        EXPECT_TRUE(t.app.is_modified(own));
+    }
+    EXPECT_EQ(t.app.traces[other].path, (dir / "route.sor").string());
+    // Its own file, and a copy made in the program that keeps a path, do not count.
+    t.dialogs->choose((dir / "mine.sor").string());
+    EXPECT_EQ(t.app.save_trace_as(own), SaveOutcome::Done) << t.app.status;
+    handle_command(t.app, Command::CreateReverseTrace);  // a copy keeping mine.sor's path
+    t.app.selected = own;
+    edit_event_loss(t.app, own);
+    t.dialogs->choose((dir / "mine.sor").string());
+    EXPECT_EQ(t.app.save_trace_as(own), SaveOutcome::Done) << t.app.status;
+}
+
+TEST_F(SaveTest, SaveAllKeepsNewTracesOffEveryOpenFile) {
+    opened("route.sor", DocumentOrigin::Foreign);  // not modified: not saved
+    const std::size_t fresh = t.app.add_trace(sample_trace());
+    t.app.documents[fresh].display_name = "route.sor";
+    t.dialogs->choose(dir.string());
+    t.app.save_all(std::nullopt, 0);
+    EXPECT_EQ(t.app.status, "Saved 1 trace(s).");
+    EXPECT_EQ(file_bytes(dir / "route.sor"), bytes_of("original bytes"));
+    EXPECT_EQ(t.app.traces[fresh].path, (dir / "route-2.sor").string());
+}
+
 TEST_F(SaveTest, SaveAsThenSaveWritesInPlace) {
     const std::size_t i = t.app.add_trace(sample_trace());
     t.app.traces[i].file_bytes = std::make_shared<const Bytes>(Bytes{1, 2, 3});
@@ -404,6 +443,23 @@ TEST_F(SaveTest, DefaultSaveFolder) {
     home.reset();
     const test::ScopedEnv gone("HOME", "/nonexistent/home");
     EXPECT_EQ(t.app.default_save_dir(n), fs::current_path().string());
+    // A folder written with the other separator opens the dialog all the same:
+    // it is given with the system's own.
+    std::string forward = utf8_text(dir);
+    std::replace(forward.begin(), forward.end(), '\\', '/');
+    t.app.settings.last_save_dir = forward;
+    const std::string given = t.app.default_save_dir(i);
+    EXPECT_EQ(utf8_path(given), fs::path(dir).make_preferred());
+    if (fs::path::preferred_separator != '/') {
+        EXPECT_EQ(given.find('/'), std::string::npos) << given;
+    }
+    t.app.settings.last_save_dir.clear();
+    // A trace opened by a relative path: its own folder, as an absolute path.
+    const fs::path old_cwd = fs::current_path();
+    fs::current_path(dir.parent_path());
+    t.app.traces[i].path = utf8_text(dir.filename() / "a.sor");
+    EXPECT_EQ(utf8_path(t.app.default_save_dir(i)), dir);
+    fs::current_path(old_cwd);
 }
 
 // ---- Save all

@@ -85,6 +85,7 @@ TEST(StartupTest, SettingsFileThatCannotBeReadIsKeptAsBadWhenTheProgramWritesNew
     std::unique_ptr<ViewerApp> app = create_app(ui.context(), {});
     EXPECT_EQ(app->settings, Settings{});
     EXPECT_EQ(app->status, "Settings file could not be read; defaults in use (kept as config.json.bad).");
+    EXPECT_EQ(read_text(bad), text);  // the copy the notice names is there already
     ui.attach([&] { app_update(*app); });
     ui.frames(2);
     EXPECT_EQ(app->status, "Settings file could not be read; defaults in use (kept as config.json.bad).");

@@ -173,26 +173,24 @@ TEST(TraceEdits, AttenuationTurnsTheCurveAboutSampleZeroUpToTheEnd) {
     EXPECT_EQ(t.app.documents[0].undo.size(), 2u);
 }
 
-TEST(TraceEdits, AttenuationEstimatesTheOldSlopeWhenTheHeaderHasNone) {
-    // A straight 0.25 dB/km line at 2 m per sample, no End event: the estimate from
-    // the samples is 0.25, so asking for 0.35 lowers sample i by 0.1 dB/km x 2i m.
+TEST(TraceEdits, AttenuationMeasuresTheOldSlopeWhenTheHeaderIsNoFibres) {
+    // A straight 0.25 dB/km line at 2 m per sample, no End event. With a header value
+    // no fibre has, the slope measured between begin and end is 0.25, so asking for
+    // 0.35 lowers sample i by 0.1 dB/km x 2i m; a header of 0 is taken as it stands.
     std::vector<double> levels(1000);
     for (std::size_t k = 0; k < levels.size(); ++k) levels[k] = -3.0 - 0.25 * 2.0 * static_cast<double>(k) / 1000.0;
-    TestApp t;
-    add_clean(t.app, with_levels(levels, 2.0));
-    t.app.attenuation_input = 0.35;
-    ASSERT_TRUE(apply_change_attenuation(t.app));
-    const Samples& s = t.app.traces[0].samples;
-    for (std::size_t k : {0u, 1u, 100u, 999u}) {
-        EXPECT_NEAR(s[k], levels[k] - 0.1 * 2.0 * static_cast<double>(k) / 1000.0, 1e-9) << k;
+    for (const auto& [header, tilt] : {std::pair{NaN, 0.1}, std::pair{0.0, 0.35}}) {
+        TestApp t;
+        Trace trace = with_levels(levels, 2.0);
+        trace.header.attenuation_db_km = header;
+        add_clean(t.app, std::move(trace));
+        t.app.attenuation_input = 0.35;
+        ASSERT_TRUE(apply_change_attenuation(t.app));
+        const Samples& s = t.app.traces[0].samples;
+        for (std::size_t k : {0u, 1u, 100u, 999u}) {
+            EXPECT_NEAR(s[k], levels[k] - tilt * 2.0 * static_cast<double>(k) / 1000.0, 1e-9) << header << " " << k;
+        }
     }
-
-    // Fewer than 4 samples: the old value counts as 0.
-    TestApp small;
-    add_clean(small.app, with_levels({1.0, 1.0, 1.0}, 1000.0));
-    small.app.attenuation_input = 1.0;
-    ASSERT_TRUE(apply_change_attenuation(small.app));
-    EXPECT_EQ(small.app.traces[0].samples.vec(), (std::vector<double>{1.0, 0.0, -1.0}));
 }
 
 TEST(TraceEdits, TrimKeepsTheRangeInEitherOrder) {

@@ -34,26 +34,32 @@ TEST(AppStartTest, NoArgumentsGivesTheEmptyState) {
     EXPECT_TRUE(doubles.settings_writes.empty());
 }
 
-// Only a primary file that could not be read and left the defaults in force is
-// worth a word; the copy is named after the primary file.
+// A primary file that could not be read is worth a word: which settings are in
+// force and where the file was kept (the copy is named after it), or why it
+// could not be.
 TEST(AppStartTest, SettingsLoadNotice) {
     struct Case {
         SettingsFileState primary;
         bool from_fallback;
+        std::optional<Status> bad_copy;
         std::optional<std::string> notice;
     };
     const Case cases[] = {
-        {SettingsFileState::Unreadable, false,
+        {SettingsFileState::Unreadable, false, Status{},
          "Settings file could not be read; defaults in use (kept as settings.json.bad)."},
-        {SettingsFileState::Unreadable, true, std::nullopt},
-        {SettingsFileState::Missing, false, std::nullopt},
-        {SettingsFileState::Missing, true, std::nullopt},
-        {SettingsFileState::Read, false, std::nullopt},
+        {SettingsFileState::Unreadable, true, Status{},
+         "Settings file could not be read; the Brimlock settings in use (kept as settings.json.bad)."},
+        {SettingsFileState::Unreadable, false, Status(fail("No space left on device")),
+         "Settings file could not be read; defaults in use (it stays as it is: No space left on device)."},
+        {SettingsFileState::Missing, false, std::nullopt, std::nullopt},
+        {SettingsFileState::Missing, true, std::nullopt, std::nullopt},
+        {SettingsFileState::Read, false, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SettingsLoad load;
         load.primary = c.primary;
         load.from_fallback = c.from_fallback;
+        load.bad_copy = c.bad_copy;
         load.primary_path = "/opt/rv/bin/settings.json";
         EXPECT_EQ(settings_load_notice(load), c.notice) << static_cast<int>(c.primary) << c.from_fallback;
     }

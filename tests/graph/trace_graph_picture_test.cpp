@@ -99,7 +99,7 @@ public:
         return count;
     }
 
-    GraphOptions options{false, false, false, false};  // the curve alone
+    GraphOptions options{false, false, false, false, std::nullopt};  // the curve alone
     const Trace* shown = nullptr;
     test::Picture picture;
 };
@@ -234,6 +234,30 @@ TEST_F(GraphPicture, CursorsShowAsLinesWithTheirLettersWhileSwitchedOn) {
         draw(flat, dark);
         EXPECT_EQ(pixels_near(picture, palette, palette.info, LEFT - 2, TOP - 24, RIGHT + 2, BOTTOM), 0);
         EXPECT_EQ(pixels_near(picture, palette, palette.accent, LEFT - 2, TOP - 24, RIGHT + 2, BOTTOM), 0);
+    }
+}
+
+// The event selected in the table is ringed in the accent around its point,
+// so that it can be told from the other events on the curve.
+TEST_F(GraphPicture, TheSelectedEventIsRingedOnTheCurve) {
+    options.events_as_points = true;
+    Trace flat = trace_of(std::vector<double>(783, -12.0));  // sample k at x LEFT + k
+    flat.events.resize(2);
+    flat.events[0].sample_index = 100;
+    flat.events[1].sample_index = 300;
+    const int mid = (TOP + BOTTOM) / 2;
+    // The band above a point where its ring passes, clear of the dot itself.
+    auto ring_pixels = [&](int k) {
+        return pixels_near(picture, palette, palette.accent, LEFT + k - 9, mid - 10, LEFT + k + 10, mid - 4);
+    };
+    for (const bool dark : {false, true}) {
+        options.selected_event = 1;
+        draw(flat, dark);
+        EXPECT_GT(ring_pixels(300), 4) << dark;
+        EXPECT_EQ(ring_pixels(100), 0) << dark;
+        options.selected_event.reset();
+        draw(flat, dark);
+        EXPECT_EQ(ring_pixels(300), 0) << dark;
     }
 }
 

@@ -70,10 +70,12 @@ TEST(FramePacerTest, PendingWorkKeepsTheWindowAwake) {
     };
     const Case cases[] = {
         {"nothing", {}, Kind::UntilEvent, 0, false},
-        {"queued keys", work([](PendingWork& p) { p.keys_queued = true; }), Kind::Poll, 0, true},
+        {"queued input", work([](PendingWork& p) { p.input_queued = true; }), Kind::Poll, 0, true},
         {"an ended child to collect", work([](PendingWork& p) { p.child_ended = true; }), Kind::Poll, 0, true},
         {"a picture tool", work([](PendingWork& p) { p.every_frame = true; }), Kind::Poll, 0, true},
-        {"a held key or button", work([](PendingWork& p) { p.held = true; }), Kind::Timeout,
+        {"a held key or button over a still picture", work([](PendingWork& p) { p.held = true; }),
+         Kind::UntilEvent, 0, false},
+        {"the window following the pointer", work([](PendingWork& p) { p.following = true; }), Kind::Timeout,
          FramePacer::HELD_INTERVAL, false},
         {"a running child", work([](PendingWork& p) { p.children_running = true; }), Kind::Timeout,
          FramePacer::CHILD_POLL_INTERVAL, false},
@@ -97,15 +99,36 @@ TEST(FramePacerTest, PendingWorkKeepsTheWindowAwake) {
     }
 }
 
-TEST(FramePacerTest, HeldButtonDrawsAboutSixtyFramesASecondNotAsFastAsPossible) {
+TEST(FramePacerTest, HeldButtonDrawsAboutSixtyFramesASecondOnlyWhileThePictureChanges) {
     FramePacer pacer;
     PendingWork held;
     held.held = true;
     draw_due_frames(pacer, held, 0.0);
-    EXPECT_FALSE(pacer.frame_due(held, 0.005));
-    EXPECT_TRUE(pacer.frame_due(held, FramePacer::HELD_INTERVAL));
-    pacer.drawn(FramePacer::HELD_INTERVAL, 7);
-    EXPECT_FALSE(pacer.frame_due(held, FramePacer::HELD_INTERVAL + 0.001));
+    // The settling frames drew the same picture: a held button alone draws nothing more.
+    EXPECT_FALSE(pacer.frame_due(held, 10.0));
+    EXPECT_EQ(pacer.wait(held, 10.0).kind, Kind::UntilEvent);
+    // A picture that changes (something moves while the button is held) is
+    // followed at about 60 frames a second, not as fast as possible, however
+    // long it goes on: past the frames that an event's changes get.
+    pacer.input();
+    auto changing = [](int k) -> std::uint64_t { return 100 + k; };
+    draw_due_frames(pacer, held, 10.0, 1000, changing);
+    std::uint64_t picture = 1000;
+    double now = 10.0;
+    for (int k = 1; k <= 2 * FramePacer::MAX_CHANGING_FRAMES; ++k) {
+        now += FramePacer::HELD_INTERVAL;
+        EXPECT_FALSE(pacer.frame_due(held, now - 0.005)) << k;
+        ASSERT_TRUE(pacer.frame_due(held, now)) << k;
+        pacer.drawn(now, ++picture);
+    }
+    // Once it stands still, the window rests until the next event.
+    const double later = 20.0;
+    pacer.drawn(later, picture);
+    EXPECT_EQ(pacer.wait(held, later).kind, Kind::UntilEvent);
+    // The window moving with the pointer draws all the while.
+    PendingWork following;
+    following.following = true;
+    EXPECT_TRUE(pacer.frame_due(following, later + FramePacer::HELD_INTERVAL));
     // A running child only wakes the loop to look again; it draws no frame.
     PendingWork child;
     child.children_running = true;

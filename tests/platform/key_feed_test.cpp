@@ -83,5 +83,43 @@ TEST_F(KeyFeedTest, ModifiersAndCharactersReachTheToolkit) {
     EXPECT_EQ(s.characters, std::vector<ImWchar>{0x00e9});
 }
 
+TEST_F(KeyFeedTest, EachRepeatIsPressedAgainWhileTheKeyStaysDown) {
+    frame(key::Down);
+    queue.press(key::Down);
+    queue.repeat(key::Down);
+    queue.repeat(key::Down);
+    int presses = 0;
+    for (int f = 0; f < 3; ++f) {
+        const Seen s = frame(key::Down);
+        EXPECT_TRUE(s.pressed) << f;
+        EXPECT_FALSE(s.released) << f;
+        EXPECT_TRUE(ImGui::IsKeyDown(key::Down)) << f;
+        presses += s.pressed;
+    }
+    EXPECT_EQ(presses, 3);
+    EXPECT_FALSE(frame(key::Down).pressed);  // held, no repeat: no press
+}
+
+TEST_F(KeyFeedTest, PointerReachesTheToolkitFromTheQueue) {
+    frame(key::Down);
+    queue.pointer_moved(12, 34);
+    queue.button(0, true);
+    queue.wheel(0, -2);
+    ImGuiIO& io = ImGui::GetIO();
+    feed_key_frame(queue.next_frame(), io);
+    EXPECT_EQ(io.MousePos.x, 12.0f);
+    EXPECT_EQ(io.MousePos.y, 34.0f);
+    EXPECT_TRUE(io.MouseDown[0]);
+    EXPECT_EQ(io.MouseWheel, 0.0f);  // the wheel waits behind the press
+    feed_key_frame(queue.next_frame(), io);
+    EXPECT_EQ(io.MouseWheel, -2.0f);
+    queue.button(0, false);
+    queue.pointer_left();
+    feed_key_frame(queue.next_frame(), io);
+    EXPECT_FALSE(io.MouseDown[0]);
+    feed_key_frame(queue.next_frame(), io);  // leaving waits behind the release
+    EXPECT_FALSE(ImGui::IsMousePosValid(&io.MousePos));
+}
+
 }  // namespace
 }  // namespace rv

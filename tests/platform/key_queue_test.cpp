@@ -14,8 +14,10 @@ namespace {
 std::string key_name(int code) {
     const std::pair<int, const char*> names[] = {
         {key::Down, "Down"},        {key::Delete, "Del"},         {key::Equal, "="},
+        {key::digit(3), "3"},
         {key::Backspace, "BS"},     {key::Enter, "Enter"},        {key::letter('A'), "A"},
         {key::letter('B'), "B"},    {key::letter('W'), "W"},      {key::letter('Z'), "Z"},
+        {key::letter('O'), "O"},
         {key::LeftControl, "LCtrl"}, {key::RightControl, "RCtrl"}, {key::LeftShift, "LShift"},
         {key::RightShift, "RShift"}, {key::LeftAlt, "LAlt"},       {key::RightAlt, "RAlt"},
         {key::LeftSuper, "LSuper"}, {key::RightSuper, "RSuper"}};
@@ -25,9 +27,10 @@ std::string key_name(int code) {
     return std::to_string(code);
 }
 
-// One frame written as text: "+K" a key going down, "-K" one going up, "'c"
-// a character, then "ctrl"/"shift"/"alt"/"super" for the modifiers held;
-// joined by blanks.
+// One frame written as text: "+K" a key going down, "-K" one going up, "*K"
+// a repeat, "'c" a character, then "ctrl"/"shift"/"alt"/"super" for the
+// modifiers held, "@x,y" the pointer, "bN" each button held and "wN" the
+// wheel's notches; joined by blanks.
 std::string describe(const KeyFrame& f) {
     std::string out;
     auto add = [&out](char sign, const std::string& part) {
@@ -35,12 +38,17 @@ std::string describe(const KeyFrame& f) {
         if (sign != 0) out += sign;
         out += part;
     };
-    for (const KeyFrame::Change& c : f.changes) add(c.down ? '+' : '-', key_name(c.key));
+    for (const KeyFrame::Change& c : f.changes) add(c.repeat ? '*' : (c.down ? '+' : '-'), key_name(c.key));
     for (const char32_t c : f.characters) add('\'', std::string(1, static_cast<char>(c)));
     if (f.modifiers.ctrl) add(0, "ctrl");
     if (f.modifiers.shift) add(0, "shift");
     if (f.modifiers.alt) add(0, "alt");
     if (f.modifiers.super) add(0, "super");
+    if (f.pointer) add('@', fmt::format("{},{}", f.pointer->x, f.pointer->y));
+    for (int b = 0; b < KeyFrame::BUTTON_COUNT; ++b) {
+        if (f.buttons[b]) add('b', std::to_string(b));
+    }
+    if (f.wheel_y != 0) add('w', fmt::format("{}", f.wheel_y));
     return out;
 }
 
@@ -163,6 +171,107 @@ TEST(KeyEventQueueTest, KeyCodesOutsideTheTableAreIgnored) {
     EXPECT_FALSE(q.held(-1));
     EXPECT_FALSE(q.held(KeyEventQueue::KEY_COUNT));
     EXPECT_FALSE(q.any_held());
+}
+
+TEST(KeyEventQueueTest, DiscardDropsWhatWaitsAndLetsHeldKeysGoUp) {
+    // Ctrl+O opened a file dialog in the frame of the O; Ctrl+W twice came in
+    // before the dialog was gone. Their releases, and those of Ctrl and O, may
+    // never reach the window (the dialog had the focus).
+    KeyEventQueue q;
+    q.press(key::LeftControl);
+    q.press(key::letter('O'), {.ctrl = true});
+    EXPECT_EQ(describe(q.next_frame()), "+LCtrl +O ctrl");
+    for (int k = 0; k < 2; ++k) tap(q, key::letter('W'), {.ctrl = true});
+    q.character(U'w');
+    q.discard();
+    EXPECT_EQ(drain(q), std::vector<std::string>{"-O -LCtrl"});
+    EXPECT_FALSE(q.any_held());
+    // Later input passes as usual.
+    tap(q, key::letter('W'));
+    EXPECT_EQ(drain(q), (std::vector<std::string>{"+W", "-W"}));
+    q.discard();  // nothing held, nothing waiting
+    EXPECT_FALSE(q.pending());
+    // A button pressed before the dialog goes up with the keys; its click
+    // made during the dialog is gone.
+    q.pointer_moved(10, 20);
+    q.button(0, true);
+    EXPECT_EQ(describe(q.next_frame()), "@10,20 b0");
+    q.button(0, false);
+    q.button(0, true);
+    q.discard();
+    EXPECT_EQ(drain(q), std::vector<std::string>{"@10,20"});
+    EXPECT_FALSE(q.any_button_held());
+}
+
+TEST(KeyEventQueueTest, EachRepeatOfAHeldKeyIsAPressInAFrameOfItsOwn) {
+    KeyEventQueue q;
+    // A key held long enough for the system to repeat it three times, all
+    // before the next frame, then let go.
+    q.press(key::Down);
+    for (int k = 0; k < 3; ++k) q.repeat(key::Down);
+    q.release(key::Down);
+    EXPECT_EQ(drain(q), (std::vector<std::string>{"+Down", "*Down", "*Down", "*Down", "-Down"}));
+    // A repeated shortcut keeps its modifier; a repeat of a key that is up
+    // (held since before the window had the focus) is a press.
+    q.press(key::LeftControl);
+    q.press(key::letter('Z'), {.ctrl = true});
+    q.repeat(key::letter('Z'), {.ctrl = true});
+    q.repeat(key::Delete);
+    EXPECT_EQ(drain(q), (std::vector<std::string>{"+LCtrl +Z ctrl", "*Z +Del ctrl"}));
+}
+
+TEST(KeyEventQueueTest, PointerInputKeepsItsPlaceAmongTheKeys) {
+    KeyEventQueue q;
+    // Digits typed into a field, then a click on another control, all before
+    // the next frame: the digits reach a frame before the click does.
+    for (const char c : {'3', '3'}) {
+        q.press(c);
+        q.character(static_cast<char32_t>(c));
+        q.release(c);
+    }
+    q.pointer_moved(40, 50);
+    q.button(0, true);
+    q.button(0, false);
+    q.character(U'7');
+    EXPECT_EQ(drain(q), (std::vector<std::string>{"+3 '3", "-3", "+3 '3", "-3 @40,50", "@40,50 b0", "@40,50",
+                                                  "'7 @40,50"}));
+}
+
+TEST(KeyEventQueueTest, ButtonsChangeOncePerFrameWhereThePointerWas) {
+    KeyEventQueue q;
+    // A quick click, a move and a second click: each press and release is
+    // made where it happened; moves before a change join its frame.
+    q.pointer_moved(1, 1);
+    q.pointer_moved(10, 20);
+    q.button(0, true);
+    q.button(0, false);
+    q.pointer_moved(30, 40);
+    q.button(1, true);
+    q.button(1, true);  // down already: changes nothing
+    q.pointer_moved(35, 45);
+    q.button(1, false);
+    EXPECT_EQ(drain(q), (std::vector<std::string>{"@10,20 b0", "@10,20", "@30,40 b1", "@35,45"}));
+    EXPECT_FALSE(q.any_button_held());
+    // Notches add up in one frame; a move after them waits, so the wheel acts
+    // where the pointer was.
+    q.wheel(0, 1);
+    q.wheel(0, 2);
+    q.pointer_moved(5, 5);
+    EXPECT_EQ(drain(q), (std::vector<std::string>{"@35,45 w3", "@5,5"}));
+}
+
+TEST(KeyEventQueueTest, PointerLeavingIsAwayUnlessAButtonIsHeld) {
+    KeyEventQueue q;
+    q.pointer_moved(5, 5);
+    q.button(0, true);
+    q.pointer_left();  // dragged out: the window still follows it
+    q.pointer_moved(-20, 5);
+    EXPECT_EQ(drain(q), (std::vector<std::string>{"@5,5 b0", "@-20,5 b0"}));
+    EXPECT_TRUE(q.button_held(0));
+    q.button(0, false);
+    q.pointer_left();
+    EXPECT_EQ(drain(q), (std::vector<std::string>{"@-20,5", ""}));
+    EXPECT_FALSE(q.pointer().has_value());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -11,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/fileio/fileio.h"
+#include "src/app/entry.h"
 #include "src/platform/file_dialogs.h"
 #include "src/platform/open_with.h"
 #include "src/platform/spawn.h"
@@ -267,6 +270,59 @@ TEST(SpawnTest, UncollectedChildrenAreSeenButLeftToTheirOwner) {
     ::kill(*sleeper, SIGKILL);
     EXPECT_EQ(::waitpid(*sleeper, &status, 0), *sleeper);
     EXPECT_EQ(uncollected_children(), ChildState::None);
+}
+
+TEST(SpawnTest, ChildrenThisProgramDidNotStartAreNotLookedAt) {
+    // As a shell's ended background job is, when the shell ran this program in its place.
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) ::_exit(0);
+    siginfo_t info{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(other), &info, WEXITED | WNOWAIT), 0);  // ended, not collected
+    EXPECT_EQ(uncollected_children(), ChildState::None);
+    auto sleeper = spawn_detached({"/bin/sleep", "30"});
+    ASSERT_TRUE(sleeper.has_value());
+    EXPECT_EQ(uncollected_children(), ChildState::Running);
+    ::kill(*sleeper, SIGKILL);
+    int status = 0;
+    EXPECT_EQ(::waitpid(*sleeper, &status, 0), *sleeper);
+    EXPECT_EQ(::waitpid(other, &status, 0), other);
+    EXPECT_EQ(uncollected_children(), ChildState::None);
+}
+
+// In a child process with the file-size limit's signal at its default, which
+// ends a process: the program's entry, before it starts the window, makes a
+// write past the limit fail with "File too large" and keep the old file.
+TEST(FileSizeLimitTest, TheProgramRunsOnAndTheWriteFails) {
+    const fs::path dir = test::temp_dir("fsize");
+    const fs::path file = dir / "a.sor";
+    ASSERT_TRUE(write_file_atomic(file.string(), std::string(100, 'a')));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 1024;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 10;
+        const WindowRunner runner = [&](const WindowOptions&, const AppCreator&) -> Status {
+            const Status written = write_file_atomic(file.string(), std::string(4096, 'b'));
+            code = !written && written.error() == "File too large" ? 0 : 11;
+            return {};
+        };
+        std::ostringstream out, err;
+        run_program(std::vector<std::string>{}, out, err, runner, {});
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: the window was not started; 11: the write did not fail as it should";
+    EXPECT_EQ(read_lines(file), std::vector<std::string>{std::string(100, 'a')});
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"a.sor"}) << "no temporary file is left";
 }
 
 TEST(SystemTest, TempFolderFollowsTmpdir) {

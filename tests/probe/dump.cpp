@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/measure/measure.h"
+#include "core/sr4731/checksum.h"
 
 namespace rv::probe {
 
@@ -109,6 +110,7 @@ nlohmann::ordered_json dump_trace(const Trace& trace, bool with_samples) {
     e2e["loss_db"] = num(m.loss_db);
     e2e["attenuation_db_km"] = num(m.attenuation_db_km);
     t["end_to_end"] = std::move(e2e);
+    t["checksum"] = checksum_ok(trace) ? "ok" : "not verified";
     if (with_samples) t["samples"] = sample_list(s, 0, n);
     return t;
 }

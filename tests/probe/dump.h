@@ -12,7 +12,8 @@ namespace rv::probe {
 // samples), samples_first and samples_last (up to five each), and events (sample_index,
 // kind "start"/"splice"/"reflective"/"end"/"other", loss_db, reflectance_db,
 // slope_db_km, number, comment), end_to_end (begin_index, end_index, length_m, loss_db,
-// attenuation_db_km of measure_end_to_end); with `with_samples` also "samples", the full list.
+// attenuation_db_km of measure_end_to_end), checksum ("ok" or "not verified", as
+// checksum_ok); with `with_samples` also "samples", the full list.
 nlohmann::ordered_json dump_trace(const Trace& trace, bool with_samples);
 
 }  // namespace rv::probe

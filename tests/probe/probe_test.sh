@@ -10,6 +10,8 @@ if ! command -v python3 >/dev/null 2>&1; then
   echo "probe_test: python3 is needed to read the JSON" >&2
   exit 77
 fi
+# The real instrument files beside the repository, when there.
+testdata="${RV_SOR_TESTDATA:-$(cd "$(dirname "$0")/../../.." && pwd)/shared/testdata/sor}"
 work=$(mktemp -d "${TMPDIR:-/tmp}/rv-probe-test-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
@@ -132,6 +134,60 @@ assert t == again, "rewrite printed another trace than the one in OUT"
 assert t["path"] == "again.sor"
 t.pop("path"); plain.pop("path")
 assert t == plain, "the trace read back differs from the one written"')"
+
+# ---- checksum: our own file is verified; with its stored value changed it is not.
+python3 - "$sor" bad-cksum.sor <<'PY'
+import sys
+b = bytearray(open(sys.argv[1], "rb").read())
+b[-1] ^= 0x5A
+open(sys.argv[2], "wb").write(b)
+PY
+run dump_bad_cksum 0 dump bad-cksum.sor
+check dump_bad_cksum "$(shape 'assert t["checksum"] == "not verified", t["checksum"]')"
+check dump "$(shape 'assert t["checksum"] == "ok", t["checksum"]')"
+check rewrite "$(shape 'assert t["checksum"] == "ok", t["checksum"]')"
+
+# ---- end-to-end figures stored: a rewritten file's KeyEvents carry the Total
+# Loss the dump measures, with its markers at the times of the begin and end.
+E2E_STORED='
+import struct
+def stored_end_to_end(path):
+    b = open(path, "rb").read()
+    size, count = struct.unpack_from("<IH", b, 6)
+    at, o, blocks = size, 12, {}
+    for _ in range(count - 1):
+        e = b.index(b"\0", o)
+        name, length = b[o:e].decode("latin-1"), struct.unpack_from("<I", b, e + 3)[0]
+        blocks.setdefault(name, at)
+        at, o = at + length, e + 7
+    o = blocks["KeyEvents"] + len("KeyEvents") + 1
+    times = []
+    n = struct.unpack_from("<H", b, o)[0]
+    o += 2
+    for _ in range(n):
+        times.append(struct.unpack_from("<I", b, o + 2)[0])
+        o = b.index(b"\0", o + 42) + 1
+    loss, m1, m2 = struct.unpack_from("<iII", b, o)
+    return loss, m1, m2, times
+loss, m1, m2, times = stored_end_to_end(os.environ["OUT"])
+m = t["end_to_end"]
+assert abs(loss / 1000 - m["loss_db"]) <= 0.0015, (loss, m)
+by_index = {e["sample_index"]: times[k] for k, e in enumerate(t["events"])}
+if m["begin_index"] in by_index: assert m1 == by_index[m["begin_index"]], (m1, m, by_index)
+if m["end_index"] in by_index: assert m2 == by_index[m["end_index"]], (m2, m, by_index)
+'
+OUT=again.sor check rewrite "$(shape "$E2E_STORED")"
+reals=0
+if [ -d "$testdata" ]; then
+  while IFS= read -r f; do
+    name=$(basename "$f" .sor)
+    "${runner[@]}" "$probe" dump "$f" >/dev/null 2>&1 || continue  # files the readers refuse
+    reals=$((reals + 1))
+    run "real-$name" 0 rewrite "$f" "real-$name.sor"
+    OUT="real-$name.sor" check "real-$name" "$(shape "$E2E_STORED")"
+  done < <(find "$testdata" -name '*.sor' | sort)
+  [ "$reals" -gt 0 ] || fail "no instrument file in $testdata opened"
+fi
 
 # ---- report
 run report 0 report summary r.pdf "$sor"

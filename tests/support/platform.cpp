@@ -1,11 +1,12 @@
 #include "tests/support/platform.h"
 
-#include <csignal>
 #include <cstdlib>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
+
+#include "core/fileio/process_io.h"
 
 namespace rv::test {
 
@@ -31,21 +32,19 @@ bool make_fifo(const std::filesystem::path& path) { return ::mkfifo(path.c_str()
 
 struct BlockedWrite::Held {
     rlimit previous{};
-    void (*previous_signal)(int) = SIG_DFL;
 };
 
+// The writes meet the limit as they do in the program, which ignores SIGXFSZ
+// from its start on with the same call.
 BlockedWrite::BlockedWrite(const std::filesystem::path&) : held_(std::make_unique<Held>()) {
-    held_->previous_signal = std::signal(SIGXFSZ, SIG_IGN);
+    survive_file_size_limit();
     ::getrlimit(RLIMIT_FSIZE, &held_->previous);
     rlimit lower = held_->previous;
     lower.rlim_cur = 1024;
     ::setrlimit(RLIMIT_FSIZE, &lower);
 }
 
-BlockedWrite::~BlockedWrite() {
-    ::setrlimit(RLIMIT_FSIZE, &held_->previous);
-    std::signal(SIGXFSZ, held_->previous_signal);
-}
+BlockedWrite::~BlockedWrite() { ::setrlimit(RLIMIT_FSIZE, &held_->previous); }
 
 std::string BlockedWrite::message() { return "File too large"; }
 

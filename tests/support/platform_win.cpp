@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "core/fileio/fileio.h"
 #include "core/fileio/win32_text.h"
 #include "core/settings/settings.h"
 
@@ -52,7 +53,7 @@ BlockedWrite::~BlockedWrite() {
     if (held_->h != INVALID_HANDLE_VALUE) ::CloseHandle(held_->h);
 }
 
-std::string BlockedWrite::message() { return "Permission denied"; }
+std::string BlockedWrite::message() { return std::string(FILE_IN_USE_MESSAGE); }
 
 void set_env(const std::string& name, const std::optional<std::string>& value) {
     ::SetEnvironmentVariableW(win32::to_wide(name).c_str(), value ? win32::to_wide(*value).c_str() : nullptr);

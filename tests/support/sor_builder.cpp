@@ -66,7 +66,7 @@ ByteVec gen_params_body(const GenParamsSpec& s) {
     put_cstr(out, s.location_b);
     put_cstr(out, s.cable_code);
     put_text(out, "BC");
-    put_i32(out, 0);
+    put_i32(out, s.user_offset);
     put_i32(out, 0);
     put_cstr(out, s.operator_name);
     put_cstr(out, s.comment);
@@ -84,7 +84,7 @@ ByteVec fxd_params_body(const FxdParamsSpec& s) {
     put_u32(out, s.timestamp);
     put_text(out, "km");
     put_u16(out, s.wavelength);
-    put_i32(out, 0);
+    put_i32(out, s.acquisition_offset);
     put_i32(out, 0);
     put_u16(out, s.pulse_widths);
     const std::uint16_t r = s.pulse_widths == 0 ? 1 : s.pulse_widths;
@@ -97,7 +97,7 @@ ByteVec fxd_params_body(const FxdParamsSpec& s) {
     put_u16(out, s.averaging_time);
     put_i32(out, 0);  // acquisition range
     put_i32(out, 0);  // range distance
-    put_i32(out, 0);  // front panel offset
+    put_i32(out, s.front_panel_offset);
     put_u16(out, s.noise_floor_level);
     put_u16(out, s.noise_floor_scale);
     put_u16(out, 0);      // power offset first point

@@ -41,6 +41,7 @@ struct GenParamsSpec {
     std::string location_a = "A";
     std::string location_b = "B";
     std::string cable_code = "CC";
+    std::int32_t user_offset = 0;  // 100 ps
     std::string operator_name = "op";
     std::string comment = "note";
 };
@@ -52,6 +53,7 @@ ByteVec sup_params_body(const std::vector<std::string>& pieces);
 struct FxdParamsSpec {
     std::uint32_t timestamp = 1700000000;
     std::uint16_t wavelength = 15500;  // tenths of a nanometre
+    std::int32_t acquisition_offset = 0;  // 100 ps
     std::uint16_t pulse_widths = 1;    // R; every per-pulse array gets R entries
     std::int16_t pulse_width = 30;
     std::uint32_t data_spacing = 313433;
@@ -60,6 +62,7 @@ struct FxdParamsSpec {
     std::int16_t backscatter = 815;
     std::uint32_t averages = 100;
     std::uint16_t averaging_time = 150;
+    std::int32_t front_panel_offset = 0;  // 100 ps
     std::uint16_t noise_floor_level = 0;
     std::uint16_t noise_floor_scale = 1000;
 };

@@ -1,9 +1,11 @@
 // The program as it ships, plus a text probe for the real-window checks
 // (scripts/check_window): after every frame the title text, the status text,
-// the open traces, whether a dialog is open and where the controls named in
+// the open traces, the selected event, whether a dialog is open, the notice
+// shown (its lines joined by " | ") and where the controls named in
 // ROREVIVI_PROBE_CONTROLS ("|" between labels) were drawn ("at LABEL: X Y", the
 // centre in points: window pixels divided by the display scale) are written to the file named by
 // ROREVIVI_TEXT_PROBE whenever one of them changed. Arguments as for rorevivi.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -69,7 +71,13 @@ public:
         std::string text = "title: " + rv::title_text(app) + "\nstatus: " +
                            (app.status.empty() ? app.default_status_text() : app.status) + "\ntraces:";
         for (std::size_t i = 0; i < app.traces.size(); ++i) text += (i == 0 ? " " : ", ") + app.display_name(i);
+        text += "\nevent: " + (app.selected_event ? std::to_string(*app.selected_event) : std::string("none"));
         text += fmt::format("\ndialog: {}\n", app.is_modal_open() ? "open" : "none");
+        if (app.notice) {
+            std::string notice = *app.notice;  // on one line: its line breaks as " | "
+            for (std::size_t at; (at = notice.find('\n')) != std::string::npos;) notice.replace(at, 1, " | ");
+            text += "notice: " + notice + "\n";
+        }
         text += places.take_lines();
         if (text == written_) return;
         if (rv::write_file_atomic(target_, text)) written_ = std::move(text);

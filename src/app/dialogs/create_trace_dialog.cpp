@@ -62,20 +62,26 @@ std::string create_trace_summary(const CreateTraceForm& form) {
 
 void create_trace_body(const Palette& palette, float content_width, float body_height, CreateTraceForm& form,
                        CreateTraceTab tab, const std::vector<OtdrDevice>& devices, DialogFlags& flags) {
-    // Messages that need more than one line take their room from the scroll
-    // area, so the dialog keeps within the smallest window. They are those of
-    // the previous frame's form here; the line under the area shows this frame's.
+    // Every tab gets the same height, so that the centred dialog keeps its tab
+    // row in place when another tab is chosen; the messages under the area take
+    // their room from it, so the dialog keeps that height and stays within the
+    // smallest window. They are those of the form before this frame's edits
+    // here; the lines under the area show this frame's.
     const TextStyle message_style{FontFamily::Proportional, 11.5f};
     const std::string before = joined(validate_create_trace(form), " \u00b7 ");
-    const float one_line = text_size(message_style, "M").y;
-    const float extra = before.empty() ? 0.0f
-                                       : font_for(message_style.family, message_style.size)
-                                                 ->CalcTextSizeA(message_style.size, FLT_MAX, content_width,
-                                                                 before.data(), before.data() + before.size())
-                                                 .y -
-                                             one_line;
-    scroll_area("create_body", content_width, std::max(body_height - std::max(extra, 0.0f), 120.0f),
-                [&](float inner) { create_trace_tabs(palette, inner, form, tab, devices, flags); });
+    // The whole height is reserved; the room taken for the messages is rounded
+    // up, so that the area and the messages stay within it.
+    reserve_height(body_height);
+    const float message_room =
+        before.empty() ? 0.0f
+                       : std::ceil(6.0f + font_for(message_style.family, message_style.size)
+                                              ->CalcTextSizeA(message_style.size, FLT_MAX, content_width, before.data(),
+                                                              before.data() + before.size())
+                                              .y);
+    const float height = std::max(body_height - message_room, 120.0f);
+    scroll_area(
+        "create_body", content_width, height,
+        [&](float inner) { create_trace_tabs(palette, inner, form, tab, devices, flags); }, height);
     const std::string messages = joined(validate_create_trace(form), " \u00b7 ");
     if (!messages.empty()) {
         vertical_gap(6);

@@ -32,8 +32,9 @@ std::string create_trace_summary(const CreateTraceForm& form);
 void create_trace_dialog(const Palette& palette, float width, float body_height, CreateTraceForm& form,
                          CreateTraceTab& tab, const std::vector<OtdrDevice>& devices, DialogFlags& flags);
 
-// The scrolled body, `content_width` wide and at most `body_height` high, and
-// the joined validation messages under it.
+// The scrolled body, `content_width` wide, and the joined validation messages
+// under it: `body_height` high together on every tab (at least 120 for the
+// scroll area when the messages are long).
 void create_trace_body(const Palette& palette, float content_width, float body_height, CreateTraceForm& form,
                        CreateTraceTab tab, const std::vector<OtdrDevice>& devices, DialogFlags& flags);
 

@@ -49,8 +49,8 @@ void label_above(const Palette& palette, std::string_view label, float gap = 5) 
 // A labelled numeric row laid out as a column: label, `gap`, box.
 template <class Value>
 void labelled_row(const Palette& palette, std::string_view label, Value& value, float width,
-                  const FieldSettings& settings, float gap = 5) {
-    column([&] { labelled_field_row(palette, label, value, width, settings, gap); });
+                  const FieldSettings& settings, float gap = 5, bool enabled = true) {
+    column([&] { labelled_field_row(palette, label, value, width, settings, gap, enabled); });
 }
 
 void range_combo(const Palette& palette, CreateTraceForm& form, float width) {
@@ -203,12 +203,17 @@ void planned_event_editor(const Palette& palette, CreateTraceForm& form, float t
         ImGui::SameLine(0, 8);
         labelled_row(palette, "Loss, dB", form.new_event_loss_db, half, fields::new_event_loss_db, 4);
         painted_checkbox(palette, form.new_event_reflective, "Reflection event");
-        if (form.new_event_reflective) {
-            labelled_row(palette, "Reflection, dB", form.new_event_reflection_db, t,
-                               fields::new_event_reflection_db, 4);
-        }
+        // Greyed while the box is clear, as every option value of the form,
+        // and the message's line kept while there is none: the buttons below
+        // keep their place when the box is ticked or the inputs are touched.
+        labelled_row(palette, "Reflection, dB", form.new_event_reflection_db, t, fields::new_event_reflection_db, 4,
+                     form.new_event_reflective);
         const std::string_view message = pending_event_message(form);
-        if (!message.empty() && !pending_event_untouched(form)) danger_label(palette, message, 11.0f);
+        if (!message.empty() && !pending_event_untouched(form)) {
+            danger_label(palette, message, 11.0f);
+        } else {
+            ImGui::Dummy(ImVec2(t, text_size({FontFamily::Proportional, 11.0f}, "M").y));
+        }
         vertical_gap(2);
         planned_event_buttons(palette, form, t, message.empty());
         ImGui::PopStyleVar();

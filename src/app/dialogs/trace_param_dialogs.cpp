@@ -14,6 +14,8 @@ namespace rv {
 namespace {
 
 constexpr std::string_view kRenameMessage = "Name cannot be empty or contain / or \\.";
+constexpr std::string_view kRenameFileNameMessage =
+    "Name cannot contain < > : \" | ? * or control characters, or end with a dot.";
 
 }  // namespace
 
@@ -62,11 +64,18 @@ bool rename_body(const Palette& palette, float content_width, std::string& name)
     reserve_width(content_width);
     field_label(palette.text_faint, "Trace name");
     vertical_gap(5);
-    framed_text_edit(palette, name, content_width, std::nullopt, "Trace_001_1550.sor", "##rename_name");
+    // The dialog is there for its name: it opens with the caret in the field
+    // (which takes the keyboard focus before the default button can) and the
+    // name selected, so that typing replaces it at once.
+    if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+    const Response field =
+        framed_text_edit(palette, name, content_width, std::nullopt, "Trace_001_1550.sor", "##rename_name");
+    select_all_when_focused(field);
     const bool valid = rename_name_valid(name);
     if (!valid) {
         vertical_gap(4);
-        danger_label(palette, kRenameMessage);
+        const bool separator = trace_name_fault(name) == TraceNameFault::EmptyOrSeparator;
+        danger_label(palette, separator ? kRenameMessage : kRenameFileNameMessage);
     }
     return valid;
 }

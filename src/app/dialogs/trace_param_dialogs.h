@@ -38,8 +38,9 @@ void change_attenuation_body(const Palette& palette, float content_width, double
 void noise_reduction_body(const Palette& palette, float content_width, double& window_percent);
 void trim_body(const Palette& palette, float content_width, double& start_m, double& end_m);
 
-// True when the name, trimmed of white space, is not empty and has neither "/"
-// nor "\".
+// True when the name, trimmed of white space, is not empty, has neither "/"
+// nor "\" nor another character Windows refuses in a file name, and does not
+// end with a dot (trace_name_fault).
 bool rename_name_valid(std::string_view name);
 
 // ---- frame functions (inside the dialog window `width` wide)

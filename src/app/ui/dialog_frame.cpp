@@ -7,6 +7,7 @@
 
 #include <imgui_internal.h>
 
+#include "src/app/ui/field_rows.h"
 #include "src/app/version.h"
 #include "src/theme/theme.h"
 
@@ -159,7 +160,9 @@ bool modal_escape(std::string_view modal_id) {
     // Consumed: IsKeyPressed tests for a duration of exactly 0.
     const int index = ImGui::GetKeyIndex(ImGuiKey_Escape);
     ImGui::GetIO().KeysDownDuration[index] = FLT_MIN;
-    return true;
+    // An Escape that ended typing in a number field dropped the typed text;
+    // the next one closes the dialog.
+    return !number_typed_this_frame();
 }
 
 // ---------------------------------------------------------------- the frame

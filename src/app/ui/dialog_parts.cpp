@@ -106,12 +106,7 @@ Response list_row(const Palette& palette, std::string_view id, float width, floa
     Response r = record_last_item(id);
     r.clicked = clicked;
     ImDrawList* painter = ImGui::GetWindowDrawList();
-    if (selected) {
-        painter->AddRectFilled(r.min, r.max, imcol(palette.accent_weak));
-        painter->AddRectFilled(r.min, ImVec2(r.min.x + 3, r.max.y), imcol(palette.accent));
-    } else if (r.hovered) {
-        painter->AddRectFilled(r.min, r.max, imcol(palette.surface_raised));
-    }
+    row_fill(painter, r.min, r.max, selected, r.hovered, palette);
     pixel_row(painter, r.min.x, r.max.x, r.max.y - 1, palette.border);
     return r;
 }
@@ -144,6 +139,11 @@ void danger_label(const Palette& palette, std::string_view text, float size) {
 void reserve_width(float width) {
     ImGuiWindow* window = ImGui::GetCurrentWindow();
     window->DC.CursorMaxPos.x = std::max(window->DC.CursorMaxPos.x, window->DC.CursorPos.x + width);
+}
+
+void reserve_height(float height) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    window->DC.CursorMaxPos.y = std::max(window->DC.CursorMaxPos.y, window->DC.CursorPos.y + height);
 }
 
 void row_label(const Palette& palette, std::string_view text, float height) {

@@ -77,8 +77,10 @@ Response record_last_item(std::string_view label, bool enabled = true);
 // A message in `danger` at `size` points.
 void danger_label(const Palette& palette, std::string_view text, float size = 11.5f);
 
-// Makes the layout at least `width` wide from the cursor, without an item.
+// Makes the layout at least `width` wide, or `height` high, from the cursor,
+// without an item.
 void reserve_width(float width);
+void reserve_height(float height);
 
 // A 12-pt `text_muted` label vertically centred on a row `height` high, as one
 // item whose top is the row's: the control after it on the same line

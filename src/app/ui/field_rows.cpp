@@ -53,6 +53,34 @@ struct Scope {
     Scope& operator=(const Scope&) = delete;
 };
 
+// A typed text the field did not take as it stands: the field's outline
+// shows it until the field is edited again, and the message waits for
+// take_field_refusal.
+struct Refusal {
+    ImGuiContext* context = nullptr;
+    std::string message;
+};
+Refusal g_refusal;
+
+ImGuiID refused_key(ImGuiID id) { return ImHashStr("refused", 0, id); }
+
+bool refused(ImGuiID id) { return ImGui::GetCurrentWindow()->StateStorage.GetBool(refused_key(id), false); }
+
+void set_refused(ImGuiID id, bool on) { ImGui::GetCurrentWindow()->StateStorage.SetBool(refused_key(id), on); }
+
+void refuse(ImGuiID id, std::string message) {
+    set_refused(id, true);
+    g_refusal = Refusal{GImGui, std::move(message)};
+}
+
+// The field's name in messages: its label, or its id without the "##".
+std::string_view field_name(std::string_view label) {
+    const std::size_t hidden = label.find("##");
+    if (hidden == std::string_view::npos) return label;
+    if (hidden > 0) return label.substr(0, hidden);
+    return label.substr(hidden + 2);
+}
+
 // The frame, the drag field and the unit around one drag field.
 template <class Drag>
 Response row(const Palette& palette, std::string_view id, float width, const FieldSettings& settings,
@@ -68,6 +96,7 @@ Response row(const Palette& palette, std::string_view id, float width, const Fie
                                                                            : std::string(id);
         r.changed = drag(label.c_str());
         r.id = ImGui::GetItemID();
+        if (refused(r.id)) frame.set_stroke(palette.danger);
         r.min = ImGui::GetItemRectMin();
         r.max = ImGui::GetItemRectMax();
         r.hovered = ImGui::IsItemHovered();
@@ -95,6 +124,13 @@ struct TypedEdit {
 };
 TypedEdit g_typed;
 int g_typed_serial = 0;
+
+// The frame in which a field last was a text input when it was drawn.
+struct TypingFrame {
+    ImGuiContext* context = nullptr;
+    int frame = -1;
+};
+TypingFrame g_typing_frame;
 
 ImGuiID typed_edit_key(ImGuiID id) { return ImHashStr("typed_edit", 0, id); }
 
@@ -136,11 +172,22 @@ struct DecimalNumber {
     std::string shown(double v) const { return shown_text(settings, v); }
     std::string drag_fmt(double v) const { return drag_format(settings, v); }
     std::optional<double> read(std::string_view text) const {
+        std::optional<double> v;
         if (settings.decimals.kind == Decimals::Kind::Integer) {
             const auto whole = typed_integer(text);
-            return whole ? std::optional<double>(static_cast<double>(*whole)) : std::nullopt;
+            if (whole) v = static_cast<double>(*whole);
+        } else {
+            v = typed_decimal(text);
         }
-        return typed_decimal(text);
+        if (v && settings.refuse_outside_range && (*v < lo || *v > hi)) return std::nullopt;
+        return v;
+    }
+    bool inside(double v) const { return v >= lo && v <= hi; }
+    bool whole() const { return settings.decimals.kind == Decimals::Kind::Integer; }
+    // "lo … hi"; empty without a range.
+    std::string bounds() const {
+        if (!settings.range) return {};
+        return fmt::format("{} \u2026 {}", settings.range->min, settings.range->max);
     }
     // Dragged or typed: finite, within the bounds, whole for an integer field, never -0.
     std::optional<double> held(double v) const {
@@ -156,11 +203,40 @@ struct IntegerNumber {
     static constexpr ImGuiDataType TYPE = ImGuiDataType_S64;
     std::int64_t lo;
     std::int64_t hi;
+    bool refuse_outside = false;
     static std::string shown(std::int64_t v) { return std::to_string(v); }
     static std::string drag_fmt(std::int64_t) { return "%lld"; }
-    static std::optional<std::int64_t> read(std::string_view text) { return typed_integer(text); }
+    std::optional<std::int64_t> read(std::string_view text) const {
+        const auto v = typed_integer(text);
+        if (v && refuse_outside && (*v < lo || *v > hi)) return std::nullopt;
+        return v;
+    }
     std::optional<std::int64_t> held(std::int64_t v) const { return std::clamp(v, lo, hi); }
+    bool inside(std::int64_t v) const { return v >= lo && v <= hi; }
+    static bool whole() { return true; }
+    std::string bounds() const { return fmt::format("{} \u2026 {}", lo, hi); }
 };
+
+// Says when typed text is not a number of the field's kind, or when the range
+// held the number it gave; clears the field's refusal when it is taken as typed.
+template <class Number>
+void judge_typed(ImGuiID id, std::string_view name, std::string_view text, const Number& number,
+                 const std::optional<typename Number::Value>& read, const std::optional<typename Number::Value>& held) {
+    const std::string bounds = number.bounds();
+    if (!read) {
+        if (number.whole() && typed_decimal(text)) {
+            refuse(id, fmt::format("{}: \"{}\" is not a whole number", name, text));
+        } else if (bounds.empty()) {
+            refuse(id, fmt::format("{}: \"{}\" is not a number", name, text));
+        } else {
+            refuse(id, fmt::format("{}: \"{}\" is not a number in {}", name, text, bounds));
+        }
+    } else if (held && !number.inside(*read)) {
+        refuse(id, fmt::format("{}: \"{}\" is not in {}, set to {}", name, text, bounds, number.shown(*held)));
+    } else {
+        set_refused(id, false);
+    }
+}
 
 // The drag behaviour of ImGui's DragScalar with a text input of our own: a
 // typed text reaches the value once, whole, when typing ends (see the header).
@@ -183,6 +259,7 @@ bool drag_field(const char* label, typename Number::Value& value, float speed, c
     auto commit = [&](std::string_view text) {
         const auto read = number.read(text);
         const auto v = read ? number.held(*read) : std::nullopt;
+        judge_typed(id, field_name(label), text, number, read, v);
         if (!v || *v == value) return false;
         value = *v;
         // Not when another control took over (the toolkit marks only its active one).
@@ -207,6 +284,7 @@ bool drag_field(const char* label, typename Number::Value& value, float speed, c
         if (tabbed || clicked || double_clicked || g.NavActivateId == id || g.NavActivateInputId == id) {
             ImGui::SetActiveID(id, window);
             ImGui::SetFocusID(id, window);
+            set_refused(id, false);  // edited again
             ImGui::FocusWindow(window);
             g.ActiveIdUsingNavDirMask = (1 << ImGuiDir_Left) | (1 << ImGuiDir_Right);
             typing = tabbed || (clicked && g.IO.KeyCtrl) || double_clicked || g.NavActivateInputId == id;
@@ -222,6 +300,7 @@ bool drag_field(const char* label, typename Number::Value& value, float speed, c
     }
 
     if (typing) {
+        g_typing_frame = TypingFrame{GImGui, ImGui::GetFrameCount()};
         const std::string shown = number.shown(value);
         const bool starting = g.TempInputId != id || !typed_edit_of(id);
         char buf[512];  // room for the longest number shown
@@ -279,7 +358,8 @@ Response int_row(const Palette& palette, std::string_view id, Int& value, float 
         lo = std::max(lo, std::ceil(settings.range->min));
         hi = std::min(hi, std::floor(settings.range->max));
     }
-    const IntegerNumber number{static_cast<std::int64_t>(lo), static_cast<std::int64_t>(hi)};
+    const IntegerNumber number{static_cast<std::int64_t>(lo), static_cast<std::int64_t>(hi),
+                               settings.refuse_outside_range};
     return row(palette, id, width, settings, enabled, [&](const char* label) {
         std::int64_t v = value;
         if (!drag_field(label, v, static_cast<float>(settings.speed), number, enabled)) return false;
@@ -301,6 +381,17 @@ Response labelled(const Palette& palette, std::string_view label, float gap, aut
 }
 
 }  // namespace
+
+bool number_typed_this_frame() {
+    return g_typing_frame.context == GImGui && g_typing_frame.frame == ImGui::GetFrameCount();
+}
+
+std::optional<std::string> take_field_refusal() {
+    if (g_refusal.context != GImGui || g_refusal.message.empty()) return std::nullopt;
+    std::string message = std::move(g_refusal.message);
+    g_refusal = {};
+    return message;
+}
 
 float drag_field_width(float width, bool has_unit) {
     return std::max(width - 18.0f - (has_unit ? 28.0f : 0.0f), 24.0f);

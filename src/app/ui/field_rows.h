@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/sr4731/write_key_events.h"
 #include "src/app/ui/widgets.h"
 
 namespace rv {
@@ -37,6 +38,9 @@ struct FieldSettings {
     double speed = 1.0;  // value change per point dragged
     Decimals decimals;
     std::optional<FieldRange> range;  // none: unbounded
+    // Typed text whose number lies outside the range is not taken, as text that is
+    // no number; otherwise such a number is held to the range.
+    bool refuse_outside_range = false;
 };
 
 // The box alone, `width` wide in all (the row inside is width - 18).
@@ -48,7 +52,11 @@ struct FieldSettings {
 // the value, so that no step on the way counts ("1e400" typed key by key never
 // stores 1e4). Text that is not a number of the field's kind (typed_decimal,
 // typed_integer) leaves the value as it was, and the field shows it again;
-// Escape drops the typed text. A number is held to the range. A value is
+// Escape drops the typed text. A number is held to the range (or not taken,
+// with refuse_outside_range). Text not taken
+// as it stands (not a number, not whole in an integer field, or held to the
+// range) draws the box's outline in `danger` until the field is edited again,
+// and leaves a message for take_field_refusal. A value is
 // changed only by the user: one that arrives outside the range is shown as it
 // is until edited. The value is never -0, and a zero is never shown as "-0.0".
 // `enabled` false greys the row and leaves the value untouched.
@@ -69,6 +77,17 @@ Response labelled_field_row(const Palette& palette, std::string_view label, std:
 Response labelled_field_row(const Palette& palette, std::string_view label, std::int32_t& value,
                             float width, const FieldSettings& settings, float gap = 5,
                             bool enabled = true);
+
+// The message of the last typed text a field did not take as it stands, once:
+//   {label}: "{text}" is not a number in {min} … {max}   (no range: "is not a number")
+//   {label}: "{text}" is not a whole number              (an integer field)
+//   {label}: "{text}" is not in {min} … {max}, set to {value}
+// The label is the row's id without any "##" part. None when there is none new.
+std::optional<std::string> take_field_refusal();
+
+// A field was a text input when it was drawn in this frame (a key of this
+// frame went to it: Escape ended its typing, and closes nothing else).
+bool number_typed_this_frame();
 
 // The minimum width of the drag field in a row of `width`: max(width - 18 - 28,
 // 24) with a unit, max(width - 18, 24) without.
@@ -102,8 +121,11 @@ inline constexpr FieldSettings splice_threshold_db{"dB", 0.01, D::fixed(3), Fiel
 inline constexpr FieldSettings reflection_floor_db{"dB", 0.1, D::fixed(1), FieldRange{-80, 0}};
 inline constexpr FieldSettings end_threshold_db{"dB", 0.1, D::fixed(1), FieldRange{0, 50}};
 inline constexpr FieldSettings event_position_m{"m", 0.5, D::fixed(3), std::nullopt};
-inline constexpr FieldSettings event_loss_db{"dB", 0.01, D::fixed(3), std::nullopt};
-inline constexpr FieldSettings event_reflectance_db{"dB", 0.1, D::fixed(1), std::nullopt};
+// What an event record of the file holds.
+inline constexpr FieldSettings event_loss_db{"dB", 0.01, D::fixed(3),
+                                             FieldRange{EVENT_LOSS_MIN_DB, EVENT_LOSS_MAX_DB}, true};
+inline constexpr FieldSettings event_reflectance_db{
+    "dB", 0.1, D::fixed(1), FieldRange{EVENT_REFLECTANCE_MIN_DB, EVENT_REFLECTANCE_MAX_DB}, true};
 inline constexpr FieldSettings wavelength_nm{"nm", 0.25, D::integer(), FieldRange{1, 100000}};
 inline constexpr FieldSettings sample_spacing_m{"m", 0.001, D::fixed(4), std::nullopt};
 inline constexpr FieldSettings index_of_refraction{std::nullopt, 0.0001, D::fixed(6), std::nullopt};

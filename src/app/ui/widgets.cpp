@@ -227,6 +227,42 @@ void wrapped_text(TextStyle style, Rgba colour, std::string_view text, float wra
     ImGui::GetWindowDrawList()->AddText(font, style.size, pos, imcol(colour), b, e, wrap_width);
 }
 
+// ---------------------------------------------------------------- lists
+
+void row_fill(ImDrawList* painter, ImVec2 min, ImVec2 max, bool selected, bool hovered, const Palette& palette) {
+    if (selected) {
+        painter->AddRectFilled(min, max, imcol(palette.accent_weak));
+        painter->AddRectFilled(min, ImVec2(min.x + 3.0f, max.y), imcol(palette.accent));
+    } else if (hovered) {
+        painter->AddRectFilled(min, max, imcol(palette.surface_raised));
+    }
+}
+
+// ---------------------------------------------------------------- menus
+
+bool begin_menu(const char* label) {
+    // The menu's window takes its margin when it begins.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(MENU_MARGIN, MENU_MARGIN));
+    const bool open = ImGui::BeginMenu(label);
+    ImGui::PopStyleVar();
+    return open;
+}
+
+// ---------------------------------------------------------------- hover texts
+
+void begin_hover_text() {
+    // The window takes its margin when it begins.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(MENU_MARGIN, MENU_MARGIN));
+    ImGui::BeginTooltip();
+    ImGui::PopStyleVar();
+}
+
+void end_hover_text() { ImGui::EndTooltip(); }
+
+void hover_text(TextStyle style, Rgba colour, std::string_view text) {
+    hover_box([&] { text_line(style, colour, text); });
+}
+
 // ---------------------------------------------------------------- framed region
 
 // The contents go to channel 1 while the fill waits for their size on channel 0.
@@ -389,6 +425,14 @@ Response labelled_text_field(const Palette& palette, std::string_view label, std
     Response r = framed_text_edit(palette, text, width, unit, hint, "##" + std::string(label));
     ImGui::EndGroup();
     return r;
+}
+
+void select_all_when_focused(const Response& field) {
+    const ImGuiContext& g = *GImGui;
+    if (field.id == 0 || g.ActiveId != field.id || !g.ActiveIdIsJustActivated) return;
+    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) return;
+    // ImGui keeps the caret of a field focused before; the name is taken whole.
+    if (ImGuiInputTextState* state = ImGui::GetInputTextState(field.id)) state->SelectAll();
 }
 
 void unit_at_row_end(const Palette& palette, std::string_view unit, ImVec2 row_origin, float row_width,

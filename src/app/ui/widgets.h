@@ -70,6 +70,11 @@ Response framed_text_edit(const Palette& palette, std::string& text, float width
                           std::optional<std::string_view> unit, std::string_view hint,
                           std::string_view id = "##text");
 
+// Call right after a text field: when the field took the keyboard focus in this
+// frame other than by a click (a focus request, Tab), its whole text is
+// selected, so that typing replaces it; a click places the caret as usual.
+void select_all_when_focused(const Response& field);
+
 // A column of `width`: field_label in text_faint, 5 of space, framed_text_edit
 // with the id "##" + label, so that each field is told apart by its label. When
 // the window lays out nothing (collapsed, clipped), gives a non-interactive
@@ -182,6 +187,35 @@ void text_line(TextStyle style, Rgba colour, std::string_view text);
 // A text item wrapped to `wrap_width`.
 void wrapped_text(TextStyle style, Rgba colour, std::string_view text, float wrap_width);
 
+// ---- lists
+
+// The fill of a list row from `min` to `max`: while `selected`, accent_weak with
+// a 3-wide accent bar along the row's left edge; while only `hovered`,
+// surface_raised; otherwise none.
+void row_fill(ImDrawList* painter, ImVec2 min, ImVec2 max, bool selected, bool hovered, const Palette& palette);
+
+// ---- menus
+
+// ImGui's BeginMenu, top-level or a submenu, with the menus' margin around its
+// items; true while the menu is open (then call ImGui::EndMenu).
+bool begin_menu(const char* label);
+
+// ---- hover texts
+
+// A hover text beside the pointer, with the menus' margin on all four sides of
+// its contents (the windows' own margin is 0). Call while the thing it explains
+// is pointed at; `body` lays the contents out.
+void begin_hover_text();
+void end_hover_text();
+template <class Body>
+void hover_box(Body&& body) {
+    begin_hover_text();
+    body();
+    end_hover_text();
+}
+// A hover text of one line.
+void hover_text(TextStyle style, Rgba colour, std::string_view text);
+
 // Lays out what follows inside a frame with a fill, an outline, a radius and
 // inner margins; the fill is painted behind the contents once their size is
 // known. `width` fixes the outer width (0: as wide as the contents).
@@ -197,6 +231,8 @@ public:
     FramedRegion& operator=(const FramedRegion&) = delete;
     // Width available inside the margins.
     float inner_width() const { return inner_width_; }
+    // The outline drawn when the region closes (none: no outline).
+    void set_stroke(std::optional<Rgba> stroke) { stroke_ = stroke; }
     ImVec2 origin() const { return origin_; }
 
 private:

@@ -22,6 +22,7 @@
 #include "src/app/dialogs/trace_param_dialogs.h"
 #include "src/app/event_dialog.h"
 #include "src/app/trace_edits.h"
+#include "src/app/ui/field_rows.h"
 #include "src/app/viewer_app.h"
 #include "src/app/window/bars.h"
 #include "src/app/window/central_area.h"
@@ -131,6 +132,13 @@ void run_event_table_keys(ViewerApp& app) {
 
 // ---------------------------------------------------------------- dialogs
 
+// A number typed into a dialog and not taken as it stands is named in the
+// status line; called as soon as the dialog was shown, so that what its answer
+// applies in the same frame reports after it.
+void report_field_refusal(ViewerApp& app) {
+    if (auto refusal = take_field_refusal()) app.status = std::move(*refusal);
+}
+
 void start_create(ViewerApp& app) {
     Result<SynthParams> params = start_create_trace(app.create_form);
     if (!params) return;  // the form's error text says why; the dialog stays
@@ -149,6 +157,7 @@ void start_create(ViewerApp& app) {
 
 void run_create_dialog(ViewerApp& app, const Palette& palette) {
     const DialogFlags f = show_create_modal(app, palette);
+    report_field_refusal(app);
     if (f.open_settings) {
         app.create_form.open = false;
         app.settings_edit = app.settings;
@@ -163,6 +172,7 @@ void run_create_dialog(ViewerApp& app, const Palette& palette) {
 
 void run_settings_dialog(ViewerApp& app, const Palette& palette) {
     const DialogFlags f = show_settings_modal(app, palette);
+    report_field_refusal(app);
     if (f.cancelled) {
         app.settings_open = false;
     } else if (f.applied) {
@@ -174,6 +184,7 @@ void run_settings_dialog(ViewerApp& app, const Palette& palette) {
 template <class Show, class Apply>
 void trace_dialog(ViewerApp& app, const Palette& palette, bool& open, Show show, Apply apply) {
     const DialogFlags f = show(app, palette);
+    report_field_refusal(app);
     if (f.cancelled) {
         open = false;
     } else if (f.applied && app.current_trace() != nullptr) {
@@ -259,7 +270,9 @@ void app_update(ViewerApp& app) {
     PendingCommand pending;
     std::optional<SidebarAction> sidebar_action;
 
-    // 2. to 5. Keys and files, before anything is laid out.
+    // 2. to 5. Keys and files, before anything is laid out. The system's
+    // close request counts as the Exit command among them.
+    app.answer_system_close();
     run_shortcuts(app);
     if (!app.startup_paths.empty()) app.open_startup_paths();
     open_dropped_files(app);
@@ -301,9 +314,14 @@ void app_update(ViewerApp& app) {
 
     // 10. The open dialogs, in stacking order.
     show_dialogs(app, palette);
+    report_field_refusal(app);
 
     // 11. The command a menu item or toolbar button stored.
     if (pending) handle_command(app, *pending);
+
+    // For the end of a session, which the runner answers between frames.
+    app.report_unsaved_work();
+    keep_navigation_in_dialogs(app.is_modal_open() || ImGui::GetCurrentContext()->OpenPopupStack.Size > 0);
 }
 
 std::unique_ptr<ViewerApp> create_app(const CreationContext& ctx, std::vector<std::string> startup_paths) {

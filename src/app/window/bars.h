@@ -15,6 +15,7 @@
 namespace rv {
 
 struct ViewerApp;
+struct Trace;
 
 // The command a menu item or toolbar button stored in this frame.
 using PendingCommand = std::optional<CommandRequest>;
@@ -58,6 +59,15 @@ void toolbar_separator(Rgba colour);
 // "1:1" with no trace selected or a zoom factor up to 1.0005; "1:{:.1f}" below
 // 10; otherwise "1:{}" of the factor rounded. The factor is 1 / visible width.
 std::string zoom_readout_text(const ViewerApp& app);
+
+// The trace badge's text and hover text: "NO TRACE" without a trace; "CKSUM OK"
+// when the trace's checksum is verified (checksum_ok); otherwise "CKSUM —" with
+// the hover text "Checksum not verified: the stored value matches no known variant.".
+struct TraceBadge {
+    std::string_view text;
+    std::string_view hover;  // empty: none
+};
+TraceBadge trace_badge_of(const Trace* trace);
 
 // ---- status bar
 

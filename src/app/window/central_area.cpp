@@ -16,8 +16,8 @@ namespace rv {
 
 namespace {
 
-GraphOptions graph_options(const Settings& s) {
-    return GraphOptions{s.show_grid, s.events_as_points, s.show_cursors, s.highlight_breaks};
+GraphOptions graph_options(const Settings& s, std::optional<std::size_t> selected_event) {
+    return GraphOptions{s.show_grid, s.events_as_points, s.show_cursors, s.highlight_breaks, selected_event};
 }
 
 constexpr std::array<float, 6> BASE_WIDTHS = {118.0f, 34.0f, 96.0f, 78.0f, 106.0f, 92.0f};
@@ -74,7 +74,7 @@ void show_event_rows(const Trace& trace, std::optional<std::size_t> selected, co
         if (ImGui::IsItemClicked(ImGuiMouseButton_Left)) result = {i, EventTableAction::Select};
         if (hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) result = {i, EventTableAction::Open};
         if (!ImGui::IsItemVisible()) continue;
-        if (hovered || selected == i) painter->AddRectFilled(rmin, rmax, imcol(palette.surface_raised));
+        row_fill(painter, rmin, rmax, selected == i, hovered, palette);
         pixel_row(painter, rmin.x, rmax.x, rmax.y - 1, palette.border);
         painter->PushClipRect(rmin, rmax, true);
         const float cy = rmin.y + ROW_HEIGHT / 2.0f;
@@ -83,7 +83,8 @@ void show_event_rows(const Trace& trace, std::optional<std::size_t> selected, co
         draw_text(painter, kind_style, ImVec2(rmin.x + 26.0f, cy - text_size(kind_style, key).y / 2.0f),
                   palette.text, key);
         std::array<std::string, 6> cells = event_row_texts(e, spacing);
-        cells[5] = fit_with_ellipsis(cell_style, cells[5], columns.comment_width);
+        const std::string comment = cells[5];
+        cells[5] = fit_with_ellipsis(cell_style, comment, columns.comment_width);
         for (std::size_t k = 0; k < cells.size(); ++k) {
             const float x = rmin.x + columns.starts[k + 1];
             const float h = text_size(cell_style, cells[k]).y;
@@ -91,6 +92,12 @@ void show_event_rows(const Trace& trace, std::optional<std::size_t> selected, co
                       cells[k]);
         }
         painter->PopClipRect();
+        // A cut comment shows whole while its cell is pointed at.
+        const float comment_x = rmin.x + columns.starts[6];
+        if (cells[5] != comment && hovered &&
+            ImGui::IsMouseHoveringRect(ImVec2(comment_x, rmin.y), ImVec2(comment_x + columns.comment_width, rmax.y))) {
+            hover_text(cell_style, palette.text, comment);
+        }
     }
 }
 
@@ -204,7 +211,7 @@ void show_central_area(ViewerApp& app, std::optional<CommandRequest>& pending, c
     }
 
     begin_framed_child("trace_graph_frame", origin, ImVec2(avail.x, graph_height), palette);
-    show_trace_graph(app.current_trace(), graph_options(app.settings), app.view, palette);
+    show_trace_graph(app.current_trace(), graph_options(app.settings, app.selected_event), app.view, palette);
     ImGui::EndChild();
 }
 

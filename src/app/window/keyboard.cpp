@@ -3,6 +3,7 @@
 #include <utility>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "src/platform/keys.h"
 
@@ -50,6 +51,16 @@ EventTableKeys event_table_keys_from(const ImGuiIO& io) {
     keys.enter = pressed_now(io, key::Enter) || pressed_now(io, key::KeypadEnter);
     keys.del = pressed_now(io, key::Delete);
     return keys;
+}
+
+void keep_navigation_in_dialogs(bool dialog_or_menu_open) {
+    ImGuiIO& io = ImGui::GetIO();
+    if (dialog_or_menu_open) {
+        io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+    } else {
+        io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
+        GImGui->NavDisableHighlight = true;  // a focus frame left from a dialog goes with it
+    }
 }
 
 }  // namespace rv

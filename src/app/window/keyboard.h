@@ -13,4 +13,9 @@ ShortcutInput shortcut_input_from(const ImGuiIO& io);
 
 EventTableKeys event_table_keys_from(const ImGuiIO& io);
 
+// The toolkit's keyboard navigation (Tab and the arrows between controls,
+// its focus frame) from the next frame on: inside a dialog or an open menu
+// only. In the main window the keys are the program's, and no focus frame shows.
+void keep_navigation_in_dialogs(bool dialog_or_menu_open);
+
 }  // namespace rv

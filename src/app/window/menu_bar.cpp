@@ -104,7 +104,7 @@ bool recorded_item(const std::string& label, const char* shortcut, bool enabled)
 }
 
 void recent_submenu(const ViewerApp& app, PendingCommand& pending, const Palette& palette) {
-    const bool open = ImGui::BeginMenu("Recent");
+    const bool open = begin_menu("Recent");
     record_last_item("Recent");
     if (!open) return;
     const auto& recent = app.settings.recent_files;
@@ -113,7 +113,7 @@ void recent_submenu(const ViewerApp& app, PendingCommand& pending, const Palette
         // Two paths may end in the same name: the id keeps them apart.
         const std::string label = file_name_of(recent[i]) + "##recent" + std::to_string(i);
         if (recorded_item(label, nullptr, true)) pending = CommandRequest::open_path(recent[i]);
-        if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", recent[i].c_str());
+        if (ImGui::IsItemHovered()) hover_text({FontFamily::Proportional, 12.0f}, palette.text, recent[i]);
     }
     ImGui::EndMenu();
 }
@@ -202,9 +202,7 @@ void show_menu_bar(ViewerApp& app, PendingCommand& pending, const Palette& palet
             // BeginMenu moves its title half a spacing to the right.
             ImGui::SetCursorScreenPos(ImVec2(x - IM_FLOOR(TITLE_PAD_X * 0.5f), y));
             ImGui::PushStyleColor(ImGuiCol_Text, imcol(open_now || pointed ? palette.text : palette.text_muted));
-            ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(MENU_MARGIN, MENU_MARGIN));
-            const bool open = ImGui::BeginMenu(title.c_str());
-            ImGui::PopStyleVar();
+            const bool open = begin_menu(title.c_str());
             ImGui::PopStyleColor();
             if (!open) {
                 record_widget(title, Response{0, hl_min, hl_max}, true);

@@ -97,9 +97,7 @@ void parameter_rows_drawn(const Palette& palette, std::span<const ParamRow> rows
                      label);
         draw_text_at(painter, VALUE_STYLE, ImVec2(max.x - ROW_TEXT_INSET, cy), TextAnchor::Right, palette.text, value);
         if (value != row.value && ImGui::IsWindowHovered() && ImGui::IsMouseHoveringRect(min, max)) {
-            ImGui::BeginTooltip();
-            text_line(VALUE_STYLE, palette.text, row.value);
-            ImGui::EndTooltip();
+            hover_text(VALUE_STYLE, palette.text, row.value);
         }
     }
 }
@@ -153,7 +151,9 @@ std::string parameter_value_text(std::string_view label, std::string_view value,
 
 std::pair<float, float> parameter_card_heights(float height) {
     const float h = std::isfinite(height) ? height : 0.0f;
-    const float h1 = std::clamp(h - 130.0f, 150.0f, 430.0f);
+    const float room = std::clamp(h - 130.0f, 150.0f, 430.0f);
+    // A row is either shown whole or behind the scroll, never cut in half.
+    const float h1 = CARD_HEADER_HEIGHT + std::floor((room - CARD_HEADER_HEIGHT) / CARD_ROW_HEIGHT) * CARD_ROW_HEIGHT;
     return {h1, std::max(h - h1 - 8.0f, 90.0f)};
 }
 

@@ -92,12 +92,7 @@ void show_sidebar_rows(const ViewerApp& app, const Palette& palette, std::size_t
         ImGui::PopID();
         if (!ImGui::IsItemVisible()) continue;
         const bool selected = app.selected == i || std::ranges::find(app.multi_selection, i) != app.multi_selection.end();
-        if (selected) {
-            painter->AddRectFilled(min, max, imcol(palette.accent_weak));
-            painter->AddRectFilled(min, ImVec2(min.x + 3.0f, max.y), imcol(palette.accent));
-        } else if (hovered) {
-            painter->AddRectFilled(min, max, imcol(palette.surface_raised));
-        }
+        row_fill(painter, min, max, selected, hovered, palette);
         pixel_row(painter, min.x, max.x, max.y - 1, palette.border);
         painter->PushClipRect(min, max, true);
         const float cy = min.y + ROW_HEIGHT / 2.0f;

@@ -123,7 +123,7 @@ void show_title_bar(ViewerApp& app, const Palette& palette) {
     draw_text(painter, TITLE_STYLE, text_at, palette.text_muted, shown);
     if (shown != full && ImGui::IsWindowHovered() &&
         ImGui::IsMouseHoveringRect(text_at, ImVec2(text_at.x + shown_size.x, text_at.y + shown_size.y))) {
-        ImGui::SetTooltip("%s", full.c_str());
+        hover_text(TITLE_STYLE, palette.text, full);
     }
 }
 

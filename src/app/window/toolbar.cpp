@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <imgui_internal.h>
 
+#include "core/sr4731/checksum.h"
 #include "src/app/viewer_app.h"
 #include "src/app/window/bars.h"
 #include "src/theme/theme.h"
@@ -29,7 +30,7 @@ bool zoom_readout(const ViewerApp& app, const Palette& palette) {
     const std::string text = zoom_readout_text(app);
     draw_text_at(ImGui::GetWindowDrawList(), READOUT_STYLE, ImVec2((r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2),
                  TextAnchor::Centre, palette.text_muted, text);
-    if (r.hovered) ImGui::SetTooltip("Reset zoom");
+    if (r.hovered) hover_text({FontFamily::Proportional, 12.0f}, palette.text, "Reset zoom");
     return r.clicked;
 }
 
@@ -37,20 +38,28 @@ bool zoom_readout(const ViewerApp& app, const Palette& palette) {
 // 4 of space, the chevron to the pill's left.
 void trace_badge(const ViewerApp& app, const Palette& palette, float right) {
     ImDrawList* painter = ImGui::GetWindowDrawList();
-    const bool has_trace = app.current_trace() != nullptr;
+    const Trace* trace = app.current_trace();
+    const TraceBadge badge = trace_badge_of(trace);
+    const bool ok = badge.text == "CKSUM OK";
     const float pill_right = right - 10;
     place_centred(pill_right - 88, 26);
     const ImVec2 pill = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(88, 26));
-    const Rgba fill = has_trace ? palette.success_weak : palette.surface_raised;
-    const Rgba ink = has_trace ? palette.success : palette.text_muted;
+    const Rgba fill = ok ? palette.success_weak : palette.surface_raised;
+    const Rgba ink = ok ? palette.success : palette.text_muted;
     painter->AddRectFilled(pill, ImVec2(pill.x + 88, pill.y + 26), imcol(fill), 14.0f);
     const float mid = pill.y + 13;
     painter->AddCircleFilled(ImVec2(pill.x + 13, mid), 3.0f, imcol(ink));
-    const std::string_view text = has_trace ? "CKSUM OK" : "NO TRACE";
-    const ImVec2 ts = text_size(BADGE_STYLE, text);
-    draw_text(painter, BADGE_STYLE, ImVec2(pill.x + 21, mid - ts.y / 2), ink, text);
-    record_widget("##trace_badge", Response{0, pill, ImVec2(pill.x + 88, pill.y + 26)}, has_trace);
+    const ImVec2 ts = text_size(BADGE_STYLE, badge.text);
+    draw_text(painter, BADGE_STYLE, ImVec2(pill.x + 21, mid - ts.y / 2), ink, badge.text);
+    const Response r{0, pill, ImVec2(pill.x + 88, pill.y + 26)};
+    record_widget("##trace_badge", r, trace != nullptr);
+    record_widget(badge.text, r, trace != nullptr);
+    if (!badge.hover.empty() && ImGui::IsItemHovered()) {
+        ImGui::BeginTooltip();
+        text_line({FontFamily::Proportional, 12.0f}, palette.text, badge.hover);
+        ImGui::EndTooltip();
+    }
 
     place_centred(pill.x - 4 - SPACING - 12, 18);
     const ImVec2 chevron = ImGui::GetCursorScreenPos();
@@ -60,6 +69,12 @@ void trace_badge(const ViewerApp& app, const Palette& palette, float right) {
 }
 
 }  // namespace
+
+TraceBadge trace_badge_of(const Trace* trace) {
+    if (trace == nullptr) return {"NO TRACE", {}};
+    if (checksum_ok(*trace)) return {"CKSUM OK", {}};
+    return {"CKSUM \u2014", "Checksum not verified: the stored value matches no known variant."};
+}
 
 std::string zoom_readout_text(const ViewerApp& app) {
     const double f = app.view.zoom_factor();

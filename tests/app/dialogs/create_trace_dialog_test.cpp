@@ -483,6 +483,43 @@ TEST_F(CreateTraceDialog, BadEntriesFollowedByEnterCreateNothingAndNeverCrash) {
     EXPECT_TRUE(form().open);
 }
 
+// The dialog has one height whatever the tab, in a large window and in the
+// smallest: its tab row stays under the pointer when another tab is chosen.
+// Neither "Reflection event" nor a validation message under the tabs changes
+// it, and the editor's Add button keeps its place when the box is ticked.
+TEST_F(CreateTraceDialog, EveryTabHasOneHeightAndAddKeepsItsPlace) {
+    for (const ImVec2 display : {ImVec2(1400, 1000), ImVec2(1200, 660), ImVec2(1040, 560)}) {
+        SCOPED_TRACE(display.y);
+        ui.io().DisplaySize = display;
+        ui.frames(3);
+        auto layout = [this] {
+            ui.frames(2);
+            redraw();
+            const auto dialog = ui.window_rect("create_modal");
+            const auto tab = recorded_widget("Parameters");
+            EXPECT_TRUE(dialog && tab);
+            return std::pair{dialog ? dialog->w - dialog->y : 0.0f, tab ? tab->min.y : 0.0f};
+        };
+        show_tab("Main");
+        const auto main = layout();
+        for (const char* tab : {"Parameters", "Additional", "Main"}) {
+            show_tab(tab);
+            EXPECT_EQ(layout(), main) << tab;
+        }
+        const auto add = recorded_widget("Add");
+        ASSERT_TRUE(add.has_value());
+        click("Reflection event");
+        ASSERT_TRUE(form().new_event_reflective);
+        EXPECT_EQ(layout(), main);
+        EXPECT_EQ(recorded_widget("Add")->min.y, add->min.y);
+        click("Reflection event");
+        click("1550 nm");  // no wavelength: a message under the tabs
+        ASSERT_FALSE(start_enabled());
+        EXPECT_EQ(layout(), main);
+        click("1550 nm");
+    }
+}
+
 // In the smallest window each tab of the form stays inside the window with
 // its Start button.
 TEST_F(CreateTraceDialog, EveryTabFitsTheSmallestWindow) {

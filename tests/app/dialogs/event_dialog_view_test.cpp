@@ -170,6 +170,16 @@ TEST_F(EventDialogView, TypedNumbersAreReadWholeWhenTypingEnds) {
         {"Position, m", &EventDialog::position_m, "12,5,0", kept},
         {"Reflection, dB", &EventDialog::reflectance_db, "-40,5", -40.5},
         {"Reflection, dB", &EventDialog::reflectance_db, "-4e400", kept},
+        // Only what the file's event record holds: 16 bits of 0.001 dB for the
+        // loss, 32 bits for the reflection.
+        {"Loss, dB", &EventDialog::loss_db, "1e20", kept},
+        {"Loss, dB", &EventDialog::loss_db, "32.768", kept},
+        {"Loss, dB", &EventDialog::loss_db, "-32.769", kept},
+        {"Loss, dB", &EventDialog::loss_db, "32,767", 32.767},
+        {"Loss, dB", &EventDialog::loss_db, "-32.768", -32.768},
+        {"Reflection, dB", &EventDialog::reflectance_db, "-1e20", kept},
+        {"Reflection, dB", &EventDialog::reflectance_db, "2147483.648", kept},
+        {"Reflection, dB", &EventDialog::reflectance_db, "-2147483.648", -2147483.648},
     };
     for (const Case& c : cases) {
         open(EventDialogMode::Add);
@@ -184,6 +194,18 @@ TEST_F(EventDialogView, TypedNumbersAreReadWholeWhenTypingEnds) {
         EXPECT_FALSE(std::signbit(app->event_dialog.*c.value) && want == 0) << c.label << " " << c.text;
         click("Cancel");
     }
+}
+
+TEST_F(EventDialogView, ALossTheFileCannotHoldNeverReachesTheEvent) {
+    open(EventDialogMode::Properties);
+    const std::size_t event = 1;
+    const double before = app->current_trace()->events[event].loss_db;
+    type_number("Loss, dB", "1e20");
+    ui.press(key::Enter);
+    ui.frames(2);
+    if (app->event_dialog.open) click("Apply");
+    ASSERT_FALSE(app->event_dialog.open);
+    EXPECT_DOUBLE_EQ(app->current_trace()->events[event].loss_db, before);
 }
 
 // In the smallest window every mode, Properties with its note and info line

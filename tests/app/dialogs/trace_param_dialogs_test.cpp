@@ -11,6 +11,8 @@
 #include "core/edit/sample_edits.h"
 #include "src/app/commands.h"
 #include "tests/app/support/dialog_host.h"
+#include "tests/app/support/soft_raster.h"
+#include "tests/app/support/widget_recorder.h"
 #include "tests/support/testdata.h"
 
 namespace rv {
@@ -24,7 +26,9 @@ TEST(RenameName, BlankNamesAndPathSeparatorsAreRefused) {
     const Case cases[] = {
         {"", false},          {"   ", false},        {"\t \n", false},    {"a/b.sor", false}, {"a\\b.sor", false},
         {"/", false},         {" \\ ", false},       {"Fibre 7", true},   {"  Fibre 7  ", true},
-        {"Trace_001.sor", true}, {"\u00c5s \u6587", true}, {"..", true},
+        {"Trace_001.sor", true}, {"\u00c5s \u6587", true}, {"..", false}, {"Span A: B?", false},
+        {"a<b>", false},      {"\"q\"", false},      {"a|b", false},      {"*", false},        {"a\tb", false},
+        {"Span.", false},     {"Span. ", false},     {"Span A.sor", true},
     };
     for (const Case& c : cases) EXPECT_EQ(rename_name_valid(c.name), c.valid) << '"' << c.name << '"';
 }
@@ -49,6 +53,19 @@ public:
         redraw();
     }
     const Trace& trace() { return app->traces[0]; }
+    // Whether the box around the field `label` is outlined in `colour` (its
+    // left edge, 9 points left of the drag field, at the row's middle).
+    bool outlined_in(std::string_view label, Rgba colour) {
+        redraw();
+        const auto w = recorded_widget(label);
+        if (!w) return false;
+        const test::Picture pic = test::rasterize_last_frame(Palette::for_mode(app->applied_dark).background);
+        const int y = static_cast<int>(w->centre().y);
+        for (int x = static_cast<int>(w->min.x) - 11; x <= static_cast<int>(w->min.x) - 7; ++x) {
+            if (test::share_towards(pic.at(x, y), pic.at(x - 3, y), colour) > 0.9) return true;
+        }
+        return false;
+    }
     // Drags the field far right, then far left: the values it stopped at.
     std::pair<double, double> drag_to_both_ends(std::string_view label, const double& value) {
         const ImVec2 at = centre_of(label);
@@ -73,6 +90,16 @@ TEST_F(TraceParamDialogs, RenameGreysItsButtonAndIgnoresEnterForARefusedName) {
         click("Cancel");
         EXPECT_FALSE(app->rename_dialog.has_value());
     }
+    // What Windows refuses in a file name, refused in the same way on every system.
+    for (const char* bad : {"Span A: B?", "Span A.", "a|b"}) {
+        rename(bad);
+        EXPECT_EQ(shown("Name cannot contain < > : \" | ? * or control characters, or end with a dot."), 1u) << bad;
+        EXPECT_EQ(shown("Name cannot be empty or contain / or \\."), 0u) << bad;
+        EXPECT_FALSE(enabled("Rename")) << bad;
+        ui.press(key::Enter);
+        ASSERT_TRUE(app->rename_dialog.has_value()) << bad;
+        click("Cancel");
+    }
     rename("  Fibre 7  ");
     EXPECT_EQ(shown("Name cannot be empty or contain / or \\."), 0u);
     EXPECT_TRUE(enabled("Rename"));
@@ -94,6 +121,27 @@ TEST_F(TraceParamDialogs, TypingASeparatorAndEnterInOneGoRenamesNothing) {
     ui.press(key::Enter);
     EXPECT_FALSE(app->rename_dialog.has_value());
     EXPECT_EQ(app->display_name(0), "Fibre \u00e9");
+}
+
+// Rename opens with the caret in its field and the name selected: what is
+// typed at once replaces the name and Enter renames. The same on the second
+// opening, when ImGui remembers the field's caret from the first.
+TEST_F(TraceParamDialogs, RenameTakesTypedTextAtOnce) {
+    for (const std::string typed : {"Fibre 9", "Span B"}) {
+        rename(app->display_name(0));
+        ui.type_text(typed);
+        ASSERT_TRUE(app->rename_dialog.has_value());
+        EXPECT_EQ(app->rename_dialog->name, typed);
+        ui.press(key::Enter);
+        EXPECT_FALSE(app->rename_dialog.has_value());
+        EXPECT_EQ(app->display_name(0), typed);
+    }
+    // With the caret in the field, Escape still closes the dialog without effect.
+    rename("Other");
+    ui.press(key::Escape);
+    ui.frames(2);
+    EXPECT_FALSE(app->rename_dialog.has_value());
+    EXPECT_EQ(app->display_name(0), "Span B");
 }
 
 // The Rename button and Enter judge the name of this very frame: a character
@@ -274,6 +322,70 @@ TEST_F(TraceParamDialogs, TypedNumbersAreReadWholeAndWholeNumbersOnlyWhereTheFie
     ui.press(key::Enter);  // ends typing and applies in the same frame
     EXPECT_FALSE(app->attenuation_open);
     EXPECT_DOUBLE_EQ(trace().header.attenuation_db_km, 0.35);
+}
+
+TEST_F(TraceParamDialogs, ANumberNotTakenAsTypedIsOutlinedInDangerAndNamedInTheStatus) {
+    command(Command::ChangeParams);
+    const Palette palette = Palette::for_mode(app->applied_dark);
+    ASSERT_FALSE(outlined_in("Wavelength, nm", palette.danger));
+    ASSERT_TRUE(outlined_in("Wavelength, nm", palette.border));
+    struct Case {
+        const char* label;
+        const char* text;
+        const char* status;
+        std::int32_t set_to;  // the wavelength held to the range; 0: left as it was
+    };
+    const Case cases[] = {
+        {"Wavelength, nm", "1,5", "Wavelength, nm: \"1,5\" is not a whole number", 0},
+        {"Wavelength, nm", "abc", "Wavelength, nm: \"abc\" is not a number in 1 \u2026 100000", 0},
+        {"Wavelength, nm", "1e400", "Wavelength, nm: \"1e400\" is not a number in 1 \u2026 100000", 0},
+        {"Wavelength, nm", "-0", "Wavelength, nm: \"-0\" is not in 1 \u2026 100000, set to 1", 1},
+        {"Wavelength, nm", "250000", "Wavelength, nm: \"250000\" is not in 1 \u2026 100000, set to 100000", 100000},
+        {"Sample spacing, m", "abc", "Sample spacing, m: \"abc\" is not a number", 0},
+    };
+    for (const Case& c : cases) {
+        const std::int32_t before = app->params_edit.wavelength_nm;
+        app->status = "before";
+        type_number(c.label, c.text);
+        leave_field("params_modal");
+        EXPECT_EQ(app->status, c.status);
+        EXPECT_EQ(app->params_edit.wavelength_nm, c.set_to != 0 ? c.set_to : before) << c.text;
+        EXPECT_TRUE(outlined_in(c.label, palette.danger)) << c.label << " " << c.text;
+        // Edited again: taken as typed, the outline is the field's own again
+        // and the status line keeps what it said.
+        type_number(c.label, "1310");
+        leave_field("params_modal");
+        EXPECT_TRUE(outlined_in(c.label, palette.border)) << c.label << " " << c.text;
+        EXPECT_EQ(app->status, c.status);
+    }
+    EXPECT_TRUE(app->params_open);
+}
+
+TEST_F(TraceParamDialogs, EscapeWhileTypingANumberDropsTheTextAndTheNextEscapeCloses) {
+    struct Case {
+        Command command;
+        const char* label;
+        const bool* open;
+    };
+    const Case cases[] = {{Command::ChangeParams, "Wavelength, nm", &app->params_open},
+                          {Command::ChangeAttenuation, "Attenuation, dB/km", &app->attenuation_open}};
+    for (const Case& c : cases) {
+        command(c.command);
+        const TraceHeader header = app->params_edit;
+        const double attenuation = app->attenuation_input;
+        const std::string status = app->status;
+        type_number(c.label, "1234");
+        ui.press(key::Escape);
+        ui.frames(2);
+        EXPECT_TRUE(*c.open) << c.label;
+        EXPECT_EQ(app->params_edit.wavelength_nm, header.wavelength_nm);
+        EXPECT_DOUBLE_EQ(app->attenuation_input, attenuation);
+        EXPECT_EQ(app->status, status);
+        ui.press(key::Escape);
+        ui.frames(2);
+        EXPECT_FALSE(*c.open) << c.label;
+    }
+    EXPECT_EQ(trace().header.wavelength_nm, 1550);
 }
 
 TEST_F(TraceParamDialogs, AWholePulseWidthDragsByTheFieldsSpeed) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <imgui.h>
+#include <stb/stb_image_write.h>
 
 namespace rv::test {
 
@@ -115,6 +117,16 @@ Rgba Picture::at(int x, int y) const {
                            static_cast<std::size_t>(x)) * 3];
     auto channel = [](float v) { return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L)); };
     return Rgba{channel(p[0]), channel(p[1]), channel(p[2]), 255};
+}
+
+void keep_picture(const Picture& picture, const std::string& name) {
+    const char* folder = std::getenv("RV_TEST_PICTURES");
+    if (folder == nullptr || *folder == '\0' || picture.width <= 0 || picture.height <= 0) return;
+    std::vector<unsigned char> bytes;
+    bytes.reserve(picture.rgb.size());
+    for (const float v : picture.rgb) bytes.push_back(static_cast<unsigned char>(std::clamp(std::lround(v), 0L, 255L)));
+    const std::string path = std::string(folder) + "/" + name + ".png";
+    stbi_write_png(path.c_str(), picture.width, picture.height, 3, bytes.data(), picture.width * 3);
 }
 
 Picture rasterize_last_frame(Rgba clear) {

@@ -10,6 +10,7 @@
 //   ui.frame();
 //   const test::Picture pic = test::rasterize_last_frame(palette.background);
 //   EXPECT_EQ(pic.at(10, 20), palette.border);
+#include <string>
 #include <vector>
 
 #include "src/theme/palette.h"
@@ -28,6 +29,11 @@ struct Picture {
 // The whole display of the current context after its last Render, on `clear`,
 // in device pixels (the display size times its framebuffer scale).
 Picture rasterize_last_frame(Rgba clear);
+
+// Writes the picture as `name`.png into the folder named by RV_TEST_PICTURES
+// when that variable is set, so that a person can look at what a test saw;
+// does nothing otherwise.
+void keep_picture(const Picture& picture, const std::string& name);
 
 // How far `c` lies from `from` towards `to`, 0 (at `from`) to 1 (at `to`) or
 // beyond, measured along the line between them in RGB.

@@ -112,7 +112,6 @@ UiFixture::UiFixture() {
     io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
     io.DeltaTime = FRAME_SECONDS;
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
-    io.MousePos = ImVec2(-1.0f, -1.0f);
     set_key_map(io);
     install_fonts(ctx_);
     build_atlas(io);
@@ -162,18 +161,18 @@ void UiFixture::run_queued() {
 }
 
 void UiFixture::move(ImVec2 pos) {
-    io().MousePos = pos;
+    keys_.pointer_moved(pos.x, pos.y);
     frame();
 }
 
 void UiFixture::press_mouse(ImVec2 pos, int button) {
     move(pos);
-    io().MouseDown[button] = true;
+    keys_.button(button, true);
     frame();
 }
 
 void UiFixture::release_mouse(int button) {
-    io().MouseDown[button] = false;
+    keys_.button(button, false);
     frame();
 }
 
@@ -186,11 +185,10 @@ void UiFixture::click(ImVec2 pos, int button, unsigned mods) {
 
 void UiFixture::double_click(ImVec2 pos, int button) {
     move(pos);
-    ImGuiIO& io = this->io();
     for (int i = 0; i < 2; ++i) {
-        io.MouseDown[button] = true;
+        keys_.button(button, true);
         frame();
-        io.MouseDown[button] = false;
+        keys_.button(button, false);
         frame();
     }
 }
@@ -201,7 +199,7 @@ void UiFixture::drag(ImVec2 from, ImVec2 to, int button, int steps, unsigned mod
     steps = std::max(steps, 1);
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
-        io().MousePos = ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        keys_.pointer_moved(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
         frame();
     }
     release_mouse(button);
@@ -211,7 +209,7 @@ void UiFixture::drag(ImVec2 from, ImVec2 to, int button, int steps, unsigned mod
 void UiFixture::wheel(ImVec2 pos, float notches, unsigned mods) {
     set_mods(mods);
     move(pos);
-    io().MouseWheel = notches;  // NewFrame reads it, EndFrame clears it
+    keys_.wheel(0, notches);
     frame();
     set_mods(NoMods);
 }

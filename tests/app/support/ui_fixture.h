@@ -19,11 +19,12 @@
 // and the runner's KeyMap; keyboard navigation is on, so Space/Enter activate a
 // focused button. Hover delays count time: advance with frames(n).
 //
-// Keys and typed characters travel as in the window: into the runner's key
-// queue (KeyEventQueue), which every frame hands to ImGui with feed_key_frame
-// before NewFrame. A key changes at most once a frame, so a tap queued whole
-// (press and release between two frames, as a quick real tap arrives) gives
-// one frame with the key newly down and one with it up again.
+// Keys, typed characters, pointer moves, buttons and the wheel travel as in
+// the window: into the runner's input queue (KeyEventQueue), which every frame
+// hands to ImGui with feed_key_frame before NewFrame. A key changes at most
+// once a frame, so a tap queued whole (press and release between two frames,
+// as a quick real tap arrives) gives one frame with the key newly down and one
+// with it up again; a button change never shares a frame with keyboard input.
 //
 // While a fixture lives, the settings file is redirected to a file in a fresh
 // temporary folder (the override variable is set), so create_app and
@@ -33,6 +34,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <imgui.h>
@@ -62,11 +64,15 @@ public:
         out.swap(dropped);
         return out;
     }
+    bool take_close_request() override { return std::exchange(close_requested, false); }
+    void set_unsaved_work(bool unsaved) override { unsaved_work = unsaved; }
 
     std::size_t count(ViewportCall c) const;
 
     std::vector<ViewportCall> calls;
     std::vector<std::string> dropped;  // waiting for the next take_dropped_paths
+    bool close_requested = false;      // the system's close request, for the next take_close_request
+    bool unsaved_work = false;         // as the app last reported it
     bool maximized = false;
 };
 
@@ -118,7 +124,8 @@ public:
     // frame of its own.
     void type_text(const std::string& utf8);
     // The queue itself, for input that must arrive together (a character and
-    // Enter in one frame); the next frame takes what the queue hands out.
+    // Enter in one frame, a key's repeats, digits and a click); the next frame
+    // takes what the queue hands out.
     KeyEventQueue& keys() { return keys_; }
     // Frames until the queue is empty.
     void run_queued();

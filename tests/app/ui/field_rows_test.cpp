@@ -184,6 +184,27 @@ TEST_F(FieldRowTest, TypedValuesAreHeldToTheRange) {
     EXPECT_EQ(wavelength, 100000);
 }
 
+TEST_F(FieldRowTest, ARangeThatRefusesLeavesNumbersOutsideItUntaken) {
+    constexpr FieldSettings refusing_decimal{"dB", 0.01, Decimals::fixed(3), FieldRange{-1, 1}, true};
+    constexpr FieldSettings refusing_whole{std::nullopt, 0.25, Decimals::integer(), FieldRange{1, 9}, true};
+    double level = 0.5;
+    std::uint32_t count = 3;
+    host([&] {
+        labelled_field_row(palette, "Level, dB", level, 200, refusing_decimal);
+        labelled_field_row(palette, "Count", count, 200, refusing_whole);
+    });
+    type_into("Level, dB", "1.5");
+    EXPECT_DOUBLE_EQ(level, 0.5);
+    type_into("Level, dB", "-1");
+    EXPECT_DOUBLE_EQ(level, -1.0);
+    type_into("Count", "10");
+    EXPECT_EQ(count, 3u);
+    type_into("Count", "-5");
+    EXPECT_EQ(count, 3u);
+    type_into("Count", "9");
+    EXPECT_EQ(count, 9u);
+}
+
 TEST_F(FieldRowTest, TypedTextThatIsNotAFiniteNumberIsRefused) {
     double position = 125.5;
     double attenuation = 0.2;

@@ -20,6 +20,7 @@
 #include "src/platform/keys.h"
 #include "src/theme/theme.h"
 #include "tests/app/support/app_doubles.h"
+#include "tests/app/support/soft_raster.h"
 #include "tests/app/support/ui_fixture.h"
 #include "tests/app/support/widget_recorder.h"
 #include "tests/support/platform.h"
@@ -82,20 +83,20 @@ public:
 
 // ---------------------------------------------------------------- order of the frame
 
-TEST_F(FrameTest, ShortcutAndToolbarClickInOneFrameBothRunShortcutFirst) {
+TEST_F(FrameTest, ShortcutAndToolbarClickBetweenTwoFramesRunInTheirOrder) {
     add(true);
     const ImVec2 save = centre_of("Save");
-    ui.move(save);
-    ui.io().MouseDown[0] = true;
-    ui.frame();
+    ui.press_mouse(save);
     ASSERT_TRUE(t.dialogs->calls.empty());
-    // One frame: Ctrl+O goes down and the Save button is released.
+    // Both before the next frame: Ctrl+O goes down and the Save button is released.
     ui.keys().press(key::LeftControl, {.ctrl = true});
     ui.keys().press(key::letter('O'), {.ctrl = true});
-    ui.io().MouseDown[0] = false;
+    ui.keys().button(0, false);
     ui.frame();
-    // Open trace asked first (before the panels), then Save (a new trace goes
-    // through Save as) at the end of the same frame.
+    // Open trace asked first (before the panels, in the frame of the key)...
+    EXPECT_EQ(dialog_kinds(), (std::vector{DialogCall::Open}));
+    // ...then Save (a new trace goes through Save as) in the frame of the release.
+    ui.frame();
     EXPECT_EQ(dialog_kinds(), (std::vector{DialogCall::Open, DialogCall::Save}));
     EXPECT_EQ(t.dialogs->calls.at(0).title, "Open OTDR trace");
 }
@@ -178,8 +179,7 @@ TEST_F(FrameTest, ADroppedFileWhoseNameIsNotUtf8OpensByItsBytes) {
     ASSERT_EQ(app().traces.size(), 1u) << app().status;
     EXPECT_EQ(app().traces[0].path, path);
     const std::string shown = "f\xef\xbf\xbdr.sor";  // U+FFFD for the byte 0xFC
-    ASSERT_FALSE(t.settings_writes.empty());
-    EXPECT_EQ(t.settings_writes.back().recent_files.at(0), (dir / shown).string());
+    EXPECT_TRUE(app().settings.recent_files.empty());  // no name it could not keep
     // Saved in place, it is written back to the same file, not to a new one.
     app().traces[0].modified = true;
     app().save_trace(0);
@@ -215,6 +215,95 @@ TEST_F(FrameTest, EventTableKeysWaitWhileADialogIsOpen) {
     EXPECT_EQ(app().selected_event, 1u);
     ui.press(key::Delete);
     EXPECT_EQ(app().traces[0].events.size(), 1u);
+}
+
+// A trace with `n` events (start, splices, end), as opened from a file.
+void add_with_events(ViewerApp& app, std::size_t n) {
+    Trace tr = app_test::sample_trace(200);
+    std::vector<TraceEvent> events(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        events[k].kind = k == 0 ? EventKind::Start : (k + 1 == n ? EventKind::End : EventKind::Splice);
+        events[k].sample_index = static_cast<std::uint32_t>(k * 20);
+    }
+    tr.events = std::move(events);
+    app_test::add_opened(app, std::move(tr), DocumentOrigin::Foreign);
+}
+
+TEST_F(FrameTest, EachSystemRepeatOfAHeldKeyActsAsAPress) {
+    add_with_events(app(), 10);
+    // Down held while the system repeats it four times: five rows.
+    ui.key_down(key::Down);
+    EXPECT_EQ(app().selected_event, 0u);
+    for (int k = 0; k < 4; ++k) ui.keys().repeat(key::Down);
+    ui.run_queued();
+    EXPECT_EQ(app().selected_event, 4u);
+    ui.frames(10);  // held without repeats: no more
+    EXPECT_EQ(app().selected_event, 4u);
+    ui.key_up(key::Down);
+    // Six quick taps, each shorter than a frame, still count six.
+    for (int k = 0; k < 6; ++k) {
+        ui.keys().press(key::Up);
+        ui.keys().release(key::Up);
+    }
+    ui.run_queued();
+    EXPECT_EQ(app().selected_event, 0u);
+    // A held Delete deletes the selected event, and its repeats then find none
+    // selected; a held "=" zooms once per repeat.
+    app().selected_event = 1;
+    ui.key_down(key::Delete);
+    EXPECT_EQ(app().status, "Event deleted.");
+    ui.keys().repeat(key::Delete);
+    ui.run_queued();
+    ui.key_up(key::Delete);
+    EXPECT_EQ(app().traces[0].events.size(), 9u);
+    EXPECT_EQ(app().status, "Select an event in the table first.");
+    const double whole = app().view.x1 - app().view.x0;
+    ui.key_down(key::Equal);
+    ui.keys().repeat(key::Equal);
+    ui.run_queued();
+    ui.key_up(key::Equal);
+    EXPECT_NEAR(app().view.x1 - app().view.x0, whole / 1.5 / 1.5, 1e-12);
+}
+
+TEST_F(FrameTest, HeldCtrlZUndoesOncePerRepeat) {
+    add_with_events(app(), 6);
+    for (const std::size_t e : {1u, 1u, 1u}) {
+        app().selected_event = e;
+        ui.press(key::Delete);
+    }
+    ASSERT_EQ(app().traces[0].events.size(), 3u);
+    ui.keys().press(key::LeftControl, {.ctrl = true});
+    ui.keys().press(key::letter('Z'), {.ctrl = true});
+    ui.keys().repeat(key::letter('Z'), {.ctrl = true});
+    ui.run_queued();
+    EXPECT_EQ(app().traces[0].events.size(), 5u);
+    ui.keys().repeat(key::letter('Z'), {.ctrl = true});
+    ui.keys().release(key::letter('Z'));
+    ui.keys().release(key::LeftControl);
+    ui.run_queued();
+    EXPECT_EQ(app().traces[0].events.size(), 6u);
+}
+
+TEST_F(FrameTest, ArrowsInTheMainWindowDrawNoFocusFrameButTabDoesInADialog) {
+    add_with_events(app(), 6);
+    click("Table");  // a control of the main window holds the focus
+    ui.frames(2);
+    for (int k = 0; k < 3; ++k) ui.press(key::Down);
+    ui.press(key::Tab);
+    ui.frames(2);
+    EXPECT_FALSE(ui.io().NavVisible);
+    EXPECT_TRUE(GImGui->NavDisableHighlight);
+    EXPECT_EQ(app().selected_event, 2u);  // the arrows were the table's
+    EXPECT_EQ(ui.io().ConfigFlags & ImGuiConfigFlags_NavEnableKeyboard, 0);
+    // Inside a dialog Tab and the arrows move between the controls.
+    app().about_open = true;
+    ui.frames(3);
+    EXPECT_NE(ui.io().ConfigFlags & ImGuiConfigFlags_NavEnableKeyboard, 0);
+    ui.press(key::Escape);
+    ui.frames(2);
+    ASSERT_FALSE(app().about_open);
+    EXPECT_FALSE(ui.io().NavVisible);
+    EXPECT_TRUE(GImGui->NavDisableHighlight);
 }
 
 // ---------------------------------------------------------------- dialog keys and answers
@@ -408,6 +497,36 @@ TEST_F(FrameTest, ExitPromptDiscardAllClosesTheWindow) {
     ui.frames(2);
     click("Discard All");
     EXPECT_EQ(ui.viewport().count(ViewportCall::Close), 1u);
+}
+
+TEST_F(FrameTest, SystemCloseRequestIsTheExitCommand) {
+    // Nothing to lose: the window closes at once.
+    add(false);
+    ui.frame();
+    EXPECT_FALSE(ui.viewport().unsaved_work);
+    ui.viewport().close_requested = true;
+    ui.frame();
+    EXPECT_EQ(ui.viewport().count(ViewportCall::Close), 1u);
+
+    // A modified trace: the unsaved-changes prompt asks, and Cancel keeps it all.
+    ui.viewport().calls.clear();
+    add(true);
+    ui.frame();
+    EXPECT_TRUE(ui.viewport().unsaved_work);
+    ui.viewport().close_requested = true;
+    ui.frames(2);
+    EXPECT_EQ(app().close_prompt, (ClosePrompt{CloseKind::Exit, 0}));
+    EXPECT_EQ(ui.viewport().count(ViewportCall::Close), 0u);
+    // A second request while the prompt is up changes nothing.
+    app().close_prompt = ClosePrompt{CloseKind::CloseTrace, 1};
+    ui.viewport().close_requested = true;
+    ui.frame();
+    EXPECT_EQ(app().close_prompt, (ClosePrompt{CloseKind::CloseTrace, 1}));
+    EXPECT_FALSE(ui.viewport().close_requested);
+    click("Cancel");
+    EXPECT_FALSE(app().close_prompt.has_value());
+    EXPECT_EQ(app().traces.size(), 2u);
+    EXPECT_EQ(ui.viewport().count(ViewportCall::Close), 0u);
 }
 
 // ---------------------------------------------------------------- panels
@@ -741,6 +860,73 @@ TEST_F(FrameTest, TableItemNamesAndFlipsTheTable) {
     EXPECT_TRUE(app().event_table_visible);
 }
 
+// The ink of the text in the hover text `name` (the first of a frame is
+// "##Tooltip_00"): its left, top, right and bottom distance from the window's
+// edges.
+struct Margins {
+    float left = 0, top = 0, right = 0, bottom = 0;
+};
+Margins ink_margins(const test::Picture& pic, const ImVec4& box, const Palette& palette) {
+    int x0 = 1 << 20, y0 = 1 << 20, x1 = -1, y1 = -1;
+    for (int y = static_cast<int>(box.y); y < static_cast<int>(box.w); ++y) {
+        for (int x = static_cast<int>(box.x); x < static_cast<int>(box.z); ++x) {
+            // Text, not the frame's outline (which lies nearer the fill).
+            if (test::share_towards(pic.at(x, y), palette.surface, palette.text) < 0.5) continue;
+            x0 = std::min(x0, x);
+            y0 = std::min(y0, y);
+            x1 = std::max(x1, x + 1);
+            y1 = std::max(y1, y + 1);
+        }
+    }
+    return {static_cast<float>(x0) - box.x, static_cast<float>(y0) - box.y, box.z - static_cast<float>(x1),
+            box.w - static_cast<float>(y1)};
+}
+
+// The Recent submenu has the margin of the menu it opens from: its first file
+// name stands as far in from its frame as the menu's first item does, and the
+// last as far up from the bottom. The path shown while a name is pointed at
+// has the same margin around it on all four sides, its descenders inside.
+TEST_F(FrameTest, RecentSubmenuAndItsHoverTextKeepTheMenusMargin) {
+    app().settings.recent_files = {"/srv/otdr/jgy/first.sor", "/srv/otdr/jgy/second.sor"};
+    for (const bool dark : {true, false}) {
+        app().settings.dark = dark;
+        install_theme(ImGui::GetCurrentContext(), dark);
+        const Palette palette = Palette::for_mode(dark);
+        ui.frames(2);
+        click("File");
+        const ImGuiContext& g = *ImGui::GetCurrentContext();
+        ASSERT_EQ(g.OpenPopupStack.size(), 1u);
+        const ImGuiWindow* menu = g.OpenPopupStack.back().Window;
+        const auto first_item = recorded_widget("Create trace");
+        ASSERT_TRUE(menu && first_item);
+        const ImVec2 inset(first_item->min.x - menu->Pos.x, first_item->min.y - menu->Pos.y);
+
+        ui.move(centre_of("Recent"));
+        ui.frames(3);
+        ui.move(centre_of("first.sor##recent0"));
+        set_widget_recording(true);
+        ui.frames(2);
+        ASSERT_EQ(g.OpenPopupStack.size(), 2u);
+        const ImGuiWindow* sub = g.OpenPopupStack.back().Window;
+        const auto first = recorded_widget("first.sor##recent0");
+        const auto last = recorded_widget("second.sor##recent1");
+        ASSERT_TRUE(sub && first && last);
+        EXPECT_FLOAT_EQ(first->min.x - sub->Pos.x, inset.x) << dark;
+        EXPECT_FLOAT_EQ(first->min.y - sub->Pos.y, inset.y) << dark;
+        EXPECT_NEAR(sub->Pos.y + sub->Size.y - last->max.y, inset.y, 1.0f) << dark;
+        EXPECT_TRUE(drew("/srv/otdr/jgy/first.sor"));
+
+        const auto hover = ui.window_rect("##Tooltip_00");
+        ASSERT_TRUE(hover.has_value());
+        const test::Picture pic = test::rasterize_last_frame(palette.background);
+        test::keep_picture(pic, dark ? "recent_submenu_dark" : "recent_submenu_light");
+        const Margins m = ink_margins(pic, *hover, palette);
+        for (const float side : {m.left, m.top, m.right, m.bottom}) EXPECT_GE(side, MENU_MARGIN) << dark;
+        ui.press(key::Escape);
+        ui.press(key::Escape);
+    }
+}
+
 TEST_F(FrameTest, RecentSubmenuWithoutFilesSaysSo) {
     app().settings.recent_files.clear();
     click("File");
@@ -749,6 +935,40 @@ TEST_F(FrameTest, RecentSubmenuWithoutFilesSaysSo) {
     set_widget_recording(true);
     ui.frame();
     EXPECT_TRUE(drew("No recent files yet."));
+}
+
+TEST_F(FrameTest, BadgeSaysWhetherTheStoredChecksumIsVerified) {
+    const std::string good = sor_file("good.sor");
+    Bytes bytes = read_file(good).value();
+    bytes.back() ^= 0x5A;  // the stored value's high byte: no known variant gives it now
+    const std::string bad = (dir / "bad.sor").string();
+    ASSERT_TRUE(write_file_atomic(bad, bytes));
+    auto badge_after_frame = [&] {
+        set_widget_recording(true);
+        ui.frame();
+        for (const char* text : {"NO TRACE", "CKSUM OK", "CKSUM \u2014"}) {
+            if (recorded_widget(text)) return std::string(text);
+        }
+        return std::string("(none)");
+    };
+    EXPECT_EQ(badge_after_frame(), "NO TRACE");
+    ui.drop_files({good, bad});
+    ASSERT_EQ(app().traces.size(), 2u);
+    app().select_trace(0);
+    EXPECT_EQ(badge_after_frame(), "CKSUM OK");
+    app().select_trace(1);
+    EXPECT_EQ(badge_after_frame(), "CKSUM \u2014");
+
+    // Pointing at it says why; an error is not claimed.
+    const std::string why = "Checksum not verified: the stored value matches no known variant.";
+    EXPECT_FALSE(drew(why));
+    ui.move(centre_of("CKSUM \u2014"));
+    ui.frames(2);
+    EXPECT_TRUE(drew(why));
+
+    // Once the program has written the trace, its file carries a correct checksum.
+    ASSERT_TRUE(app().save_trace_sor(1, (dir / "saved.sor").string()));
+    EXPECT_EQ(badge_after_frame(), "CKSUM OK");
 }
 
 TEST(ZoomReadout, Texts) {

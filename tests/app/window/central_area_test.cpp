@@ -1,5 +1,6 @@
 #include "src/app/window/central_area.h"
 
+#include <algorithm>
 #include <limits>
 #include <numeric>
 #include <string>
@@ -178,6 +179,52 @@ TEST_F(CentralArea, RowsStopAtTheScrollBar) {
             }
         }
     }
+}
+
+// The selected event's row looks like the sidebar's selected trace: the weak
+// accent over the row and the accent bar along the table's left edge; a row
+// only pointed at keeps the hover fill; other rows stay on the surface.
+TEST_F(CentralArea, TheSelectedRowCarriesTheSelectionLookAndAHoveredRowTheHoverFill) {
+    for (const bool dark : {true, false}) {
+        install_theme(ImGui::GetCurrentContext(), dark);
+        palette = Palette::for_mode(dark);
+        app.selected_event = 1;
+        ui.move(row(2));
+        ui.frame();
+        const test::Picture pic = test::rasterize_last_frame(palette.background);
+        test::keep_picture(pic, dark ? "event_rows_dark" : "event_rows_light");
+        const int left = 303;  // the table's left edge, inside the panel's margin
+        const int empty = 860;  // in the comment column, which is empty here
+        auto mid = [](std::size_t i) { return static_cast<int>(row(i).y); };
+        for (int x = left; x < left + 3; ++x) EXPECT_EQ(pic.at(x, mid(1)), palette.accent) << dark << " x " << x;
+        EXPECT_EQ(pic.at(left + 3, mid(1)), palette.accent_weak) << dark;
+        EXPECT_EQ(pic.at(empty, mid(1)), palette.accent_weak) << dark;
+        EXPECT_EQ(pic.at(left, mid(2)), palette.surface_raised) << dark << " no bar on the hovered row";
+        EXPECT_EQ(pic.at(empty, mid(2)), palette.surface_raised) << dark;
+        EXPECT_EQ(pic.at(left, mid(0)), palette.surface) << dark;
+        EXPECT_EQ(pic.at(empty, mid(0)), palette.surface) << dark;
+    }
+}
+
+// A comment cut to its column shows whole while its cell is pointed at; the
+// other cells of the row, and a comment that fits, show nothing more.
+TEST_F(CentralArea, ACutCommentShowsWholeWhileItsCellIsPointedAt) {
+    const std::string whole = "splice tray 3, cassette 12, fibre 7 of 24, spliced again after the repair";
+    app.traces[0].events[1].comment = whole;
+    app.traces[0].events[2].comment = "end";
+    auto shown_whole = [&](ImVec2 at, const std::string& text) {
+        ui.move(at);
+        set_widget_recording(true);
+        ui.frame();
+        const auto& texts = recorded_texts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    };
+    const float comment_x = 303.0f + event_columns(574.0f).starts[6] + 20.0f;
+    install_theme(ImGui::GetCurrentContext(), true);
+    EXPECT_TRUE(shown_whole(ImVec2(comment_x, row(1).y), whole));
+    test::keep_picture(test::rasterize_last_frame(palette.background), "cut_comment_dark");
+    EXPECT_FALSE(shown_whole(ImVec2(330, row(1).y), whole)) << "the kind cell";
+    EXPECT_FALSE(shown_whole(ImVec2(comment_x, row(2).y), "end"));
 }
 
 TEST_F(CentralArea, EmptyStatesDrawFinite) {

@@ -232,13 +232,14 @@ TEST_F(ParamRows, RealInstrumentFile) {
     EXPECT_EQ(cards.file.size(), 10u);
 }
 
-TEST(ParamCardHeights, FollowThePanelHeightWithinTheirBounds) {
+// The first card ends on a whole row: its header and 15 rows at most, 4 at least.
+TEST(ParamCardHeights, FollowThePanelHeightWithinTheirBoundsOnWholeRows) {
     struct Case {
         float h, first, second;
     };
     const Case cases[] = {
-        {700.0f, 430.0f, 262.0f}, {500.0f, 370.0f, 122.0f}, {280.0f, 150.0f, 122.0f},
-        {200.0f, 150.0f, 90.0f},  {0.0f, 150.0f, 90.0f},
+        {700.0f, 418.0f, 274.0f}, {500.0f, 366.0f, 126.0f}, {495.0f, 340.0f, 147.0f},
+        {280.0f, 132.0f, 140.0f}, {200.0f, 132.0f, 90.0f},  {0.0f, 132.0f, 90.0f},
     };
     for (const Case& c : cases) {
         const auto [a, b] = parameter_card_heights(c.h);
@@ -318,6 +319,29 @@ TEST_F(ParamPanelDrawing, CardsWhoseRowsDoNotFitScrollWithTheWheel) {
     ui.frame();
     EXPECT_LE(bottom("Supplier"), second_bottom);
     EXPECT_TRUE(drawn_vertices_finite());
+}
+
+// At every panel height the first card ends on a whole row: each of its rows
+// lies inside the card (its bottom line on the card's outline) or wholly
+// below it, behind the scroll; none is cut in half.
+TEST_F(ParamPanelDrawing, TheFirstCardEndsOnAWholeRow) {
+    const char* labels[] = {"Fiber Length", "Range", "Cursor A", "Cursor B", "Wavelength", "Pulse Width",
+                            "Attenuation", "LSA (A→B)", "Total Loss", "Number of splices", "Avg. splice loss",
+                            "Number of samples", "Resolution", "Refractive index", "Backscatter coefficient",
+                            "Actual Wavelength"};
+    for (const float height : {280.0f, 400.0f, 480.0f, 495.0f, 560.0f, 900.0f}) {
+        show(height);
+        const float card_bottom = 100.0f + parameter_card_heights(height).first;
+        int inside = 0;
+        for (const char* label : labels) {
+            const auto row = recorded_widget(label);
+            ASSERT_TRUE(row.has_value()) << label;
+            const bool whole = row->max.y <= card_bottom;
+            EXPECT_TRUE(whole || row->min.y >= card_bottom - 1.0f) << height << " " << label;
+            inside += whole;
+        }
+        EXPECT_GE(inside, 4) << height;
+    }
 }
 
 TEST_F(ParamPanelDrawing, ACutValueShowsWholeWhilePointedAt) {

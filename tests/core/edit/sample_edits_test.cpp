@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "core/edit/sample_edits.h"
 #include "tests/core/edit/edit_fixtures.h"
@@ -28,18 +29,27 @@ TEST(SampleEdits, RefusalsGiveTheMessageAndChangeNothing) {
         {"trim without samples", none, [](Trace& t) { return trim_trace(t, 0.0, 10.0); }, "trace has no samples"},
         {"double without samples", none, [](Trace& t) { return double_resolution(t); }, "trace has no samples"},
     });
-    // A trim of a trace whose distances are all 0 would keep one sample. (A NaN
-    // header never equals itself, so the trace is compared by its parts.)
-    for (double spacing : {0.0, -2.0, kNaN, kInf}) {
-        const Trace flat = ramp_trace(20, -0.1, spacing, {event(5, EventKind::Splice)});
-        Trace t = flat;
-        const Status s = trim_trace(t, 0.0, 19.0);
-        ASSERT_FALSE(s) << spacing;
-        EXPECT_EQ(s.error(), "sample spacing is not a finite number above 0");
-        EXPECT_TRUE(t.samples.shares_buffer_with(flat.samples));
-        EXPECT_EQ(t.events, flat.events);
-        EXPECT_EQ(t.header.number_of_data_pts, 20u);
-        EXPECT_FALSE(t.modified);
+    // A trim of a trace whose distances are all 0 would keep one sample, and a change
+    // of attenuation would tilt nothing while it claimed to. (A NaN header never
+    // equals itself, so the trace is compared by its parts.)
+    using Edit = Status (*)(Trace&);
+    const std::pair<const char*, Edit> placing_edits[] = {
+        {"trim", [](Trace& t) { return trim_trace(t, 0.0, 19.0); }},
+        {"attenuation", [](Trace& t) { return change_attenuation(t, 1.0); }},
+    };
+    for (const auto& [what, edit] : placing_edits) {
+        for (double spacing : {0.0, -2.0, kNaN, kInf}) {
+            const Trace flat = ramp_trace(20, -0.1, spacing, {event(5, EventKind::Splice)});
+            Trace t = flat;
+            const Status s = edit(t);
+            ASSERT_FALSE(s) << what << " " << spacing;
+            EXPECT_EQ(s.error(), "sample spacing is not a finite number above 0");
+            EXPECT_TRUE(t.samples.shares_buffer_with(flat.samples));
+            EXPECT_EQ(t.events, flat.events);
+            EXPECT_EQ(t.header.number_of_data_pts, 20u);
+            EXPECT_EQ(t.header.attenuation_db_km, flat.header.attenuation_db_km);
+            EXPECT_FALSE(t.modified);
+        }
     }
 }
 
@@ -72,17 +82,6 @@ TEST(ChangeAttenuation, RotatesAboutSampleZeroUpToTheEnd) {
     EXPECT_EQ(t.events, before.events);
 }
 
-TEST(ChangeAttenuation, SpacingThatIsNotAFiniteNumberKeepsEverySampleFinite) {
-    for (double spacing : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
-        Trace t = ramp_trace(10, -0.01, 1.0);
-        t.header.sample_spacing_m = spacing;
-        const Trace before = t;
-        ASSERT_TRUE(change_attenuation(t, 0.5));
-        EXPECT_EQ(t.samples, before.samples);
-        EXPECT_EQ(t.header.attenuation_db_km, 0.5);
-    }
-}
-
 TEST(ChangeAttenuation, SameValueMovesNoSampleButMarksModified) {
     Trace t = ramp_trace(100, -0.01, 1.0);
     t.header.attenuation_db_km = 0.25;
@@ -96,10 +95,10 @@ TEST(ChangeAttenuation, SameValueMovesNoSampleButMarksModified) {
     EXPECT_EQ(t.header.attenuation_db_km, 10.0);
 }
 
-TEST(ChangeAttenuation, EstimatesTheOldSlopeWhenTheHeaderHasNone) {
-    // -0.0003 dB per 1 m sample is 0.3 dB/km; asking for 0.3 leaves the curve alone,
-    // asking for 0.5 tilts it by a further 0.2 dB/km.
-    for (double header : {0.0, -1.0, kNaN, kInf, 10.001, 1136.0}) {
+TEST(ChangeAttenuation, MeasuresTheOldSlopeWhenTheHeaderIsNoFibres) {
+    // -0.0003 dB per 1 m sample is 0.3 dB/km between the begin and the end; asking
+    // for 0.3 leaves the curve alone, asking for 0.5 tilts it by a further 0.2 dB/km.
+    for (double header : {-1.0, kNaN, kInf, 10.001, 1136.0}) {
         Trace t = ramp_trace(1001, -0.0003, 1.0);
         t.header.attenuation_db_km = header;
         const Samples before = t.samples;
@@ -108,30 +107,18 @@ TEST(ChangeAttenuation, EstimatesTheOldSlopeWhenTheHeaderHasNone) {
         ASSERT_TRUE(change_attenuation(t, 0.5));  // header now 0.3: taken as given
         EXPECT_NEAR(t.samples[1000], -0.5, 1e-9) << header;
     }
-    // 10 dB/km is still a header value taken as given.
-    Trace steep = ramp_trace(1001, -0.0003, 1.0);
-    steep.header.attenuation_db_km = 10.0;
-    ASSERT_TRUE(change_attenuation(steep, 9.0));
-    EXPECT_NEAR(steep.samples[1000], -0.3 + 1.0, 1e-9);
-    // Fewer than 4 samples: the old value counts as 0 and the full value is applied.
-    Trace small = ramp_trace(3, -1.0, 1000.0);
-    ASSERT_TRUE(change_attenuation(small, 2.0));
-    EXPECT_EQ(small.samples, (Samples{0.0, -3.0, -6.0}));
-    // End of fibre before sample 4: no estimate either.
-    Trace early_end = ramp_trace(10, -1.0, 1000.0, {event(3, EventKind::End)});
-    ASSERT_TRUE(change_attenuation(early_end, 1.0));
-    EXPECT_EQ(early_end.samples[3], -3.0 - 3.0);
-    EXPECT_EQ(early_end.samples[4], -4.0);
-}
-
-TEST(ChangeAttenuation, NonPositiveSpacingMovesNothing) {
-    for (double spacing : {0.0, -2.0, kNaN}) {
-        Trace t = ramp_trace(10, -1.0, spacing);
-        const Samples before = t.samples;
-        ASSERT_TRUE(change_attenuation(t, 1.0));
-        EXPECT_EQ(t.samples, before) << spacing;
-        EXPECT_EQ(t.header.attenuation_db_km, 1.0);
+    // 0 and 10 dB/km are header values taken as given.
+    for (const auto& [header, v, want] : {std::tuple{0.0, 0.3, -0.6}, std::tuple{10.0, 9.0, -0.3 + 1.0}}) {
+        Trace t = ramp_trace(1001, -0.0003, 1.0);
+        t.header.attenuation_db_km = header;
+        ASSERT_TRUE(change_attenuation(t, v));
+        EXPECT_NEAR(t.samples[1000], want, 1e-9) << header;
     }
+    // Without a fibre to measure, the header's value out of range counts as 0.
+    Trace small = ramp_trace(1, -1.0, 1000.0);
+    small.header.attenuation_db_km = kNaN;
+    ASSERT_TRUE(change_attenuation(small, 2.0));
+    EXPECT_EQ(small.samples, (Samples{0.0}));
 }
 
 TEST(TrimTrace, KeepsTheRangeInEitherOrder) {
@@ -339,15 +326,38 @@ TEST(ChangeParameters, RefusesASpacingOrIndexThatPlacesNothing) {
     EXPECT_TRUE(change_parameters(changed, ok));
 }
 
-TEST(TraceName, TrimsAndRefusesSeparators) {
+TEST(TraceName, TrimsAndRefusesSeparatorsAndWhatWindowsRefusesInAFileName) {
+    const std::string separators = "Trace name cannot be empty or contain path separators.";
+    const std::string windows = "Trace name cannot contain < > : \" | ? * or control characters, or end with a dot.";
     struct Case {
-        const char* name;
+        std::string name;
         const char* want;  // nullptr: refused
+        const std::string* message = nullptr;
     };
     const Case cases[] = {
-        {"  Span A  ", "Span A"}, {"Trace_001_1550.sor", "Trace_001_1550.sor"}, {"\tx\n", "x"},
-        {"", nullptr},            {"   ", nullptr},                             {"a/b", nullptr},
-        {"a\\b", nullptr},        {" / ", nullptr},                             {"..", ".."},
+        {"  Span A  ", "Span A"},
+        {"Trace_001_1550.sor", "Trace_001_1550.sor"},
+        {"\tx\n", "x"},
+        {"Span A (B) 1.5 dB #2 & \u00e9", "Span A (B) 1.5 dB #2 & \u00e9"},
+        {"", nullptr, &separators},
+        {"   ", nullptr, &separators},
+        {"a/b", nullptr, &separators},
+        {"a\\b", nullptr, &separators},
+        {" / ", nullptr, &separators},
+        {"Span A: B?", nullptr, &windows},
+        {"a:b/c", nullptr, &separators},
+        {"Span A: B", nullptr, &windows},
+        {"B?", nullptr, &windows},
+        {"a<b", nullptr, &windows},
+        {"a>b", nullptr, &windows},
+        {"say \"x\"", nullptr, &windows},
+        {"a|b", nullptr, &windows},
+        {"a*", nullptr, &windows},
+        {"a\tb", nullptr, &windows},
+        {std::string("a\x01b"), nullptr, &windows},
+        {"Span.", nullptr, &windows},
+        {"Span . ", nullptr, &windows},
+        {"..", nullptr, &windows},
     };
     for (const Case& c : cases) {
         const Result<std::string> r = checked_trace_name(c.name);
@@ -356,7 +366,7 @@ TEST(TraceName, TrimsAndRefusesSeparators) {
             EXPECT_EQ(*r, c.want);
         } else {
             ASSERT_FALSE(r) << c.name;
-            EXPECT_EQ(r.error(), "Trace name cannot be empty or contain path separators.");
+            EXPECT_EQ(r.error(), *c.message) << c.name;
         }
     }
 }

@@ -1,12 +1,17 @@
 // The atomic writer and the reader on POSIX systems: file modes, and the
 // failures that permission bits cause.
 #include "core/fileio/fileio.h"
+#include "core/fileio/own_folder.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "tests/support/platform.h"
 #include "tests/support/testdata.h"
@@ -53,6 +58,93 @@ TEST(FileAccessDenied, UnreadableFileAndUnwritableFolder) {
     ::chmod(ro.c_str(), 0755);
     EXPECT_EQ(*read_file((ro / "keep.sor").string()), (ByteList{'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
     EXPECT_EQ(std::distance(fs::directory_iterator(ro), fs::directory_iterator()), 1);
+}
+
+// Runs `write` as a user without root's rights (this process when it has none,
+// else a child that became "nobody"); gives what the write said, "" for success.
+std::string as_plain_user(const std::function<Status()>& write) {
+    if (::geteuid() != 0) {
+        const Status s = write();
+        return s ? "" : s.error();
+    }
+    int pipe_fds[2];
+    if (::pipe(pipe_fds) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_fds[0]);
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+        const Status s = write();
+        const std::string said = s ? "" : s.error();
+        if (::write(pipe_fds[1], said.data(), said.size()) < 0) ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(pipe_fds[1]);
+    std::string said;
+    char buf[256];
+    for (ssize_t n; (n = ::read(pipe_fds[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "child failed";
+    return said;
+}
+
+// The rename that replaces a file needs only the folder's permission; the file's
+// own mode still decides, as for a plain write. Root may write any file.
+TEST(FileAccessDenied, AFileThisUserMayNotWriteIsRefusedAndKept) {
+    const fs::path dir = test::temp_dir("read-only-target");
+    ::chmod(dir.c_str(), 0777);  // the folder lets anybody replace its files
+    const fs::path ro = dir / "ro.sor";
+    std::ofstream(ro) << "earlier";
+    ::chmod(ro.c_str(), 0444);
+    const fs::path link = dir / "link.sor";
+    ASSERT_TRUE(test::make_file_symlink(ro, link));
+    for (const fs::path& target : {ro, link}) {
+        EXPECT_EQ(as_plain_user([&] { return write_file_atomic(target.string(), std::string("later")); }),
+                  "Permission denied")
+            << target;
+        EXPECT_EQ(*read_file(ro.string()), (ByteList{'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
+        EXPECT_EQ(mode_of(ro), 0444u);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "a temporary file stayed";
+    }
+    // A file the user may write is replaced and keeps its mode.
+    const fs::path rw = dir / "rw.sor";
+    std::ofstream(rw) << "earlier";
+    ::chmod(rw.c_str(), 0666);
+    EXPECT_EQ(as_plain_user([&] { return write_file_atomic(rw.string(), std::string("later")); }), "");
+    EXPECT_EQ(*read_file(rw.string()), (ByteList{'l', 'a', 't', 'e', 'r'}));
+    EXPECT_EQ(mode_of(rw), 0666u);
+    // Root writes what the bits forbid, as a plain write of root would.
+    if (::geteuid() == 0) {
+        EXPECT_TRUE(write_file_atomic(ro.string(), std::string("root")));
+        EXPECT_EQ(mode_of(ro), 0444u);
+    }
+}
+
+TEST(OwnFolder, MadePrivateAndRefusedWhenItIsNotThisUsers) {
+    const fs::path parent = test::temp_dir("own-folder");
+    const std::string folder = own_folder_in(parent.string()).value();
+    EXPECT_EQ(fs::path(folder), parent / fmt::format("rorevivi-{}", ::geteuid()));
+    EXPECT_EQ(mode_of(folder), 0700u);
+    ::chmod(folder.c_str(), 0777);
+    EXPECT_EQ(own_folder_in(parent.string()).value(), folder);
+    EXPECT_EQ(mode_of(folder), 0700u);
+
+    const std::string refused = folder + " is not this user's own folder";
+    fs::remove(folder);
+    fs::create_directory(parent / "elsewhere");
+    ASSERT_TRUE(test::make_folder_symlink(parent / "elsewhere", folder));
+    EXPECT_EQ(own_folder_in(parent.string()).error(), refused);
+    fs::remove(folder);
+    std::ofstream(folder) << "a file";
+    EXPECT_EQ(own_folder_in(parent.string()).error(), refused);
+    fs::remove(folder);
+    if (::geteuid() == 0) {  // another user's folder of that name
+        fs::create_directory(folder);
+        ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+        EXPECT_EQ(own_folder_in(parent.string()).error(), refused);
+    }
+    EXPECT_FALSE(own_folder_in((parent / "missing").string()));
 }
 
 }  // namespace

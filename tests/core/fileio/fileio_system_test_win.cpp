@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <thread>
 
 #include <windows.h>
 
@@ -40,7 +41,7 @@ TEST(FileAccessDenied, AFileHeldWithoutSharingIsNotRead) {
     ASSERT_TRUE(write_file_atomic(p.string(), EARLIER));
     HeldOpen other(p, 0);
     ASSERT_NE(other.h, INVALID_HANDLE_VALUE);
-    EXPECT_EQ(read_file(p.string()).error(), "Permission denied");
+    EXPECT_EQ(read_file(p.string()).error(), FILE_IN_USE_MESSAGE);
 }
 
 TEST(FileAccessDenied, AFileHeldOpenIsNotReplacedAndNoTemporaryFileStays) {
@@ -51,7 +52,7 @@ TEST(FileAccessDenied, AFileHeldOpenIsNotReplacedAndNoTemporaryFileStays) {
         // Readers that share reading and writing, but not deleting, pin the name.
         HeldOpen other(p, FILE_SHARE_READ | FILE_SHARE_WRITE);
         ASSERT_NE(other.h, INVALID_HANDLE_VALUE);
-        EXPECT_EQ(write_file_atomic(p.string(), std::string("later")).error(), "Permission denied");
+        EXPECT_EQ(write_file_atomic(p.string(), std::string("later")).error(), FILE_IN_USE_MESSAGE);
     }
     EXPECT_EQ(*read_file(p.string()), EARLIER);
     EXPECT_EQ(entries_in(dir), 1u);
@@ -66,6 +67,36 @@ TEST(FileAccessDenied, AReadOnlyFileIsNotReplaced) {
     ::SetFileAttributesW(p.c_str(), FILE_ATTRIBUTE_NORMAL);
     EXPECT_EQ(*read_file(p.string()), EARLIER);
     EXPECT_EQ(entries_in(dir), 1u);
+}
+
+// A hold let go within the second the writer waits does not fail the save.
+TEST(FileReplace, ABriefHoldIsWaitedOut) {
+    const fs::path dir = test::temp_dir("brief-hold");
+    const fs::path p = dir / "a.sor";
+    ASSERT_TRUE(write_file_atomic(p.string(), EARLIER));
+    auto* other = new HeldOpen(p, FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_NE(other->h, INVALID_HANDLE_VALUE);
+    std::thread release([other] {
+        ::Sleep(300);
+        delete other;
+    });
+    const Status written = write_file_atomic(p.string(), std::string("later"));
+    release.join();
+    ASSERT_TRUE(written) << written.error();
+    EXPECT_EQ(*read_file(p.string()), (ByteList{'l', 'a', 't', 'e', 'r'}));
+    EXPECT_EQ(entries_in(dir), 1u);
+}
+
+// The temporary file is hidden while it exists; the file it becomes is not,
+// whether it is new or replaces one.
+TEST(FileReplace, TheWrittenFileIsNotHidden) {
+    const fs::path dir = test::temp_dir("replace-attributes");
+    const fs::path p = dir / "a.sor";
+    for (const char* text : {"first", "second"}) {
+        ASSERT_TRUE(write_file_atomic(p.string(), std::string(text)));
+        EXPECT_EQ(::GetFileAttributesW(p.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u) << text;
+        EXPECT_EQ(entries_in(dir), 1u);
+    }
 }
 
 // Folders nested under a fresh temporary folder until the file's path has

@@ -94,6 +94,21 @@ TEST(WriteFileAtomic, WritingThroughALinkUpdatesTheFileItPointsTo) {
     EXPECT_EQ(names_in(dir / "real"), std::vector<std::string>{"a.sor"});
 }
 
+TEST(WriteFileAtomic, ALinkToReplaceIsReplacedAndItsTargetKept) {
+    const fs::path dir = test::temp_dir("link-replaced");
+    const fs::path target = dir / "precious.txt";
+    put_raw(target, ByteList{'o', 'l', 'd'});
+    fs::permissions(target, fs::perms::owner_read);  // read-only: the link is replaced all the same
+    const fs::path link = dir / "print.pdf";
+    if (!test::make_file_symlink(target, link)) GTEST_SKIP() << "no symbolic links here";
+    ASSERT_TRUE(write_file_atomic(link.string(), std::string("new"), AtLink::Replace));
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(*read_file(link.string()), (ByteList{'n', 'e', 'w'}));
+    EXPECT_EQ(*read_file(target.string()), (ByteList{'o', 'l', 'd'}));
+    EXPECT_EQ(names_in(dir), (std::vector<std::string>{"precious.txt", "print.pdf"}));
+    fs::permissions(target, fs::perms::owner_all);
+}
+
 TEST(WriteFileAtomic, AnyNameTheFolderAcceptsIsWritten) {
     const fs::path dir = test::temp_dir("long-names");
     const std::size_t limit = file_name_limit(utf8_text(dir));

@@ -137,31 +137,84 @@ TEST(KeyEvents, CountsThatLieAndCutComments) {
     EXPECT_EQ(ev[0].comment, "");
 }
 
-TEST(DefaultEvents, EndWhereTheLastQuarterMeetsItsMedian) {
-    std::vector<double> rising(100);
-    std::iota(rising.begin(), rising.end(), 0.0);
-    auto ev = default_events(rising);
+TEST(KeyEvents, ZeroPointOffsetPlacesEventsAndTheBeginMarker) {
+    // 3134 x 100 ps is 100 samples at 0.64 m and 1.4682; the zero point lies 50 samples in.
+    const std::int64_t zero = 1567;
+    const std::vector<KeyEventSpec> specs{{.time = 0, .code = "0A9999"}, {.number = 2, .time = 3134, .code = "1F9999"}};
+    auto ev = read_key_events(test::key_events_body(specs), 100000, SPACING, IOR, false, zero);
+    ASSERT_EQ(ev.size(), 2u);
+    // The first event at time 0 is the instrument's begin by its time, wherever zero lies.
+    EXPECT_EQ(ev[0].kind, EventKind::Start);
+    EXPECT_EQ(ev[0].sample_index, 50u);
+    EXPECT_EQ(ev[1].sample_index, 150u);
+
+    // No Start event: the supplied begin lies at the zero point.
+    ev = read_key_events(test::key_events_body({{.number = 1, .time = 3134, .code = "1F9999"}}), 100000, SPACING, IOR,
+                         false, zero);
+    ASSERT_EQ(ev.size(), 2u);
+    EXPECT_EQ(ev[0].comment, "begin");
+    EXPECT_EQ(ev[0].sample_index, 50u);
+    EXPECT_EQ(ev[1].sample_index, 150u);
+
+    // A zero point before the first sample: events before it land on sample 0.
+    ev = read_key_events(test::key_events_body({{.number = 1, .time = 3134, .code = "1F9999"}}), 100000, SPACING, IOR,
+                         false, -4701);
+    EXPECT_EQ(ev[0].sample_index, 0u);
+    EXPECT_EQ(ev[1].sample_index, 0u);
+    EXPECT_EQ(time_to_index(-1567, 100000, SPACING, IOR), 0u);
+    EXPECT_EQ(time_to_index(1567 + 3134, 100000, SPACING, IOR), 150u);
+}
+
+// Backscatter falling from 20 dB into a noise floor of 2 +- 1 dB that starts at 600 of
+// 2000 samples; the noise alternates so that its window means stay near 2.
+std::vector<double> link_into_noise() {
+    std::vector<double> v(2000);
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        v[i] = i < 600 ? 20.0 - 0.01 * static_cast<double>(i) : 2.0 + ((i * 7919) % 3 == 0 ? 1.0 : -0.5);
+    }
+    return v;
+}
+
+TEST(DefaultEvents, EndWhereTheBackscatterMeetsTheNoise) {
+    std::vector<double> v = link_into_noise();
+    auto ev = default_events(v);
     ASSERT_EQ(ev.size(), 2u);
     EXPECT_EQ(ev[0].kind, EventKind::Start);
     EXPECT_EQ(ev[0].comment, "begin");
     EXPECT_EQ(ev[0].sample_index, 0u);
     EXPECT_EQ(ev[1].kind, EventKind::End);
     EXPECT_EQ(ev[1].comment, "end");
-    EXPECT_EQ(ev[1].sample_index, 75u);
     EXPECT_FALSE(ev[1].reflectance_db || ev[1].slope_db_km);
+    const auto near_meeting = [](std::uint64_t end) { return end >= 590 && end <= 605; };
+    EXPECT_PRED1(near_meeting, ev[1].sample_index);
 
-    // Falling levels: nothing from index 75 down reaches the median, so the last sample.
+    // Single spikes in the noise, however high, and a NaN do not take it into the
+    // noise; nor does a blanked start before the backscatter, or a begin further in.
+    for (std::size_t i : {900u, 1400u, 1700u, 1999u}) v[i] = 40.0;
+    v[1200] = NAN;
+    for (std::size_t i = 0; i < 30; ++i) v[i] = -8.0;
+    EXPECT_PRED1(near_meeting, default_events(v)[1].sample_index);
+    ev = default_events(v, 100);
+    EXPECT_EQ(ev[0].sample_index, 100u);
+    EXPECT_PRED1(near_meeting, ev[1].sample_index);
+    EXPECT_EQ(default_events(v, 5000)[0].sample_index, 1999u);
+}
+
+TEST(DefaultEvents, TracesWithoutAMeetingEndAtTheLastSample) {
+    // Rising samples 0 .. 99: nothing stands above the last quarter, so the last
+    // sample. Falling 99 .. 0: the level leaves the last quarter's reach at 70.
+    std::vector<double> rising(100);
+    std::iota(rising.begin(), rising.end(), 0.0);
+    EXPECT_EQ(default_events(rising)[1].sample_index, 99u);
     std::vector<double> falling(rising.rbegin(), rising.rend());
-    EXPECT_EQ(default_events(falling)[1].sample_index, 99u);
+    EXPECT_EQ(default_events(falling)[1].sample_index, 70u);
+    EXPECT_EQ(default_events(std::vector<double>(100, 1.0))[1].sample_index, 99u);
     EXPECT_EQ(default_events(std::vector<double>{})[1].sample_index, 0u);
+    EXPECT_EQ(default_events(std::vector<double>{})[0].sample_index, 0u);
     EXPECT_EQ(default_events(std::vector<double>{5.0})[1].sample_index, 0u);
-    // Two samples: the search starts and stops at 1 (a level equal to the reference).
+    // Index 0 is never chosen on two or more samples.
     EXPECT_EQ(default_events(std::vector<double>{0.0, 1.0})[1].sample_index, 1u);
-    // Index 0 is never chosen: levels 1..9 above the reference 2 give the last sample.
-    EXPECT_EQ(default_events(std::vector<double>{0, 9, 9, 9, 9, 9, 9, 9, 9, 9, 1, 2})[1].sample_index, 11u);
-    std::vector<double> with_nan(100, 1.0);
-    with_nan[80] = NAN;
-    EXPECT_EQ(default_events(with_nan)[1].sample_index, 75u);
+    EXPECT_EQ(default_events(std::vector<double>(50, NAN))[1].sample_index, 49u);
 }
 
 TEST(Attenuation, BetweenFivePercentAndNinetyFivePercentOfTheEnd) {

@@ -379,7 +379,7 @@ TEST(MapFirstEvents, OwnFileStartCodeReadsAsStart) {
 TEST(MapFirstEvents, NoUsableEventsGiveTheDefaultMarkers) {
     MapFirstSpec spec;
     std::vector<std::uint16_t> codes(100);
-    for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<std::uint16_t>(65535 - 1000 * i);
+    for (std::size_t i = 0; i < codes.size(); ++i) codes[i] = static_cast<std::uint16_t>(65535 - 600 * i);
     spec.codes = codes;
     for (const ByteVec& body : {ByteVec{}, ByteVec{1}, ByteVec{0, 0}, test::key_events_body({}, false, 3)}) {
         auto blocks = test::map_first_blocks(spec);
@@ -388,8 +388,42 @@ TEST(MapFirstEvents, NoUsableEventsGiveTheDefaultMarkers) {
         ASSERT_EQ(t.events.size(), 2u);
         EXPECT_EQ(t.events[0].kind, EventKind::Start);
         EXPECT_EQ(t.events[1].kind, EventKind::End);
-        EXPECT_EQ(t.events[1].sample_index, 75u);
+        EXPECT_EQ(t.events[1].sample_index, 99u);  // nothing stands above the last quarter
     }
+}
+
+TEST(MapFirstEvents, UserAndFrontPanelOffsetsMoveTheZeroPoint) {
+    // 3134 x 100 ps is 100 samples; the user's 1567 and the front panel's 1567 put the
+    // zero point 100 samples in. The acquisition offset is not read.
+    MapFirstSpec spec;
+    spec.codes = std::vector<std::uint16_t>(1000, 60000);
+    spec.gen.user_offset = 1567;
+    spec.fxd.front_panel_offset = 1567;
+    spec.fxd.acquisition_offset = -1567;
+    spec.events = std::vector<test::KeyEventSpec>{{.number = 1, .time = 3134, .code = "1F9999"},
+                                                  {.number = 2, .time = 6268, .code = "1E9999"}};
+    Trace t = read_ok(test::map_first_file(spec));
+    ASSERT_EQ(t.events.size(), 3u);
+    EXPECT_EQ(t.events[0].comment, "begin");
+    EXPECT_EQ(t.events[0].sample_index, 100u);
+    EXPECT_EQ(t.events[1].sample_index, 200u);
+    EXPECT_EQ(t.events[2].sample_index, 300u);
+    // Distances stay those of the samples: the length between events keeps its value.
+    EXPECT_NEAR(static_cast<double>(t.events[2].sample_index - t.events[1].sample_index) * t.header.sample_spacing_m,
+                64.0, 1e-4);
+
+    // Without KeyEvents the begin of the default markers lies at the zero point too.
+    spec.events.reset();
+    t = read_ok(test::map_first_file(spec));
+    ASSERT_EQ(t.events.size(), 2u);
+    EXPECT_EQ(t.events[0].sample_index, 100u);
+
+    // A negative user offset moves it back; an event before the first sample lands on it.
+    spec.gen.user_offset = -1567;
+    spec.events = std::vector<test::KeyEventSpec>{{.number = 1, .time = 3134, .code = "1E9999"}};
+    t = read_ok(test::map_first_file(spec));
+    EXPECT_EQ(t.events[0].sample_index, 0u);
+    EXPECT_EQ(t.events[1].sample_index, 100u);
 }
 
 }  // namespace

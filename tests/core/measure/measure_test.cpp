@@ -146,34 +146,47 @@ TEST(EndToEnd, LevelsComeFromTheBackscatterBesideTheBeginAndTheEnd) {
     EXPECT_LT(fitted_end, 2.3 + 0.5);
 }
 
-TEST(EndToEnd, ShortSectionsFallBackToTheSample) {
+TEST(EndToEnd, ShortSectionsGiveWayToTheNearestLongOne) {
     struct Case {
         const char* what;
         std::vector<TraceEvent> events;
-        double begin_level, end_level;  // NaN: the fitted level of the full section
+        double begin_level, end_level;
     };
-    constexpr double fit = std::numeric_limits<double>::quiet_NaN();
+    // The line of the section past the splice at 1000 is 29.5 - 0.001 i.
+    const double fitted_begin = 30.0, fitted_end = 30.0 - 1.8 - 0.5;
     const Case cases[] = {
-        // 9 .. 27: 19 samples after the dead zone, one short of a fit.
+        // 9 .. 27: 19 samples after the dead zone, one short of a fit: the line of
+        // 37 .. 999 is extrapolated to the begin.
         {"event close after the begin", {event_at(0, EventKind::Start), event_at(28, EventKind::Splice),
-                                         event_at(1000, EventKind::Splice), event_at(1800, EventKind::End)}, 45.0, fit},
+                                         event_at(1000, EventKind::Splice), event_at(1800, EventKind::End)},
+         fitted_begin, fitted_end},
         // 9 .. 28: 20 samples, fitted.
         {"just long enough", {event_at(0, EventKind::Start), event_at(29, EventKind::Splice),
-                              event_at(1000, EventKind::Splice), event_at(1800, EventKind::End)}, fit, fit},
+                              event_at(1000, EventKind::Splice), event_at(1800, EventKind::End)},
+         fitted_begin, fitted_end},
+        // The line of 1009 .. 1774 extrapolated to the end.
         {"event close before the end", {event_at(0, EventKind::Start), event_at(1000, EventKind::Splice),
-                                        event_at(1775, EventKind::Splice), event_at(1800, EventKind::End)}, fit, 40.0},
+                                        event_at(1775, EventKind::Splice), event_at(1800, EventKind::End)},
+         fitted_begin, fitted_end},
+        // Two short sections in a row: the third one from the begin.
+        {"two events close after the begin", {event_at(0, EventKind::Start), event_at(15, EventKind::Splice),
+                                              event_at(30, EventKind::Splice), event_at(1000, EventKind::Splice),
+                                              event_at(1800, EventKind::End)},
+         fitted_begin, fitted_end},
     };
     for (const Case& c : cases) {
         const Trace t = link_trace(c.events);
-        const double begin = std::isnan(c.begin_level) ? 30.0 : c.begin_level;
-        const double end = std::isnan(c.end_level) ? 30.0 - 1.8 - 0.5 : c.end_level;
-        EXPECT_NEAR(measure_end_to_end(t).loss_db, std::fabs(begin - end), 1e-9) << c.what;
+        EXPECT_NEAR(measure_end_to_end(t).loss_db, std::fabs(c.begin_level - c.end_level), 1e-9) << c.what;
     }
-    // Too few finite samples in a long section: the sample itself as well.
+    // Too few finite samples in the begin's section: the next one as well.
     Trace holes = link_trace({event_at(0, EventKind::Start), event_at(100, EventKind::Splice),
                               event_at(1000, EventKind::Splice), event_at(1800, EventKind::End)});
     for (std::size_t i = 20; i < 100; ++i) holes.samples.mut()[i] = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_NEAR(measure_end_to_end(holes).loss_db, 45.0 - (30.0 - 1.8 - 0.5), 1e-9);
+    EXPECT_NEAR(measure_end_to_end(holes).loss_db, 2.3, 1e-9);
+    // No section long enough anywhere: the samples themselves.
+    const Trace short_link = link_trace({event_at(0, EventKind::Start), event_at(15, EventKind::Splice),
+                                         event_at(30, EventKind::End)});
+    EXPECT_NEAR(measure_end_to_end(short_link).loss_db, 45.0 - (30.0 - 0.03), 1e-9);
 }
 
 TEST(CursorSlope, SignedSlopeOrOutsideMessage) {

@@ -10,6 +10,7 @@
 
 
 #include "core/fileio/fileio.h"
+#include "core/measure/measure.h"
 #include "core/report/pdf.h"
 #include "tests/core/report/report_checks.h"
 #include "tests/support/platform.h"
@@ -63,6 +64,23 @@ TEST(DetailReport, PageOneHeadAndChart) {
     EXPECT_LT(c.find("(Job: Begin)"), c.find("(Job: Customer)"));
     EXPECT_LT(c.find("(Job: End)"), c.find("(Job: Job Name)"));
     EXPECT_EQ(c.find("(ORL, dB)"), std::string::npos);
+}
+
+TEST(DetailReport, FiberLengthIsTheMeasuredLength) {
+    // 1000 samples of 0.64 m reach 0.640 km; the fibre from sample 0 to its end at
+    // 999 is 0.63936 km, and from a begin at 100 to an end at 800 0.448 km.
+    Trace t = test::plain_report_trace();
+    auto fiber_length_row = [](const Trace& x) {
+        const std::string c = test::pdf_page_contents(detail_report_bytes(x)).at(0);
+        EXPECT_NE(c.find("40.00 412.00 Td (Fiber Length, km) Tj"), std::string::npos);
+        const std::size_t at = c.find("190.00 412.00 Td (");
+        return at == std::string::npos ? std::string() : c.substr(at + 18, c.find(')', at) - at - 18);
+    };
+    EXPECT_EQ(fiber_length_row(t), "0.6394");
+    t.events[0].sample_index = 100;
+    t.events[3].sample_index = 800;
+    EXPECT_EQ(fiber_length_row(t), "0.4480");
+    EXPECT_EQ(fmt::format("{:.4f}", measure_end_to_end(t).length_m / 1000.0), "0.4480");
 }
 
 TEST(DetailReport, EventTableCells) {

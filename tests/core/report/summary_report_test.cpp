@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -60,6 +61,32 @@ TEST(SummaryReport, PageHeadParametersAndSummary) {
     EXPECT_NE(c.find("29.50 659.50 Td (Comment: ) Tj"), std::string::npos);
     EXPECT_NE(c.find("297.40 682.10 Td (Job Name: Job 1) Tj"), std::string::npos);
     test::expect_pdf_structure(assemble_pdf({c, c}), 2);
+}
+
+TEST(SummaryReport, LongTextsEndInAnEllipsisAtTheirColumnsEdge) {
+    Trace t = test::plain_report_trace();
+    t.header.fiber_id = std::string(150, 'F');
+    t.header.other = std::string(300, 'o');
+    t.header.job_info["Customer"] = std::string(200, 'C');
+    t.events[2].comment = std::string(300, 'c');
+    const test::PdfDrawing d = test::pdf_drawing(summary_report_page(t));
+    struct Case {
+        const char* starts;
+        double edge;  // the right column's start for the left column, else the margin
+    };
+    for (const Case c : {Case{"Fiber: F", 565.5}, Case{"Comment: o", 291.4}, Case{"Customer: C", 291.4},
+                         Case{"Comment: c", 565.5}}) {
+        SCOPED_TRACE(c.starts);
+        const auto it = std::find_if(d.texts.begin(), d.texts.end(),
+                                     [&](const test::PdfText& x) { return x.bytes.starts_with(c.starts); });
+        ASSERT_NE(it, d.texts.end());
+        EXPECT_TRUE(it->bytes.ends_with("\x85")) << it->bytes;  // "…" in WinAnsi
+        std::string utf8 = it->bytes.substr(0, it->bytes.size() - 1) + "\u2026";
+        const double right = it->x + text_width_em(utf8, it->size, it->bold);
+        EXPECT_LE(right, c.edge);
+        EXPECT_GT(right, c.edge - 10.0) << "cut at the edge, not before it";
+    }
+    test::expect_on_page(summary_report_page(t), "long texts");
 }
 
 TEST(SummaryReport, TableStopsAtTheEndOfThePage) {

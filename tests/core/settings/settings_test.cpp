@@ -136,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"array_form_wrong_type", R"([1])", std::nullopt},
         ParseCase{"top_level_scalar", "true", std::nullopt},
         ParseCase{"text_after_the_object", R"({} {})", std::nullopt},
+        ParseCase{"nul_and_text_after_the_object", std::string("{\"dark\": false}\0junk", 20), std::nullopt},
+        ParseCase{"nul_after_the_object", std::string("{}\n\0", 4), std::nullopt},
         ParseCase{"trailing_comma", R"({"dark": false,})", std::nullopt},
         ParseCase{"missing_colon", R"({"dark" false})", std::nullopt},
         ParseCase{"unterminated", R"({"dark": false)", std::nullopt},
@@ -330,11 +332,14 @@ INSTANTIATE_TEST_SUITE_P(
 const std::string UNREADABLE_WITH_DEVICES =
     R"({"dark": "false", "otdr_devices": [{"number": 1, "name": "FTB-7", "serial": "S9"}], "recent_files": ["/t/a.sor"]})";
 
-TEST_F(SettingsFileTest, UnreadableFileIsKeptOnceBeforeTheFirstWriteReplacingAnOlderCopy) {
+TEST_F(SettingsFileTest, UnreadableFileIsKeptWhenReadReplacingAnOlderCopy) {
     write_text(primary(), UNREADABLE_WITH_DEVICES);
     write_text(bad_copy_path(primary()), "an older copy");
-    SettingsWriter write(load_settings_file(fake.env()), fake.env());
-    EXPECT_EQ(read_text(bad_copy_path(primary())), "an older copy");  // nothing before a write
+    const SettingsLoad load = load_settings_file(fake.env());
+    ASSERT_TRUE(load.bad_copy.has_value());
+    EXPECT_TRUE(*load.bad_copy);
+    EXPECT_EQ(read_text(bad_copy_path(primary())), UNREADABLE_WITH_DEVICES);  // before any write
+    SettingsWriter write(load, fake.env());
 
     Settings s;
     s.unit = "m";
@@ -381,7 +386,10 @@ TEST_F(SettingsFileTest, PrimaryIsKeptWhenTheFallbackGaveTheSettings) {
 TEST_F(SettingsFileTest, NoWriteWhileTheCopyCannotBeMade) {
     write_text(primary(), UNREADABLE_WITH_DEVICES);
     fs::create_directories(bad_copy_path(primary()));  // a folder where the copy goes
-    SettingsWriter write(load_settings_file(fake.env()), fake.env());
+    const SettingsLoad load = load_settings_file(fake.env());
+    ASSERT_TRUE(load.bad_copy.has_value());
+    EXPECT_EQ(load.bad_copy->error(), "Is a directory");
+    SettingsWriter write(load, fake.env());
     const Status refused = write(Settings{});
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error(), "Is a directory");
@@ -393,9 +401,12 @@ TEST_F(SettingsFileTest, NoWriteWhileTheCopyCannotBeMade) {
     EXPECT_EQ(load_settings_file(fake.env()).primary, SettingsFileState::Read);
 }
 
-TEST_F(SettingsFileTest, FileGoneBeforeTheFirstWriteLeavesNothingToKeep) {
+
+TEST_F(SettingsFileTest, FileGoneBeforeALateCopyLeavesNothingToKeep) {
     write_text(primary(), UNREADABLE_WITH_DEVICES);
+    fs::create_directories(bad_copy_path(primary()));  // the copy cannot be made when read
     SettingsWriter write(load_settings_file(fake.env()), fake.env());
+    fs::remove(bad_copy_path(primary()));
     fs::remove(primary());
     ASSERT_TRUE(write(Settings{}));
     EXPECT_FALSE(fs::exists(bad_copy_path(primary())));

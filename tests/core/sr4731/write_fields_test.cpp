@@ -94,8 +94,7 @@ TEST(LittleEndian, IntegersLowByteFirstNegativeAsTwosComplement) {
     EXPECT_EQ(out, (Bytes{0x34, 0x12, 0xD4, 0xC3, 0xB2, 0xA1, 0xFE, 0xFF, 0x80, 0xC7, 0xFE, 0xFF}));
 }
 
-std::uint16_t bitwise_crc(const Bytes& data) {
-    unsigned crc = 0xFFFF;
+std::uint16_t bitwise_crc(const Bytes& data, unsigned crc) {
     for (const std::uint8_t b : data) {
         crc ^= static_cast<unsigned>(b) << 8;
         for (int k = 0; k < 8; ++k) crc = (crc & 0x8000) ? ((crc << 1) ^ 0x1021) & 0xFFFF : (crc << 1) & 0xFFFF;
@@ -107,6 +106,8 @@ TEST(Crc16, CheckValueAndEmptyInput) {
     const std::string check = "123456789";
     EXPECT_EQ(crc16_ccitt_false(Bytes(check.begin(), check.end())), 0x29B1);
     EXPECT_EQ(crc16_ccitt_false(Bytes{}), 0xFFFF);
+    EXPECT_EQ(crc16_xmodem(Bytes(check.begin(), check.end())), 0x31C3);
+    EXPECT_EQ(crc16_xmodem(Bytes{}), 0);
 }
 
 TEST(Crc16, AgreesWithBitwiseDefinitionAtEveryLength) {
@@ -115,7 +116,8 @@ TEST(Crc16, AgreesWithBitwiseDefinitionAtEveryLength) {
     std::uint32_t x = 12345;
     for (std::size_t len = 0; len <= 70; ++len) {
         SCOPED_TRACE(len);
-        EXPECT_EQ(crc16_ccitt_false(data), bitwise_crc(data));
+        EXPECT_EQ(crc16_ccitt_false(data), bitwise_crc(data, 0xFFFF));
+        EXPECT_EQ(crc16_xmodem(data), bitwise_crc(data, 0));
         x = x * 1103515245u + 12345u;
         data.push_back(static_cast<std::uint8_t>(x >> 16));
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/measure/measure.h"
 #include "tests/core/sr4731/write_blocks.h"
 
 namespace rv {
@@ -183,17 +184,40 @@ TEST(KeyEventsBody, SlopeLossAndOrlRoundedAndClamped) {
     }
 }
 
-TEST(KeyEventsBody, EndToEndLossFromTheFirstAndLastWrittenEvent) {
-    // Events out of order: the written list runs from index 1 to index 8 (past the
-    // end, so the last sample's level counts).
+TEST(KeyEventsBody, EndToEndIsTheMeasuredLossBetweenBeginAndEnd) {
+    // A fibre falling 0.01 dB a sample from its begin at 100 to its end at 800,
+    // with a reflection peak on the end and an event on the noise past it: the
+    // levels of the first and last events differ by 8.5 dB and the end's peak
+    // lies 13 dB above its fibre, but the fibre loses 7 dB.
+    std::vector<double> s(1000);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] = -0.01 * static_cast<double>(i);
+    s[800] = 5.0;
+    const Trace t = make_trace(s, {ev(EventKind::Reflective, 950), ev(EventKind::End, 800), ev(EventKind::Start, 100)});
+    const SampleClock clock(t.header);
+    const Bytes body = build_key_events_body(t, clock);
+    const std::size_t tail = record_offset({"", "", ""}, 3);
+    ASSERT_EQ(body.size(), tail + 22);
+    const EndToEndMeasurement m = measure_end_to_end(t);
+    EXPECT_NEAR(m.loss_db, 7.0, 0.01);
+    EXPECT_EQ(le_i32(body, tail), std::lround(m.loss_db * 1000.0));
+    EXPECT_EQ(le_u32(body, tail + 4), clock(100));
+    EXPECT_EQ(le_u32(body, tail + 8), clock(800));
+    // The ORL markers stay at the first and last written event.
+    EXPECT_EQ(le_u32(body, tail + 14), clock(100));
+    EXPECT_EQ(le_u32(body, tail + 18), clock(950));
+}
+
+TEST(KeyEventsBody, EndToEndOfAShortTraceAndOfBadLevels) {
+    // Too short for a fit: the levels of the begin and of the end, which lies past
+    // the samples and so at the last one.
     const Trace t = make_trace({0.0, 2.0, 3.0, 4.0, 5.5}, {ev(EventKind::End, 8), ev(EventKind::Start, 1)});
-    const Bytes body = build_key_events_body(t, SampleClock(t.header));
+    const SampleClock clock(t.header);
+    const Bytes body = build_key_events_body(t, clock);
     const std::size_t tail = record_offset({"", ""}, 2);
     ASSERT_EQ(body.size(), tail + 22);
     EXPECT_EQ(le_i32(body, tail), 3500);
-    const SampleClock clock(t.header);
     EXPECT_EQ(le_u32(body, tail + 4), clock(1));
-    EXPECT_EQ(le_u32(body, tail + 8), clock(8));
+    EXPECT_EQ(le_u32(body, tail + 8), clock(4));
     EXPECT_EQ(le_u32(body, tail + 14), clock(1));
     EXPECT_EQ(le_u32(body, tail + 18), clock(8));
 

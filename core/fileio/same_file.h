@@ -1,0 +1,26 @@
+#pragma once
+// Whether two path texts (UTF-8) name one file. Every comparison of paths in the
+// program goes through same_file or file_key: opening, Save as, Save all and
+// the recent files.
+#include <string>
+
+namespace rv {
+
+// True when both paths lead to the same file. When both exist: the same file
+// on disk (device and inode; on Windows volume serial number and file index),
+// so that a link, a hard link or another spelling of the path counts. Otherwise
+// the same absolute_path, on Windows in any letter case and with either
+// separator. An empty path names no file.
+bool same_file(const std::string& a, const std::string& b);
+
+// A text that two non-empty paths share exactly when same_file holds for them,
+// for looking many paths up at once.
+std::string file_key(const std::string& path);
+
+// The absolute form of a path: the current folder joined to a relative one,
+// "." and ".." resolved by name, repeated and trailing separators dropped (the
+// preferred separator on Windows). Links are not followed. The path as it is
+// when the current folder cannot be had.
+std::string absolute_path(const std::string& path);
+
+}  // namespace rv

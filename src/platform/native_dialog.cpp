@@ -1,0 +1,40 @@
+#include "src/platform/native_dialog.h"
+
+namespace rv {
+
+namespace {
+
+// Dialogs are shown on the main thread, one at a time, from inside a frame.
+struct DialogMarks {
+    int up = 0;
+    bool shown = false;
+    void* owner = nullptr;
+};
+
+DialogMarks& marks() {
+    static DialogMarks m;
+    return m;
+}
+
+}  // namespace
+
+NativeDialogScope::NativeDialogScope() { ++marks().up; }
+
+NativeDialogScope::~NativeDialogScope() {
+    --marks().up;
+    marks().shown = true;
+}
+
+bool native_dialog_up() { return marks().up > 0; }
+
+bool take_native_dialog_shown() {
+    const bool shown = marks().shown;
+    marks().shown = false;
+    return shown;
+}
+
+void set_native_dialog_owner(void* window) { marks().owner = window; }
+
+void* native_dialog_owner() { return marks().owner; }
+
+}  // namespace rv
