@@ -20,9 +20,10 @@ std::wstring to_wide(std::string_view utf8) {
 
 std::wstring system_path(std::string_view utf8) {
     const std::wstring wide = to_wide(utf8);
-    if (wide.size() < MAX_PATH - 12 || wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\")) return wide;
-    // The prefix turns off the normalisation that GetFullPathNameW does here,
-    // which takes a path of any length.
+    if (wide.empty() || wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\")) return wide;
+    // GetFullPathNameW takes a path of any length and does what the prefix
+    // turns off: "/" to "\", "." and ".." resolved, a relative path made
+    // absolute (Wine's ReplaceFileW refuses a name without its drive).
     std::wstring full(wide.size() + MAX_PATH, L'\0');
     for (;;) {
         const DWORD n = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
@@ -33,6 +34,7 @@ std::wstring system_path(std::string_view utf8) {
         }
         full.resize(n);
     }
+    if (full.size() < MAX_PATH - 12) return full;
     if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
     return L"\\\\?\\" + full;
 }

@@ -146,11 +146,29 @@ TEST(LongPaths, ALongPathIsMadeNormalAndAbsoluteUnderThePrefix) {
     EXPECT_TRUE(system.starts_with(L"\\\\?\\")) << win32::to_utf8(system);
     EXPECT_EQ(system.find(L'/'), std::wstring::npos);
     EXPECT_EQ(system.find(L"\\..\\"), std::wstring::npos);
-    // Short paths and those already prefixed pass unchanged.
-    EXPECT_EQ(win32::system_path("C:/a/b.sor"), L"C:/a/b.sor");
+    // Short paths are made normal only; those already prefixed pass unchanged.
+    EXPECT_EQ(win32::system_path("C:/a/./b.sor"), L"C:\\a\\b.sor");
     EXPECT_EQ(win32::system_path(win32::to_utf8(system)), system);
     EXPECT_EQ(win32::system_path("\\\\server\\share\\" + std::string(300, 'n')),
               L"\\\\?\\UNC\\server\\share\\" + std::wstring(300, L'n'));
+}
+
+// A file named relative to the current folder is replaced like any other.
+TEST(FileReplace, AFileNamedRelativeToTheCurrentFolderIsReplaced) {
+    const fs::path dir = test::temp_dir("relative-name");
+    wchar_t previous[MAX_PATH + 1];
+    ASSERT_NE(::GetCurrentDirectoryW(MAX_PATH + 1, previous), 0u);
+    ASSERT_TRUE(::SetCurrentDirectoryW(dir.c_str()));
+    const Status first = write_file_atomic("rel.sor", EARLIER);
+    const Status second = write_file_atomic("rel.sor", std::string("later"));
+    const auto read = read_file("rel.sor");
+    ::SetCurrentDirectoryW(previous);
+    ASSERT_TRUE(first) << first.error();
+    ASSERT_TRUE(second) << second.error();
+    EXPECT_EQ(*read, (ByteList{'l', 'a', 't', 'e', 'r'}));
+    EXPECT_EQ(entries_in(dir), 1u);
+    const std::wstring system = win32::system_path("rel.sor");
+    EXPECT_TRUE(fs::path(system).is_absolute()) << win32::to_utf8(system);
 }
 
 }  // namespace
