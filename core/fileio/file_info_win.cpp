@@ -9,7 +9,7 @@ namespace rv {
 Result<FileInfo> file_info(const std::string& path) {
     // A handle opened for no access reads the metadata of what a link points
     // to, and of folders too (backup semantics), without locking anything.
-    const std::wstring wide = win32::to_wide(path);
+    const std::wstring wide = win32::system_path(path);
     const HANDLE h = ::CreateFileW(wide.c_str(), 0,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);

@@ -40,7 +40,7 @@ struct Handle {
 }  // namespace
 
 Result<std::vector<std::uint8_t>> read_file(const std::string& path) {
-    const std::wstring wide = win32::to_wide(path);
+    const std::wstring wide = win32::system_path(path);
     // Opening a folder fails with "access denied"; say what it is instead.
     if (is_folder(attributes_of(wide))) return fail(std::strerror(EISDIR));
     Handle file{::CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
@@ -170,7 +170,7 @@ bool move_into_place(const std::wstring& tmp, const std::wstring& path, DWORD ta
 }  // namespace
 
 Status write_file_atomic(const std::string& requested, std::span<const std::uint8_t> data, AtLink at_link) {
-    const std::wstring wide = win32::to_wide(requested);
+    const std::wstring wide = win32::system_path(requested);
     const std::wstring path = at_link == AtLink::Follow ? write_target(wide) : wide;
     // A folder in the target's place is not replaced, and neither is a file
     // marked read-only (Windows refuses to move over one; Wine does not).
@@ -211,7 +211,7 @@ Status write_file_atomic(const std::string& requested, std::span<const std::uint
     return {};
 }
 
-std::size_t file_name_limit(const std::string& folder) { return name_limit(win32::to_wide(folder)); }
+std::size_t file_name_limit(const std::string& folder) { return name_limit(win32::system_path(folder)); }
 
 Status write_file_atomic(const std::string& path, const std::string& text, AtLink at_link) {
     return write_file_atomic(

@@ -11,6 +11,14 @@ namespace rv::win32 {
 // UTF-8 to UTF-16; bytes that are not UTF-8 become U+FFFD.
 std::wstring to_wide(std::string_view utf8);
 
+// A UTF-8 path as the wide file functions take it: absolute and normal ("/"
+// to "\", "." and ".." resolved, a relative path from the current folder).
+// One of MAX_PATH - 12 characters or more (room for the temporary file's
+// longer name beside it) also gets the "\\?\" prefix ("\\?\UNC\" for a
+// share), under which the system takes paths beyond 260 characters whatever
+// its long-path setting. A path that already has a prefix is only converted.
+std::wstring system_path(std::string_view utf8);
+
 // UTF-16 to UTF-8; an unpaired surrogate becomes U+FFFD.
 std::string to_utf8(std::wstring_view wide);
 // The same, but none when the text holds an unpaired surrogate.

@@ -18,6 +18,27 @@ std::wstring to_wide(std::string_view utf8) {
     return wide;
 }
 
+std::wstring system_path(std::string_view utf8) {
+    const std::wstring wide = to_wide(utf8);
+    if (wide.empty() || wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\")) return wide;
+    // GetFullPathNameW takes a path of any length and does what the prefix
+    // turns off: "/" to "\", "." and ".." resolved, a relative path made
+    // absolute (Wine's ReplaceFileW refuses a name without its drive).
+    std::wstring full(wide.size() + MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (n == 0) return wide;
+        if (n < full.size()) {
+            full.resize(n);
+            break;
+        }
+        full.resize(n);
+    }
+    if (full.size() < MAX_PATH - 12) return full;
+    if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
 namespace {
 
 // UTF-16 to UTF-8 with WideCharToMultiByte's flags; none when the flags make

@@ -45,7 +45,7 @@ std::string version_text(const SystemEnv& env) {
 WindowOptions main_window_options() { return WindowOptions{}; }
 
 int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err, const WindowRunner& runner,
-                const FrameFactory& make_frame, const SystemEnv& env) {
+                const FrameFactory& make_frame, const SystemEnv& env, const FailureNotice& notice) {
     survive_file_size_limit();
     if (wants_version(args)) {
         out << version_text(env);
@@ -58,8 +58,10 @@ int run_program(std::span<const std::string> args, std::ostream& out, std::ostre
     };
     const Status status = runner(main_window_options(), creator);
     if (!status) {
-        err << "Error: " << status.error() << '\n';
+        const std::string line = "Error: " + status.error();
+        err << line << '\n';
         err.flush();
+        if (notice) notice(line);
         return 1;
     }
     return 0;

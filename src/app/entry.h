@@ -5,9 +5,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/settings/settings.h"
+#include "src/platform/failure_notice.h"
 #include "src/platform/runner.h"
 
 namespace rv {
@@ -38,12 +40,18 @@ using WindowRunner = std::function<Status(const WindowOptions&, const AppCreator
 // function; the main window's main_window_frame in the program.
 using FrameFactory = std::function<FrameFunction(const CreationContext&, std::vector<std::string> startup_paths)>;
 
+// Shows a start-up failure's text besides standard error; show_startup_failure
+// in the program (a message box on Windows), a recorder in tests.
+using FailureNotice = std::function<void(std::string_view text)>;
+
 // The whole program for the arguments after the program's own path: prints the
 // version or runs the window with the frame `make_frame` gives for the startup
 // paths. From its start a write past the file-size limit fails as an error
 // (survive_file_size_limit). Returns the exit status; a runner failure writes
-// "Error: <description>" to `err` and gives 1.
+// "Error: <description>" to `err`, hands the same line (without its line feed)
+// to `notice` and gives 1.
 int run_program(std::span<const std::string> args, std::ostream& out, std::ostream& err, const WindowRunner& runner,
-                const FrameFactory& make_frame, const SystemEnv& env = process_env());
+                const FrameFactory& make_frame, const SystemEnv& env = process_env(),
+                const FailureNotice& notice = show_startup_failure);
 
 }  // namespace rv

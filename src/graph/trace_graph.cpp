@@ -10,6 +10,7 @@
 #include <imgui.h>
 
 #include "core/model/trace.h"
+#include "src/app/ui/device_pixels.h"
 #include "src/app/ui/widgets.h"
 #include "src/theme/theme.h"
 
@@ -201,6 +202,7 @@ void draw_curve(ImDrawList* painter, std::span<const double> levels, const Level
     std::vector<ImVec2> run;
     run.reserve(picks.size());
     const ImU32 colour = imcol(palette.text);
+    const DeviceFringe fringe(painter);
     for (const std::size_t k : picks) {
         // A NaN level has no place on the curve: the line breaks there.
         if (std::isnan(levels[k])) {
@@ -218,6 +220,7 @@ void draw_curve(ImDrawList* painter, std::span<const double> levels, const Level
 void draw_event_points(ImDrawList* painter, const Trace& trace, std::span<const double> levels,
                        const Palette& palette, const Plot& plot, const VisibleSamples& vis,
                        const LevelRange& range, std::optional<std::size_t> selected) {
+    const DeviceFringe fringe(painter);
     for (std::size_t i = 0; i < trace.events.size(); ++i) {
         const TraceEvent& e = trace.events[i];
         if (e.sample_index < vis.i0 || e.sample_index > vis.i1) continue;

@@ -17,6 +17,7 @@
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
+#include "src/platform/display_scale.h"
 #include "src/platform/frame_pacing.h"
 #include "src/platform/key_feed.h"
 #include "src/platform/key_queue.h"
@@ -144,6 +145,7 @@ private:
 // What the window's callbacks reach through the GLFW user pointer.
 struct WindowState {
     GlfwViewport* viewport = nullptr;
+    WindowScale* scale = nullptr;
     WindowFrame* frame = nullptr;
     KeyEventQueue keys;  // keys, characters, pointer buttons, wheel and moves, in order
     FramePacer pacer;
@@ -265,6 +267,12 @@ void on_size(GLFWwindow* window, int, int) { woken(window); }
 void on_refresh(GLFWwindow* window) { woken(window); }
 void on_flag(GLFWwindow* window, int) { woken(window); }
 
+// The window moved to a monitor of another scale (or the system's changed).
+void on_content_scale(GLFWwindow* window, float x, float) {
+    if (WindowState* s = state_of(window); s != nullptr && s->scale != nullptr) s->scale->changed(x);
+    woken(window);
+}
+
 void install_callbacks(GLFWwindow* window, bool accept_drops) {
     glfwSetKeyCallback(window, on_key);
     glfwSetCharCallback(window, on_char);
@@ -279,6 +287,7 @@ void install_callbacks(GLFWwindow* window, bool accept_drops) {
     glfwSetWindowRefreshCallback(window, on_refresh);
     glfwSetWindowIconifyCallback(window, on_flag);
     glfwSetWindowMaximizeCallback(window, on_flag);
+    glfwSetWindowContentScaleCallback(window, on_content_scale);
     glfwSetWindowCloseCallback(window, on_close_request);
     if (accept_drops) glfwSetDropCallback(window, on_drop);
 }
@@ -360,20 +369,25 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     glfwWindowHint(GLFW_DECORATED, options.decorated ? GLFW_TRUE : GLFW_FALSE);
     glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_name.c_str());
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_name.c_str());
-    GLFWwindow* window = glfwCreateWindow(options.width, options.height, options.title.c_str(), nullptr, nullptr);
+    const ImVec2 size = prepare_window_size(options.width, options.height, options.content_scale);
+    GLFWwindow* window = glfwCreateWindow(static_cast<int>(size.x), static_cast<int>(size.y), options.title.c_str(),
+                                          nullptr, nullptr);
     if (window == nullptr) {
         Status failure = fail(describe("cannot create the window with an OpenGL 3.3 context"));
         glfwTerminate();
         return failure;
     }
-    glfwSetWindowSizeLimits(window, options.min_width, options.min_height, GLFW_DONT_CARE, GLFW_DONT_CARE);
+    WindowScale scale(window, options.content_scale, options.min_width, options.min_height);
     glfwMakeContextCurrent(window);
     glfwSwapInterval(1);
 
     WindowState state;
-    WindowFrame window_frame(window, options.min_width, options.min_height);
+    // The edges resize down to the minimum size in pixels at the scale the window opened with.
+    WindowFrame window_frame(window, points_to_pixels(options.min_width, scale.scale()),
+                             points_to_pixels(options.min_height, scale.scale()));
     GlfwViewport viewport(window, window_frame, state.keys);
     state.viewport = &viewport;
+    state.scale = &scale;
     state.frame = &window_frame;
     glfwSetWindowUserPointer(window, &state);
     guard_window_system(window, SessionAnswers{[&viewport] { return viewport.unsaved_work(); },
@@ -422,12 +436,15 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
             viewport.follow_drag();
             window_frame.follow();
             io.ConfigInputTextCursorBlink = now < state.last_input + CARET_BLINK_SECONDS;
+            scale.prepare_frame(io);
             ImGui_ImplOpenGL3_NewFrame();
             ImGui_ImplGlfw_NewFrame();
             feed_input(state, io);
+            scale.apply_to_frame(io);
             ImGui::NewFrame();
             if (frame) frame();
             ImGui::Render();
+            scale.finish_frame(*ImGui::GetDrawData(), io);
             window_frame.show_shape(ImGui::GetMouseCursor());
             caret_at = caret_change_at(now, state.last_input + CARET_BLINK_SECONDS);
             int fb_w = 0;

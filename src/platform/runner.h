@@ -18,6 +18,9 @@ struct WindowOptions {
     int min_height = 560;
     bool decorated = false;   // the program draws its own title bar
     bool accept_drops = true; // dropped paths reach Viewport::take_dropped_paths
+    // Device pixels per point: 0 follows the monitor's scale (and the window
+    // to other monitors); above 0 fixes it (tools that take pictures).
+    float content_scale = 0;
 };
 
 // One frame of the application: called between ImGui::NewFrame and ImGui::Render.
@@ -43,7 +46,9 @@ using FrameObserver = std::function<bool(int framebuffer_width, int framebuffer_
 // pause. Keys, characters, pointer buttons, the wheel and pointer moves reach
 // the toolkit in the order given, every key press and system repeat in a frame
 // of its own in which it is newly down (src/platform/key_queue.h). A band along
-// the window's edges resizes it (src/platform/window_frame.h).
+// the window's edges resizes it (src/platform/window_frame.h). Sizes are in
+// points; the window has the content scale's pixels per point
+// (src/platform/display_scale.h).
 Status run_window(const WindowOptions& options, const AppCreator& creator, const FrameObserver& observer = {});
 
 }  // namespace rv

@@ -89,14 +89,38 @@ TEST(RunProgramTest, WindowOptions) {
     EXPECT_TRUE(fake.options.accept_drops);
 }
 
-TEST(RunProgramTest, RunnerFailureIsReportedOnStandardErrorWithStatusOne) {
+// What the program would show besides standard error (a message box on Windows).
+struct NoticeRecorder {
+    std::vector<std::string> shown;
+    FailureNotice notice() {
+        return [this](std::string_view text) { shown.emplace_back(text); };
+    }
+};
+
+TEST(RunProgramTest, RunnerFailureIsReportedOnStandardErrorAndShownWithStatusOne) {
+    const std::string line = "Error: cannot create the window with an OpenGL 3.3 context: no OpenGL 3.3";
     FakeRunner fake;
-    fake.result = fail("cannot start the window system: no display");
+    fake.result = fail("cannot create the window with an OpenGL 3.3 context: no OpenGL 3.3");
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(run_program(std::vector<std::string>{"a.sor"}, out, err, fake.runner(), {}), 1);
-    EXPECT_EQ(err.str(), "Error: cannot start the window system: no display\n");
+    NoticeRecorder shown;
+    const std::vector<std::string> args{"a.sor"};
+    EXPECT_EQ(run_program(args, out, err, fake.runner(), {}, process_env(), shown.notice()), 1);
+    EXPECT_EQ(err.str(), line + "\n");
     EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(shown.shown, std::vector<std::string>{line});
+}
+
+TEST(RunProgramTest, NothingIsShownWhenTheWindowRanOrOnlyTheVersionWasAskedFor) {
+    const std::vector<std::string> cases[] = {{"a.sor"}, {"--version"}};
+    for (const std::vector<std::string>& args : cases) {
+        FakeRunner fake;
+        std::ostringstream out;
+        std::ostringstream err;
+        NoticeRecorder shown;
+        EXPECT_EQ(run_program(args, out, err, fake.runner(), {}, process_env(), shown.notice()), 0);
+        EXPECT_TRUE(shown.shown.empty()) << args[0];
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 //
 //   ui_snapshot [--open FILE]... [--light|--dark] [--size WxH] [--frames N] [--command NAME]...
 //               [--menu TITLE] [--notice TEXT] [--overwrite N] [--hide-table] [--event N]
-//               [--tab N] --out PNG
+//               [--tab N] [--scale S] --out PNG
 //
 // --menu opens the menu bar's menu of that title ("File", "View") for the
 // picture; --notice raises a notice with that message, as a failed save would;
@@ -11,7 +11,9 @@
 // is written: the picture is taken before any answer). --hide-table hides the
 // event table; --event selects that event of the selected trace before the
 // commands run (so "EventProperties" opens on it); --tab picks the tab of
-// Create trace and Settings after them.
+// Create trace and Settings after them. --scale fixes the window's content
+// scale (device pixels per point; the picture is that many times larger),
+// which otherwise comes from the display as in the program.
 // The settings are read from and written to a fresh temporary file, so a picture
 // never depends on, or changes, the user's settings.
 #include <algorithm>
@@ -63,6 +65,8 @@ struct Options {
     std::optional<std::size_t> event;
     // The tab of Create trace and Settings after the commands (--tab N, from 0).
     std::optional<int> tab;
+    // The content scale (--scale S), 0 for the display's.
+    float scale = 0;
 };
 
 int usage(const std::string& why) {
@@ -70,7 +74,7 @@ int usage(const std::string& why) {
                  "ui_snapshot: %s\n"
                  "usage: ui_snapshot [--open FILE]... [--light|--dark] [--size WxH] [--frames N] "
                  "[--command NAME]... [--menu TITLE] [--notice TEXT] [--overwrite N] [--hide-table] [--event N] "
-                 "[--tab N] --out PNG\n",
+                 "[--tab N] [--scale S] --out PNG\n",
                  why.c_str());
     return 2;
 }
@@ -196,6 +200,10 @@ int main(int argc, char** argv) {
             const int k = v ? std::atoi(v->c_str()) : -1;
             if (k < 0 || k > 3) return usage("--tab needs 0 to 3");
             opt.tab = k;
+        } else if (a == "--scale") {
+            auto v = value("--scale");
+            opt.scale = v ? std::strtof(v->c_str(), nullptr) : 0.0f;
+            if (!(opt.scale >= 0.5f && opt.scale <= 4.0f)) return usage("--scale needs a scale from 0.5 to 4");
         } else {
             return usage("unknown argument " + a);
         }
@@ -212,6 +220,7 @@ int main(int argc, char** argv) {
     window.height = opt.height;
     window.min_width = std::min(window.min_width, opt.width);
     window.min_height = std::min(window.min_height, opt.height);
+    window.content_scale = opt.scale;
 
     std::string failure;
     int frame = 0;

@@ -3,7 +3,7 @@
 // the open traces, the selected event, whether a dialog is open, the notice
 // shown (its lines joined by " | ") and where the controls named in
 // ROREVIVI_PROBE_CONTROLS ("|" between labels) were drawn ("at LABEL: X Y", the
-// centre in window pixels) are written to the file named by
+// centre in points: window pixels divided by the display scale) are written to the file named by
 // ROREVIVI_TEXT_PROBE whenever one of them changed. Arguments as for rorevivi.
 #include <algorithm>
 #include <cmath>

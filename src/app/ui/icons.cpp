@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <numbers>
 
+#include "src/app/ui/device_pixels.h"
+
 namespace rv {
 
 namespace {
@@ -127,6 +129,7 @@ ImVec2 icon_point(ImVec2 min, ImVec2 max, ImVec2 grid) {
 void paint_icon(ImDrawList* painter, ImVec2 min, ImVec2 max, IconKind kind, ImU32 colour,
                 float stroke) {
     if (painter == nullptr) return;
+    const DeviceFringe fringe(painter);
     const float w = max.x - min.x;
     std::vector<ImVec2> mapped;
     for (const IconShape& shape : icon_shapes(kind)) {
@@ -147,6 +150,16 @@ void paint_icon(ImDrawList* painter, ImVec2 min, ImVec2 max, IconKind kind, ImU3
                 break;
         }
     }
+}
+
+void paint_mark(ImDrawList* painter, ImVec2 min, float side, ImU32 fill, ImU32 glyph) {
+    if (painter == nullptr) return;
+    const float k = side / 18.0f;
+    const ImVec2 max(min.x + side, min.y + side);
+    painter->AddRectFilled(min, max, fill, 4.0f * k);
+    const float inset = 3.5f * k;
+    paint_icon(painter, ImVec2(min.x + inset, min.y + inset), ImVec2(max.x - inset, max.y - inset), IconKind::Logo,
+               glyph, 1.8f * k);
 }
 
 }  // namespace rv

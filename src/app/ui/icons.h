@@ -52,4 +52,10 @@ ImVec2 icon_point(ImVec2 min, ImVec2 max, ImVec2 grid);
 void paint_icon(ImDrawList* painter, ImVec2 min, ImVec2 max, IconKind kind, ImU32 colour,
                 float stroke);
 
+// The program's mark, as the title bar shows it at 18 points: a square tile of
+// `side` from `min` filled with `fill` (corner radius 4), holding the Logo icon
+// inset by 3.5 on every edge in `glyph` (stroke 1.8); every length is for 18
+// and scales with the side. The Windows program's icon is drawn from it.
+void paint_mark(ImDrawList* painter, ImVec2 min, float side, ImU32 fill, ImU32 glyph);
+
 }  // namespace rv

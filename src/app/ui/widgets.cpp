@@ -9,6 +9,7 @@
 #include <imgui_stdlib.h>
 
 #include "core/text/text.h"
+#include "src/app/ui/device_pixels.h"
 #include "src/app/ui/text_format.h"
 #include "src/theme/theme.h"
 
@@ -180,23 +181,28 @@ void draw_text_at(ImDrawList* painter, TextStyle style, ImVec2 at, TextAnchor an
 void pixel_row(ImDrawList* painter, float x0, float x1, float y, Rgba colour) {
     // A filled rectangle covers exactly the pixels it spans; a 1-wide line
     // through a pixel boundary would be spread over two rows at half strength.
-    const float top = std::floor(y);
-    painter->AddRectFilled(ImVec2(x0, top), ImVec2(x1, top + 1), imcol(colour));
+    const float top = floor_to_device(y);
+    painter->AddRectFilled(ImVec2(x0, top), ImVec2(x1, top + device_line_width()), imcol(colour));
 }
 
 void pixel_column(ImDrawList* painter, float x, float y0, float y1, Rgba colour) {
-    const float left = std::floor(x);
-    painter->AddRectFilled(ImVec2(left, y0), ImVec2(left + 1, y1), imcol(colour));
+    const float left = floor_to_device(x);
+    painter->AddRectFilled(ImVec2(left, y0), ImVec2(left + device_line_width(), y1), imcol(colour));
 }
 
 PixelBox whole_pixels(ImVec2 min, ImVec2 max) {
-    return {ImVec2(std::round(min.x), std::round(min.y)), ImVec2(std::round(max.x), std::round(max.y))};
+    return {ImVec2(round_to_device(min.x), round_to_device(min.y)),
+            ImVec2(round_to_device(max.x), round_to_device(max.y))};
 }
 
 void pixel_outline(ImDrawList* painter, PixelBox box, Rgba colour, float radius, ImDrawFlags corners) {
-    // ImGui strokes through the pixel centres half a pixel inside the corners
-    // it is given, which on whole-pixel corners are the outermost pixels.
-    painter->AddRect(box.min, box.max, imcol(colour), radius, corners, 1.0f);
+    // ImGui strokes through points half a point inside the corners it is
+    // given; moved so that the stroke covers the outermost whole device pixels.
+    const float width = device_line_width();
+    const float inset = width / 2 - 0.5f;
+    const DeviceFringe fringe(painter);
+    painter->AddRect(ImVec2(box.min.x + inset, box.min.y + inset), ImVec2(box.max.x - inset, box.max.y - inset),
+                     imcol(colour), radius, corners, width);
 }
 
 void text_line(TextStyle style, Rgba colour, std::string_view text) {

@@ -168,6 +168,8 @@ void draw_text_at(ImDrawList* painter, TextStyle style, ImVec2 at, TextAnchor an
 
 // One crisp 1-pixel line: the pixel row from x0 to x1 whose top is y, or the
 // pixel column from y0 to y1 whose left is x (y and x taken to whole pixels).
+// Pixels here are device pixels and a line is a point wide in whole device
+// pixels (src/app/ui/device_pixels.h).
 void pixel_row(ImDrawList* painter, float x0, float x1, float y, Rgba colour);
 void pixel_column(ImDrawList* painter, float x, float y0, float y1, Rgba colour);
 // A rectangle taken to whole pixels (each corner rounded to the nearest), and

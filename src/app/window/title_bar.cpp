@@ -39,11 +39,7 @@ void drag_area(ViewerApp& app, ImVec2 min, ImVec2 size) {
 }
 
 void logo_tile(const Palette& palette, ImVec2 at) {
-    ImDrawList* painter = ImGui::GetWindowDrawList();
-    const ImVec2 max(at.x + 18, at.y + 18);
-    painter->AddRectFilled(at, max, imcol(palette.accent), 4.0f);
-    paint_icon(painter, ImVec2(at.x + 3.5f, at.y + 3.5f), ImVec2(max.x - 3.5f, max.y - 3.5f), IconKind::Logo,
-               imcol(palette.on_accent), 1.8f);
+    paint_mark(ImGui::GetWindowDrawList(), at, 18.0f, imcol(palette.accent), imcol(palette.on_accent));
 }
 
 }  // namespace

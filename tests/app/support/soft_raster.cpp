@@ -132,8 +132,12 @@ void keep_picture(const Picture& picture, const std::string& name) {
 Picture rasterize_last_frame(Rgba clear) {
     Picture pic;
     const ImGuiIO& io = ImGui::GetIO();
-    pic.width = static_cast<int>(io.DisplaySize.x);
-    pic.height = static_cast<int>(io.DisplaySize.y);
+    // Device pixels, as the framebuffer has them: the display in points times its scale.
+    const ImVec2 scale = io.DisplayFramebufferScale.x > 0 && io.DisplayFramebufferScale.y > 0
+                             ? io.DisplayFramebufferScale
+                             : ImVec2(1.0f, 1.0f);
+    pic.width = static_cast<int>(io.DisplaySize.x * scale.x);
+    pic.height = static_cast<int>(io.DisplaySize.y * scale.y);
     pic.rgb.resize(static_cast<std::size_t>(pic.width) * static_cast<std::size_t>(pic.height) * 3);
     for (std::size_t i = 0; i < pic.rgb.size(); i += 3) {
         pic.rgb[i] = clear.r;
@@ -149,21 +153,20 @@ Picture rasterize_last_frame(Rgba clear) {
         for (const ImDrawCmd& cmd : list->CmdBuffer) {
             if (cmd.UserCallback != nullptr || cmd.ElemCount == 0) continue;
             // As the renderer's scissor box: whole pixels, truncated.
-            const ClipBox clip{std::max(static_cast<int>(cmd.ClipRect.x), 0),
-                               std::max(static_cast<int>(cmd.ClipRect.y), 0),
-                               std::min(static_cast<int>(cmd.ClipRect.x) +
-                                            static_cast<int>(cmd.ClipRect.z - cmd.ClipRect.x),
-                                        pic.width),
-                               std::min(static_cast<int>(cmd.ClipRect.y) +
-                                            static_cast<int>(cmd.ClipRect.w - cmd.ClipRect.y),
-                                        pic.height)};
+            const ImVec4 r(cmd.ClipRect.x * scale.x, cmd.ClipRect.y * scale.y, cmd.ClipRect.z * scale.x,
+                           cmd.ClipRect.w * scale.y);
+            const ClipBox clip{std::max(static_cast<int>(r.x), 0), std::max(static_cast<int>(r.y), 0),
+                               std::min(static_cast<int>(r.x) + static_cast<int>(r.z - r.x), pic.width),
+                               std::min(static_cast<int>(r.y) + static_cast<int>(r.w - r.y), pic.height)};
             if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) continue;
             for (unsigned int i = 0; i + 2 < cmd.ElemCount; i += 3) {
                 const ImDrawIdx* idx = &list->IdxBuffer[static_cast<int>(cmd.IdxOffset + i)];
-                const ImDrawVert& a = list->VtxBuffer[static_cast<int>(cmd.VtxOffset + idx[0])];
-                const ImDrawVert& b = list->VtxBuffer[static_cast<int>(cmd.VtxOffset + idx[1])];
-                const ImDrawVert& c = list->VtxBuffer[static_cast<int>(cmd.VtxOffset + idx[2])];
-                fill_triangle(pic, tex, a, b, c, clip);
+                auto vertex = [&](ImDrawIdx k) {
+                    ImDrawVert v = list->VtxBuffer[static_cast<int>(cmd.VtxOffset + k)];
+                    v.pos = ImVec2(v.pos.x * scale.x, v.pos.y * scale.y);
+                    return v;
+                };
+                fill_triangle(pic, tex, vertex(idx[0]), vertex(idx[1]), vertex(idx[2]), clip);
             }
         }
     }

@@ -26,7 +26,8 @@ struct Picture {
     Rgba at(int x, int y) const;
 };
 
-// The whole display of the current context after its last Render, on `clear`.
+// The whole display of the current context after its last Render, on `clear`,
+// in device pixels (the display size times its framebuffer scale).
 Picture rasterize_last_frame(Rgba clear);
 
 // Writes the picture as `name`.png into the folder named by RV_TEST_PICTURES

@@ -1,15 +1,18 @@
 // The atomic writer and the reader on Windows: a file that another program
 // holds open, or that is marked read-only, is neither read past its sharing
-// rules nor replaced, and the earlier file stays as it was.
+// rules nor replaced, and the earlier file stays as it was; a path beyond 260
+// characters is read and written like any other.
 #include "core/fileio/fileio.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <thread>
 
 #include <windows.h>
 
+#include "core/fileio/file_info.h"
 #include "core/fileio/win32_text.h"
 #include "tests/support/testdata.h"
 
@@ -94,6 +97,78 @@ TEST(FileReplace, TheWrittenFileIsNotHidden) {
         EXPECT_EQ(::GetFileAttributesW(p.c_str()) & FILE_ATTRIBUTE_HIDDEN, 0u) << text;
         EXPECT_EQ(entries_in(dir), 1u);
     }
+}
+
+// Folders nested under a fresh temporary folder until the file's path has
+// more than 300 characters (made with the prefix, which takes any length).
+std::wstring long_folder() {
+    std::wstring deep = test::temp_dir("long-path").wstring();
+    while (deep.size() < 300) {
+        deep += L"\\" + std::wstring(40, L'd');
+        ::CreateDirectoryW(win32::system_path(win32::to_utf8(deep)).c_str(), nullptr);
+    }
+    return deep;
+}
+
+TEST(LongPaths, AFileBeyond260CharactersIsWrittenReplacedAndRead) {
+    const std::wstring folder = long_folder();
+    const std::string target = win32::to_utf8(folder + L"\\trace.sor");
+    ASSERT_GT(target.size(), 300u);
+    ASSERT_TRUE(write_file_atomic(target, EARLIER));
+    EXPECT_EQ(*read_file(target), EARLIER);
+    ASSERT_TRUE(write_file_atomic(target, std::string("later")));  // its temporary name is longer still
+    EXPECT_EQ(*read_file(target), (ByteList{'l', 'a', 't', 'e', 'r'}));
+    const auto info = file_info(target);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->size, 5u);
+    EXPECT_FALSE(info->is_folder);
+    // No temporary file stays beside it.
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE h = ::FindFirstFileW((win32::system_path(win32::to_utf8(folder)) + L"\\*").c_str(), &found);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    do {
+        if (std::wstring_view(found.cFileName) != L"." && std::wstring_view(found.cFileName) != L"..")
+            names.emplace_back(found.cFileName);
+    } while (::FindNextFileW(h, &found));
+    ::FindClose(h);
+    EXPECT_EQ(names, std::vector<std::wstring>{L"trace.sor"});
+}
+
+TEST(LongPaths, ALongPathIsMadeNormalAndAbsoluteUnderThePrefix) {
+    const std::wstring folder = long_folder();
+    // Forward slashes and a ".." step, as a command line may give them.
+    std::string written = win32::to_utf8(folder + L"\\x\\..\\trace.sor");
+    std::replace(written.begin(), written.end(), '\\', '/');
+    ASSERT_TRUE(write_file_atomic(written, EARLIER));
+    EXPECT_EQ(*read_file(win32::to_utf8(folder + L"\\trace.sor")), EARLIER);
+    const std::wstring system = win32::system_path(written);
+    EXPECT_TRUE(system.starts_with(L"\\\\?\\")) << win32::to_utf8(system);
+    EXPECT_EQ(system.find(L'/'), std::wstring::npos);
+    EXPECT_EQ(system.find(L"\\..\\"), std::wstring::npos);
+    // Short paths are made normal only; those already prefixed pass unchanged.
+    EXPECT_EQ(win32::system_path("C:/a/./b.sor"), L"C:\\a\\b.sor");
+    EXPECT_EQ(win32::system_path(win32::to_utf8(system)), system);
+    EXPECT_EQ(win32::system_path("\\\\server\\share\\" + std::string(300, 'n')),
+              L"\\\\?\\UNC\\server\\share\\" + std::wstring(300, L'n'));
+}
+
+// A file named relative to the current folder is replaced like any other.
+TEST(FileReplace, AFileNamedRelativeToTheCurrentFolderIsReplaced) {
+    const fs::path dir = test::temp_dir("relative-name");
+    wchar_t previous[MAX_PATH + 1];
+    ASSERT_NE(::GetCurrentDirectoryW(MAX_PATH + 1, previous), 0u);
+    ASSERT_TRUE(::SetCurrentDirectoryW(dir.c_str()));
+    const Status first = write_file_atomic("rel.sor", EARLIER);
+    const Status second = write_file_atomic("rel.sor", std::string("later"));
+    const auto read = read_file("rel.sor");
+    ::SetCurrentDirectoryW(previous);
+    ASSERT_TRUE(first) << first.error();
+    ASSERT_TRUE(second) << second.error();
+    EXPECT_EQ(*read, (ByteList{'l', 'a', 't', 'e', 'r'}));
+    EXPECT_EQ(entries_in(dir), 1u);
+    const std::wstring system = win32::system_path("rel.sor");
+    EXPECT_TRUE(fs::path(system).is_absolute()) << win32::to_utf8(system);
 }
 
 }  // namespace
