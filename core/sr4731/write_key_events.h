@@ -10,10 +10,12 @@ namespace rv {
 
 // The event values a KeyEvents record holds: the loss in a signed 16-bit and the
 // reflectance in a signed 32-bit number of 0.001 dB (values beyond are written at
-// the nearest end).
+// the nearest end). A reflectance of -80 dB or below stands for none in the
+// record (the writer's -80000 for an event without one), so the lowest kept is
+// -79.998 dB.
 inline constexpr double EVENT_LOSS_MIN_DB = -32.768;
 inline constexpr double EVENT_LOSS_MAX_DB = 32.767;
-inline constexpr double EVENT_REFLECTANCE_MIN_DB = -2147483.648;
+inline constexpr double EVENT_REFLECTANCE_MIN_DB = -79.998;
 inline constexpr double EVENT_REFLECTANCE_MAX_DB = 2147483.647;
 
 // The group index the file is written with: the header's when above 0, else 1.4682.

@@ -171,7 +171,7 @@ TEST_F(EventDialogView, TypedNumbersAreReadWholeWhenTypingEnds) {
         {"Reflection, dB", &EventDialog::reflectance_db, "-40,5", -40.5},
         {"Reflection, dB", &EventDialog::reflectance_db, "-4e400", kept},
         // Only what the file's event record holds: 16 bits of 0.001 dB for the
-        // loss, 32 bits for the reflection.
+        // loss, 32 bits for the reflection, whose -80 dB and below mean none.
         {"Loss, dB", &EventDialog::loss_db, "1e20", kept},
         {"Loss, dB", &EventDialog::loss_db, "32.768", kept},
         {"Loss, dB", &EventDialog::loss_db, "-32.769", kept},
@@ -179,7 +179,9 @@ TEST_F(EventDialogView, TypedNumbersAreReadWholeWhenTypingEnds) {
         {"Loss, dB", &EventDialog::loss_db, "-32.768", -32.768},
         {"Reflection, dB", &EventDialog::reflectance_db, "-1e20", kept},
         {"Reflection, dB", &EventDialog::reflectance_db, "2147483.648", kept},
-        {"Reflection, dB", &EventDialog::reflectance_db, "-2147483.648", -2147483.648},
+        {"Reflection, dB", &EventDialog::reflectance_db, "-2147483.648", kept},
+        {"Reflection, dB", &EventDialog::reflectance_db, "-80", kept},
+        {"Reflection, dB", &EventDialog::reflectance_db, "-79,998", -79.998},
     };
     for (const Case& c : cases) {
         open(EventDialogMode::Add);
