@@ -131,7 +131,7 @@ void event_table(std::string& c, const Trace& t) {
     pdf_text(c, 243.6, title_y, 9.0, false, INK, "Loss, dB");
     pdf_text(c, 350.6, title_y, 9.0, false, INK, "Reflection, dB");
     pdf_text(c, 457.7, title_y, 9.0, false, INK, "Attenuation, dB/km");
-    pdf_line(c, 29.5, 538.0, 565.5, 538.0, RULE, 0.55);
+    pdf_line(c, 29.5, 538.0, RIGHT_MARGIN, 538.0, RULE, 0.55);
 
     const std::string dashes = "- - -";
     auto comment_of = [](const TraceEvent& e) { return std::string(trim_white_space(e.comment)); };
@@ -158,7 +158,7 @@ void event_table(std::string& c, const Trace& t) {
         const std::string comment = comment_of(e);
         if (!comment.empty()) fitted_text(c, 29.5, y + 8.9, 7.0, TABLE_INK, "Comment: " + comment, RIGHT_MARGIN);
         y += height_of(e);
-        pdf_line(c, 29.5, y - 10.0, 565.5, y - 10.0, RULE, 0.45);
+        pdf_line(c, 29.5, y - 10.0, RIGHT_MARGIN, y - 10.0, RULE, 0.45);
     }
     if (cut) {
         pdf_text(c, 29.5, y, 9.0, false, TABLE_INK,
@@ -179,7 +179,7 @@ std::string summary_report_page(const Trace& trace) {
     pdf_section_header(c, "Summary", 198.0);
     pdf_text(c, 29.5, 210.6, 9.0, false, INK, fmt::format("Fiber Length: {:.3f} km", m.length_m / 1000.0));
     pdf_text(c, 29.5, 221.8, 9.0, false, INK, fmt::format("Attenuation: {:.3f} dB/km", m.attenuation_db_km));
-    pdf_text(c, 297.4, 210.6, 9.0, false, INK, fmt::format("Total Loss: {:.3f} dB", m.loss_db));
+    pdf_text(c, RIGHT_COLUMN, 210.6, 9.0, false, INK, fmt::format("Total Loss: {:.3f} dB", m.loss_db));
 
     trace_chart(c, trace);
     event_table(c, trace);

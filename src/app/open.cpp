@@ -63,9 +63,15 @@ std::vector<std::string> ViewerApp::open_files(std::optional<std::size_t> except
     return out;
 }
 
+bool ViewerApp::open_as_trace(const std::string& path, std::optional<std::size_t> except) const {
+    if (path.empty()) return false;
+    const std::string key = file_key(path);  // once, not once for each open trace
+    const std::vector<std::string> open = open_files(except);
+    return std::any_of(open.begin(), open.end(), [&](const std::string& f) { return file_key(f) == key; });
+}
+
 void ViewerApp::open_trace_path(const std::string& path) {
-    const std::vector<std::string> open = open_files();
-    if (std::any_of(open.begin(), open.end(), [&](const std::string& f) { return same_file(f, path); })) {
+    if (open_as_trace(path)) {
         std::string name = file_name_of(path);
         if (name.empty()) name = path;
         status = fmt::format("{}: {} is already open", file_name_of(path), name);

@@ -160,8 +160,7 @@ SaveOutcome ViewerApp::save_trace_as(std::size_t i) {
     }
     if (!*chosen) return SaveOutcome::Cancelled;
     const std::string path = with_sor_extension(**chosen);
-    const std::vector<std::string> others = open_files(i);
-    if (std::any_of(others.begin(), others.end(), [&](const std::string& f) { return same_file(f, path); })) {
+    if (open_as_trace(path, i)) {
         status = fmt::format("Could not save {}: it is open as another trace", file_name_of(path));
         return SaveOutcome::Failed;
     }

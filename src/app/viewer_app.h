@@ -133,6 +133,8 @@ struct ViewerApp {
     // saved to one, not the copies made in the program. Compared with same_file
     // or file_key.
     std::vector<std::string> open_files(std::optional<std::size_t> except = std::nullopt) const;
+    // Whether one of open_files(except) is the file `path` names (same_file).
+    bool open_as_trace(const std::string& path, std::optional<std::size_t> except = std::nullopt) const;
     // Opens the file as a new document, or reports "{}: {}" in the status line.
     void open_trace_path(const std::string& path);
     // Native open dialog, then open_trace_path of the choice.

@@ -66,6 +66,7 @@ std::string zoom_readout_text(const ViewerApp& app);
 struct TraceBadge {
     std::string_view text;
     std::string_view hover;  // empty: none
+    bool verified = false;   // drawn in the success colours
 };
 TraceBadge trace_badge_of(const Trace* trace);
 

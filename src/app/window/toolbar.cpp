@@ -40,13 +40,12 @@ void trace_badge(const ViewerApp& app, const Palette& palette, float right) {
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const Trace* trace = app.current_trace();
     const TraceBadge badge = trace_badge_of(trace);
-    const bool ok = badge.text == "CKSUM OK";
     const float pill_right = right - 10;
     place_centred(pill_right - 88, 26);
     const ImVec2 pill = ImGui::GetCursorScreenPos();
     ImGui::Dummy(ImVec2(88, 26));
-    const Rgba fill = ok ? palette.success_weak : palette.surface_raised;
-    const Rgba ink = ok ? palette.success : palette.text_muted;
+    const Rgba fill = badge.verified ? palette.success_weak : palette.surface_raised;
+    const Rgba ink = badge.verified ? palette.success : palette.text_muted;
     painter->AddRectFilled(pill, ImVec2(pill.x + 88, pill.y + 26), imcol(fill), 14.0f);
     const float mid = pill.y + 13;
     painter->AddCircleFilled(ImVec2(pill.x + 13, mid), 3.0f, imcol(ink));
@@ -56,9 +55,7 @@ void trace_badge(const ViewerApp& app, const Palette& palette, float right) {
     record_widget("##trace_badge", r, trace != nullptr);
     record_widget(badge.text, r, trace != nullptr);
     if (!badge.hover.empty() && ImGui::IsItemHovered()) {
-        ImGui::BeginTooltip();
-        text_line({FontFamily::Proportional, 12.0f}, palette.text, badge.hover);
-        ImGui::EndTooltip();
+        hover_text({FontFamily::Proportional, 12.0f}, palette.text, badge.hover);
     }
 
     place_centred(pill.x - 4 - SPACING - 12, 18);
@@ -72,7 +69,7 @@ void trace_badge(const ViewerApp& app, const Palette& palette, float right) {
 
 TraceBadge trace_badge_of(const Trace* trace) {
     if (trace == nullptr) return {"NO TRACE", {}};
-    if (checksum_ok(*trace)) return {"CKSUM OK", {}};
+    if (checksum_ok(*trace)) return {"CKSUM OK", {}, true};
     return {"CKSUM \u2014", "Checksum not verified: the stored value matches no known variant."};
 }
 
