@@ -20,6 +20,7 @@
 #include "src/platform/display_scale.h"
 #include "src/platform/frame_pacing.h"
 #include "src/platform/key_feed.h"
+#include "src/platform/key_layout.h"
 #include "src/platform/key_queue.h"
 #include "src/platform/native_dialog.h"
 #include "src/platform/spawn.h"
@@ -148,6 +149,7 @@ struct WindowState {
     WindowScale* scale = nullptr;
     WindowFrame* frame = nullptr;
     KeyEventQueue keys;  // keys, characters, pointer buttons, wheel and moves, in order
+    HeldLayoutKeys layout_keys;  // what each held key was pressed as
     FramePacer pacer;
     double last_input = 0;  // the time of the last event
     bool dropping_input = false;  // taking what waited for the window while a native dialog was up
@@ -187,18 +189,26 @@ KeyModifiers modifiers_of(int mods) {
                         (mods & GLFW_MOD_SUPER) != 0};
 }
 
+// What the keyboard layout puts on the key (empty for none).
+std::string_view layout_name(int key, int scancode) {
+    const char* name = key == GLFW_KEY_UNKNOWN ? nullptr : glfwGetKeyName(key, scancode);
+    return name != nullptr ? name : "";
+}
+
 // Input goes to the queue, not straight into the toolkit's state, so that a
 // tap shorter than a frame is not lost and a click does not overtake keys
-// typed before it. A system repeat is a press again.
-void on_key(GLFWwindow* window, int key, int, int action, int mods) {
+// typed before it. A key is the one its layout labels (a shortcut's letter
+// is the letter on the key), asked at each press since the layout can change.
+// A system repeat is a press again.
+void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
     WindowState* s = state_of(window);
     if (s == nullptr || input_dropped(*s)) return;
     if (action == GLFW_PRESS) {
-        s->keys.press(key, modifiers_of(mods));
+        s->keys.press(s->layout_keys.down(key, layout_name(key, scancode)), modifiers_of(mods));
     } else if (action == GLFW_REPEAT) {
-        s->keys.repeat(key, modifiers_of(mods));
+        s->keys.repeat(s->layout_keys.down(key, layout_name(key, scancode)), modifiers_of(mods));
     } else if (action == GLFW_RELEASE) {
-        s->keys.release(key);
+        s->keys.release(s->layout_keys.up(key, layout_name(key, scancode)));
     }
     woken(*s);
 }
