@@ -152,6 +152,7 @@ struct WindowState {
     HeldLayoutKeys layout_keys;  // what each held key was pressed as
     FramePacer pacer;
     double last_input = 0;  // the time of the last event
+    bool after_repeat = false;  // the last event was a key's system repeat (its character comes next)
     bool dropping_input = false;  // taking what waited for the window while a native dialog was up
 };
 
@@ -160,6 +161,15 @@ WindowState* state_of(GLFWwindow* window) { return static_cast<WindowState*>(glf
 void woken(WindowState& s) {
     s.pacer.input();
     s.last_input = glfwGetTime();
+    s.after_repeat = false;
+}
+
+// A system repeat, and the character it types: the pacer wakes the window
+// only if it changes what is shown.
+void repeated(WindowState& s) {
+    s.pacer.repeat();
+    s.last_input = glfwGetTime();
+    s.after_repeat = true;
 }
 
 void woken(GLFWwindow* window) {
@@ -207,6 +217,8 @@ void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
         s->keys.press(s->layout_keys.down(key, layout_name(key, scancode)), modifiers_of(mods));
     } else if (action == GLFW_REPEAT) {
         s->keys.repeat(s->layout_keys.down(key, layout_name(key, scancode)), modifiers_of(mods));
+        repeated(*s);
+        return;
     } else if (action == GLFW_RELEASE) {
         s->keys.release(s->layout_keys.up(key, layout_name(key, scancode)));
     }
@@ -216,7 +228,11 @@ void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
 void on_char(GLFWwindow* window, unsigned int c) {
     if (WindowState* s = state_of(window); s != nullptr && !input_dropped(*s)) {
         s->keys.character(static_cast<char32_t>(c));
-        woken(*s);
+        if (s->after_repeat) {
+            repeated(*s);
+        } else {
+            woken(*s);
+        }
     }
 }
 
@@ -457,16 +473,18 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
             scale.finish_frame(*ImGui::GetDrawData(), io);
             window_frame.show_shape(ImGui::GetMouseCursor());
             caret_at = caret_change_at(now, state.last_input + CARET_BLINK_SECONDS);
-            int fb_w = 0;
-            int fb_h = 0;
-            glfwGetFramebufferSize(window, &fb_w, &fb_h);
-            glViewport(0, 0, fb_w, fb_h);
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-            state.pacer.drawn(now, picture_digest(*ImGui::GetDrawData()));
-            if (observer && !observer(fb_w, fb_h)) running = false;
-            glfwSwapBuffers(window);
+            // A frame that shows what the window shows already is not drawn again.
+            if (state.pacer.drawn(now, picture_digest(*ImGui::GetDrawData())) || observer) {
+                int fb_w = 0;
+                int fb_h = 0;
+                glfwGetFramebufferSize(window, &fb_w, &fb_h);
+                glViewport(0, 0, fb_w, fb_h);
+                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+                ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+                if (observer && !observer(fb_w, fb_h)) running = false;
+                glfwSwapBuffers(window);
+            }
             if (take_native_dialog_shown()) drop_dialog_input(state);
         }
         // The app goes before the context it draws into.
