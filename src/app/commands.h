@@ -113,7 +113,9 @@ struct ShortcutBinding {
 
 // The shortcuts in the order they are tried; the first that matches wins. With
 // Ctrl: Z (Shift: Redo, else Undo), A, Y, O, N, Shift+S, S, P, Shift+W, W, Q, 0.
-// Then, with or without Ctrl: "=", "+", "-" zoom. Alt is not looked at.
+// Then, with or without Ctrl: "=", "+", "-" zoom. Alt alone is not looked at;
+// with Ctrl it makes no shortcut (match_shortcut). A letter is the key the
+// keyboard layout labels with it (src/platform/key_layout.h).
 inline constexpr auto SHORTCUTS = std::to_array<ShortcutBinding>({
     {Held::Yes, Held::Yes, ShortcutKey::Z, Command::Redo},
     {Held::Yes, Held::Any, ShortcutKey::Z, Command::Undo},

@@ -8,6 +8,7 @@
 namespace rv {
 
 std::optional<Command> match_shortcut(const ShortcutInput& in) {
+    if (in.ctrl && in.alt) return std::nullopt;
     const auto holds = [](Held need, bool down) { return need == Held::Any || down; };
     for (const ShortcutBinding& b : SHORTCUTS) {
         if (holds(b.ctrl, in.ctrl) && holds(b.shift, in.shift) && in.has(b.key)) return b.command;

@@ -16,6 +16,7 @@ namespace rv {
 struct ShortcutInput {
     bool ctrl = false;
     bool shift = false;
+    bool alt = false;
     std::array<bool, SHORTCUT_KEY_COUNT> pressed{};
 
     bool has(ShortcutKey k) const { return pressed[static_cast<std::size_t>(k)]; }
@@ -26,7 +27,9 @@ struct ShortcutInput {
 };
 
 // At most one command per frame: the first of SHORTCUTS (commands.h) whose key
-// was pressed with its modifiers held; none when no binding matches.
+// was pressed with its modifiers held; none when no binding matches, and none
+// while Ctrl and Alt are both held (AltGr, which Windows reports as Ctrl+Alt,
+// types a character: AltGr+Q is "@" on a German keyboard).
 std::optional<Command> match_shortcut(const ShortcutInput& input);
 
 // The event-table keys pressed in this frame.

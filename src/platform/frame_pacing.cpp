@@ -1,6 +1,7 @@
 #include "src/platform/frame_pacing.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace rv {
 
@@ -15,8 +16,15 @@ void FramePacer::input() {
     changing_ = 0;
 }
 
-void FramePacer::drawn(double now, std::uint64_t picture) {
+void FramePacer::repeat() { repeat_ = true; }
+
+bool FramePacer::drawn(double now, std::uint64_t picture) {
     last_frame_ = now;
+    const bool changed = last_picture_ && *last_picture_ != picture;
+    // Settling frames are due anyway; a repeat alone wakes the window only
+    // when it changed the picture, else the one shown is still right.
+    const bool repeat_alone = std::exchange(repeat_, false) && settle_ == 0;
+    if (repeat_alone && changed) input();
     if (settle_ > 0) --settle_;
     // A picture that still changes without input may change once more (a
     // window sized from its first frame, a table fitting its columns); the
@@ -25,13 +33,14 @@ void FramePacer::drawn(double now, std::uint64_t picture) {
         settle_ = std::max(settle_, 1);
         ++changing_;
     }
-    picture_changed_ = last_picture_ && *last_picture_ != picture;
+    picture_changed_ = changed;
     last_picture_ = picture;
+    return !repeat_alone || changed;
 }
 
 std::optional<double> FramePacer::next_frame_at(const PendingWork& p) const {
     std::optional<double> at;
-    if (settle_ > 0 || p.every_frame || p.input_queued || p.child_ended) earliest(at, last_frame_);
+    if (settle_ > 0 || repeat_ || p.every_frame || p.input_queued || p.child_ended) earliest(at, last_frame_);
     if ((p.held && picture_changed_) || p.following) earliest(at, last_frame_ + HELD_INTERVAL);
     if (p.caret_change_at) earliest(at, *p.caret_change_at);
     return at;

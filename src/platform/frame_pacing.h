@@ -4,8 +4,10 @@
 // settles (a quick click's release, a popup's first measured frame, the
 // keyboard highlight), and more while the picture still changes from one frame
 // to the next; then it sleeps until the next event unless something is pending.
-// A held key or button keeps it drawing only while the picture changes (the
-// repeats of a held key arrive as events of their own); a window that follows
+// A held key or button keeps it drawing only while the picture changes; a
+// system repeat of a held key is handed to the toolkit in a frame of its own,
+// but wakes the window only when that frame shows something else (a held key
+// that changes nothing rests as a held button does). A window that follows
 // the pointer draws all the while.
 // Times are seconds on one steady clock.
 #include <cstdint>
@@ -40,8 +42,13 @@ public:
 
     // An event arrived (input, resize, drop, expose): frames are due at once.
     void input();
-    // A frame was drawn at `now`; `picture` is a digest of what it drew.
-    void drawn(double now, std::uint64_t picture);
+    // A system repeat of a held key arrived (and what it typed): one frame is
+    // due at once; it counts as input only when its picture differs.
+    void repeat();
+    // A frame was drawn at `now`; `picture` is a digest of what it drew. Gives
+    // whether it is to be shown: not when it came of repeats alone and drew
+    // the picture shown already (the window rests, as before the repeat).
+    bool drawn(double now, std::uint64_t picture);
 
     // When the next frame is due without a further event; none: only an event
     // brings one. A time at or before `now` means at once.
@@ -56,6 +63,7 @@ private:
     int changing_ = 0;
     std::optional<std::uint64_t> last_picture_;
     bool picture_changed_ = false;  // the last frame drew something else than the one before
+    bool repeat_ = false;  // a repeat waits for its frame
     double last_frame_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// Key codes as the runner puts them into ImGuiIO::KeysDown[] (GLFW's key codes),
-// so shortcut code can test keys without including GLFW:
+// Key codes as the runner puts them into ImGuiIO::KeysDown[] (GLFW's key codes;
+// a key of the main block by what the keyboard layout puts on it,
+// src/platform/key_layout.h), so shortcut code can test keys without including GLFW:
 //     if (ImGui::IsKeyPressed(rv::key::O, false) && ImGui::GetIO().KeyCtrl) ...
 // Letters and digits are their upper-case ASCII codes: key::letter('S').
 // The headless test fixture uses the same codes and the same ImGuiIO::KeyMap.

@@ -20,6 +20,7 @@
 #include "src/platform/display_scale.h"
 #include "src/platform/frame_pacing.h"
 #include "src/platform/key_feed.h"
+#include "src/platform/key_layout.h"
 #include "src/platform/key_queue.h"
 #include "src/platform/native_dialog.h"
 #include "src/platform/spawn.h"
@@ -148,8 +149,10 @@ struct WindowState {
     WindowScale* scale = nullptr;
     WindowFrame* frame = nullptr;
     KeyEventQueue keys;  // keys, characters, pointer buttons, wheel and moves, in order
+    HeldLayoutKeys layout_keys;  // what each held key was pressed as
     FramePacer pacer;
     double last_input = 0;  // the time of the last event
+    bool after_repeat = false;  // the last event was a key's system repeat (its character comes next)
     bool dropping_input = false;  // taking what waited for the window while a native dialog was up
 };
 
@@ -158,6 +161,15 @@ WindowState* state_of(GLFWwindow* window) { return static_cast<WindowState*>(glf
 void woken(WindowState& s) {
     s.pacer.input();
     s.last_input = glfwGetTime();
+    s.after_repeat = false;
+}
+
+// A system repeat, and the character it types: the pacer wakes the window
+// only if it changes what is shown.
+void repeated(WindowState& s) {
+    s.pacer.repeat();
+    s.last_input = glfwGetTime();
+    s.after_repeat = true;
 }
 
 void woken(GLFWwindow* window) {
@@ -187,18 +199,28 @@ KeyModifiers modifiers_of(int mods) {
                         (mods & GLFW_MOD_SUPER) != 0};
 }
 
+// What the keyboard layout puts on the key (empty for none).
+std::string_view layout_name(int key, int scancode) {
+    const char* name = key == GLFW_KEY_UNKNOWN ? nullptr : glfwGetKeyName(key, scancode);
+    return name != nullptr ? name : "";
+}
+
 // Input goes to the queue, not straight into the toolkit's state, so that a
 // tap shorter than a frame is not lost and a click does not overtake keys
-// typed before it. A system repeat is a press again.
-void on_key(GLFWwindow* window, int key, int, int action, int mods) {
+// typed before it. A key is the one its layout labels (a shortcut's letter
+// is the letter on the key), asked at each press since the layout can change.
+// A system repeat is a press again.
+void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
     WindowState* s = state_of(window);
     if (s == nullptr || input_dropped(*s)) return;
     if (action == GLFW_PRESS) {
-        s->keys.press(key, modifiers_of(mods));
+        s->keys.press(s->layout_keys.down(key, layout_name(key, scancode)), modifiers_of(mods));
     } else if (action == GLFW_REPEAT) {
-        s->keys.repeat(key, modifiers_of(mods));
+        s->keys.repeat(s->layout_keys.down(key, layout_name(key, scancode)), modifiers_of(mods));
+        repeated(*s);
+        return;
     } else if (action == GLFW_RELEASE) {
-        s->keys.release(key);
+        s->keys.release(s->layout_keys.up(key, layout_name(key, scancode)));
     }
     woken(*s);
 }
@@ -206,7 +228,11 @@ void on_key(GLFWwindow* window, int key, int, int action, int mods) {
 void on_char(GLFWwindow* window, unsigned int c) {
     if (WindowState* s = state_of(window); s != nullptr && !input_dropped(*s)) {
         s->keys.character(static_cast<char32_t>(c));
-        woken(*s);
+        if (s->after_repeat) {
+            repeated(*s);
+        } else {
+            woken(*s);
+        }
     }
 }
 
@@ -447,16 +473,18 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
             scale.finish_frame(*ImGui::GetDrawData(), io);
             window_frame.show_shape(ImGui::GetMouseCursor());
             caret_at = caret_change_at(now, state.last_input + CARET_BLINK_SECONDS);
-            int fb_w = 0;
-            int fb_h = 0;
-            glfwGetFramebufferSize(window, &fb_w, &fb_h);
-            glViewport(0, 0, fb_w, fb_h);
-            glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-            glClear(GL_COLOR_BUFFER_BIT);
-            ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-            state.pacer.drawn(now, picture_digest(*ImGui::GetDrawData()));
-            if (observer && !observer(fb_w, fb_h)) running = false;
-            glfwSwapBuffers(window);
+            // A frame that shows what the window shows already is not drawn again.
+            if (state.pacer.drawn(now, picture_digest(*ImGui::GetDrawData())) || observer) {
+                int fb_w = 0;
+                int fb_h = 0;
+                glfwGetFramebufferSize(window, &fb_w, &fb_h);
+                glViewport(0, 0, fb_w, fb_h);
+                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+                ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+                if (observer && !observer(fb_w, fb_h)) running = false;
+                glfwSwapBuffers(window);
+            }
             if (take_native_dialog_shown()) drop_dialog_input(state);
         }
         // The app goes before the context it draws into.

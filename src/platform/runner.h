@@ -43,9 +43,12 @@ using FrameObserver = std::function<bool(int framebuffer_width, int framebuffer_
 // held key or pointer button while the picture still changes, a window drag or
 // resize, the text caret's blink and the end of a started program, which the
 // app collects in its frame. With an observer every frame is drawn without
-// pause. Keys, characters, pointer buttons, the wheel and pointer moves reach
-// the toolkit in the order given, every key press and system repeat in a frame
-// of its own in which it is newly down (src/platform/key_queue.h). A band along
+// pause; a frame that came of a key's system repeat alone and shows what is
+// shown already is not drawn. Keys, characters, pointer buttons, the wheel and
+// pointer moves reach the toolkit in the order given, every key press and
+// system repeat in a frame of its own in which it is newly down
+// (src/platform/key_queue.h), a key as its keyboard layout labels it
+// (src/platform/key_layout.h). A band along
 // the window's edges resizes it (src/platform/window_frame.h). Sizes are in
 // points; the window has the content scale's pixels per point
 // (src/platform/display_scale.h).

@@ -78,6 +78,11 @@ ShortcutInput keys(bool ctrl, bool shift, std::initializer_list<K> pressed) {
     return in;
 }
 
+ShortcutInput with_alt(ShortcutInput in) {
+    in.alt = true;
+    return in;
+}
+
 TEST(Shortcuts, RulesInOrder) {
     struct Case {
         const char* what;
@@ -120,6 +125,15 @@ TEST(Shortcuts, RulesInOrder) {
         {"Q before 0", keys(true, false, {K::Digit0, K::Q}), Command::Exit},
         {"Ctrl letters fall through to zoom keys", keys(true, false, {K::Minus}), Command::ZoomOut},
         {"nothing pressed", keys(true, true, {}), none},
+        // AltGr (Ctrl+Alt on Windows) types a character: "@" is AltGr+Q on a German keyboard.
+        {"Ctrl+Alt+Q", with_alt(keys(true, false, {K::Q})), none},
+        {"Ctrl+Alt+Z", with_alt(keys(true, false, {K::Z})), none},
+        {"Ctrl+Shift+Alt+S", with_alt(keys(true, true, {K::S})), none},
+        {"Ctrl+Alt+0", with_alt(keys(true, false, {K::Digit0})), none},
+        {"Ctrl+Alt+=", with_alt(keys(true, false, {K::Equal})), none},
+        {"Ctrl+Alt++", with_alt(keys(true, false, {K::Plus})), none},
+        {"Alt+= without Ctrl", with_alt(keys(false, false, {K::Equal})), Command::ZoomIn},
+        {"Alt+- without Ctrl", with_alt(keys(false, false, {K::Minus})), Command::ZoomOut},
     };
     for (const Case& c : cases) EXPECT_EQ(match_shortcut(c.in), c.want) << c.what;
 }
@@ -158,6 +172,9 @@ TEST(Shortcuts, ReadFromTheKeyEventsOfThisFrame) {
         {key::Minus, test::NoMods, Command::ZoomOut},
         {key::KeypadSubtract, test::NoMods, Command::ZoomOut},
         {key::letter('Z'), test::Alt, std::nullopt},
+        {key::letter('Q'), test::Ctrl | test::Alt, std::nullopt},
+        {key::Equal, test::Ctrl | test::Alt, std::nullopt},
+        {key::Equal, test::Alt, Command::ZoomIn},
     };
     for (const Case& c : cases) {
         KeyFrames f;

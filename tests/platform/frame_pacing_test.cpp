@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "src/platform/frame_pacing.h"
@@ -133,6 +136,84 @@ TEST(FramePacerTest, HeldButtonDrawsAboutSixtyFramesASecondOnlyWhileThePictureCh
     PendingWork child;
     child.children_running = true;
     EXPECT_FALSE(pacer.frame_due(child, 100.0));
+}
+
+// A key held for three seconds with the system repeating it 25 times a
+// second, replayed: the press and each of 75 repeats are handed to the
+// toolkit, and the window draws what is due until the next repeat. Gives the
+// frames computed and those shown; `picture(k)` is the picture after repeat k
+// (0 the press).
+struct HeldKey {
+    int computed = 0;
+    int shown = 0;
+};
+HeldKey hold_key(FramePacer& pacer, std::uint64_t (*picture)(int)) {
+    PendingWork held;
+    held.held = true;
+    HeldKey out;
+    double now = 1.0;
+    for (int k = 0; k <= 75; ++k) {
+        if (k == 0) {
+            pacer.input();
+        } else {
+            pacer.repeat();
+        }
+        const double next_repeat = 1.0 + 0.04 * (k + 1);
+        for (;;) {
+            while (pacer.frame_due(held, now)) {
+                ++out.computed;
+                if (pacer.drawn(now, picture(k))) ++out.shown;
+                now += 0.004;
+            }
+            // Nothing at once: a frame at the pace of a held key while the
+            // picture changes, or none until the next event.
+            const Wait w = pacer.wait(held, now);
+            EXPECT_NE(w.kind, Kind::Poll) << k;
+            if (w.kind != Kind::Timeout || now + w.seconds >= next_repeat) break;
+            now += w.seconds;
+        }
+        now = std::max(now, next_repeat);
+    }
+    return out;
+}
+
+TEST(FramePacerTest, AHeldKeyThatChangesNothingRests) {
+    FramePacer pacer;
+    draw_due_frames(pacer, {}, 0.0);
+    // Unbound, or Down on the last row: the press settles as any input does,
+    // every repeat is computed in one frame, and none is shown again.
+    const HeldKey still = hold_key(pacer, [](int) -> std::uint64_t { return 7; });
+    EXPECT_EQ(still.shown, FramePacer::SETTLE_FRAMES);
+    EXPECT_EQ(still.computed, FramePacer::SETTLE_FRAMES + 75);
+    PendingWork held;
+    held.held = true;
+    EXPECT_EQ(pacer.wait(held, 100.0).kind, Kind::UntilEvent);
+}
+
+TEST(FramePacerTest, ARepeatThatChangesThePictureWakesTheWindow) {
+    // Down walking the rows: every repeat shows its frame and settles after it.
+    FramePacer walking;
+    draw_due_frames(walking, {}, 0.0);
+    const HeldKey walk = hold_key(walking, [](int k) -> std::uint64_t { return 100 + k; });
+    EXPECT_EQ(walk.shown, walk.computed);
+    EXPECT_GE(walk.shown, 76 * FramePacer::SETTLE_FRAMES);
+    // Walking onto the last row: the repeats after it rest again.
+    FramePacer to_end;
+    draw_due_frames(to_end, {}, 0.0);
+    const HeldKey end = hold_key(to_end, [](int k) -> std::uint64_t { return 100 + std::min(k, 10); });
+    EXPECT_EQ(end.computed - end.shown, 75 - 10);
+    // A repeat in the frames that settle after other input is shown with them.
+    FramePacer pacer;
+    draw_due_frames(pacer, {}, 0.0);
+    pacer.input();
+    pacer.repeat();
+    EXPECT_TRUE(pacer.drawn(1.0, 7));
+    EXPECT_EQ(draw_due_frames(pacer, {}, 1.0), FramePacer::SETTLE_FRAMES - 1);
+    // A repeat's frame is due at once, and only one.
+    pacer.repeat();
+    EXPECT_EQ(pacer.wait({}, 2.0).kind, Kind::Poll);
+    EXPECT_FALSE(pacer.drawn(2.0, 7));
+    EXPECT_FALSE(pacer.frame_due({}, 2.0));
 }
 
 }  // namespace

@@ -31,6 +31,7 @@ ShortcutInput shortcut_input_from(const ImGuiIO& io) {
     ShortcutInput in;
     in.ctrl = io.KeyCtrl;
     in.shift = io.KeyShift;
+    in.alt = io.KeyAlt;
     const std::pair<K, char> letters[] = {{K::Z, 'Z'}, {K::A, 'A'}, {K::Y, 'Y'}, {K::O, 'O'}, {K::N, 'N'},
                                           {K::S, 'S'}, {K::P, 'P'}, {K::W, 'W'}, {K::Q, 'Q'}};
     for (const auto& [k, c] : letters) {
