@@ -227,6 +227,51 @@ TEST_F(CentralArea, ACutCommentShowsWholeWhileItsCellIsPointedAt) {
     EXPECT_FALSE(shown_whole(ImVec2(comment_x, row(2).y), "end"));
 }
 
+// The rows show y 443..597 (the panel's bottom margin below): five whole rows
+// and part of a sixth. Whenever the selection changes, the table scrolls just
+// enough to show the selected row whole; while it stays, the table stays where
+// the user scrolled it. A row selected in the frame the rows first outgrow the
+// table (the area cannot yet scroll in its first frame) is shown a frame later.
+TEST_F(CentralArea, TheTableScrollsJustEnoughToShowTheSelectedRow) {
+    constexpr float TOP = 443.0f;
+    constexpr float BOTTOM = 597.0f;
+    app.traces[0].events.resize(30);
+    for (std::size_t i = 0; i < 30; ++i) app.traces[0].events[i].sample_index = i;
+    app.selected_event = 22;
+    ui.frames(2);
+    const auto first = recorded_widget("##selected_event");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_FLOAT_EQ(first->min.y, BOTTOM - 29.0f);
+    struct Step {
+        std::optional<std::size_t> select;
+        float top;  // where the selected row's top lies after the frame
+    };
+    const Step steps[] = {
+        {0, TOP},                     // in view: nothing moves
+        {4, TOP + 4 * 29.0f},         // in view
+        {20, BOTTOM - 29.0f},         // below: its bottom at the view's bottom
+        {18, BOTTOM - 29.0f - 58.0f},  // in view again: nothing moves
+        {29, BOTTOM - 29.0f},         // the last row
+        {3, TOP},                     // above: its top at the view's top
+        {std::nullopt, 0},            // none: nothing moves
+        {5, TOP + 2 * 29.0f},
+    };
+    for (const Step& s : steps) {
+        app.selected_event = s.select;
+        ui.frame();
+        if (!s.select) continue;
+        const auto r = recorded_widget("##selected_event");
+        ASSERT_TRUE(r.has_value()) << *s.select;
+        EXPECT_FLOAT_EQ(r->min.y, s.top) << *s.select;
+    }
+    // Scrolled away by the wheel with the selection as it was: it stays away.
+    ui.wheel(row(0), -5.0f);
+    ui.frames(2);
+    const auto r = recorded_widget("##selected_event");
+    ASSERT_TRUE(r.has_value());
+    EXPECT_LT(r->max.y, TOP);
+}
+
 TEST_F(CentralArea, EmptyStatesDrawFinite) {
     app.traces[0].events.clear();
     ui.frame();
