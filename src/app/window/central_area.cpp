@@ -27,6 +27,7 @@ constexpr float BASE_SUM = 524.0f;
 constexpr float TABLE_PANEL_HEIGHT = 190.0f;
 constexpr float HEADER_HEIGHT = 30.0f;
 constexpr float ROW_HEIGHT = 29.0f;
+constexpr float COMMENT_HOVER_CHARACTERS = 60.0f;  // a cut comment's hover text wraps at
 
 
 Rgba kind_colour(EventKind kind, const Palette& palette) {
@@ -99,7 +100,8 @@ void show_event_rows(const Trace& trace, std::optional<std::size_t> selected, co
         const float comment_x = rmin.x + columns.starts[6];
         if (cells[5] != comment && hovered &&
             ImGui::IsMouseHoveringRect(ImVec2(comment_x, rmin.y), ImVec2(comment_x + columns.comment_width, rmax.y))) {
-            hover_text(cell_style, palette.text, comment);
+            // Wrapped where a line still reads at a glance, not across the window.
+            hover_text(cell_style, palette.text, comment, COMMENT_HOVER_CHARACTERS * text_size(cell_style, "0").x);
         }
     }
 }

@@ -227,6 +227,46 @@ TEST_F(CentralArea, ACutCommentShowsWholeWhileItsCellIsPointedAt) {
     EXPECT_FALSE(shown_whole(ImVec2(comment_x, row(2).y), "end"));
 }
 
+// The hover text of a cut comment wraps at about 60 characters (of the
+// monospace cells) instead of running across the window; a comment of fewer
+// characters stays on one line.
+TEST_F(CentralArea, ACutCommentsHoverTextWrapsAtSixtyCharacters) {
+    const TextStyle cell{FontFamily::Monospace, 11.0f};
+    const float ch = text_size(cell, "0").x;
+    const float line = text_size(cell, "0").y;
+    const float comment_x = 303.0f + event_columns(574.0f).starts[6] + 20.0f;
+    struct Case {
+        std::string comment;
+        int lines;  // at the least
+        bool one_line;
+    };
+    std::string words;
+    while (words.size() < 400) words += "fibre " + std::to_string(words.size()) + " spliced again; ";
+    const Case cases[] = {
+        {std::string(40, 'W'), 1, true},      // cut by its column, 40 characters wide
+        {words, 6, false},                    // 400 characters
+        {std::string(300, 'x'), 5, false},  // no space to break at
+    };
+    for (const Case& c : cases) {
+        app.traces[0].events[1].comment = c.comment;
+        ui.move(ImVec2(comment_x, row(1).y));
+        ui.frames(2);
+        const auto tip = ui.window_rect("##Tooltip_00");
+        ASSERT_TRUE(tip.has_value()) << c.comment;
+        if (c.comment == words) test::keep_picture(test::rasterize_last_frame(palette.background), "comment_wrapped");
+        // Inside the hover text's margin on all four sides.
+        const float width = tip->z - tip->x - 2 * MENU_MARGIN;
+        const float height = tip->w - tip->y - 2 * MENU_MARGIN;
+        EXPECT_LE(width, 60 * ch + 1) << c.comment;
+        if (c.one_line) {
+            EXPECT_LT(height, 2 * line) << c.comment;
+        } else {
+            EXPECT_GE(height, static_cast<float>(c.lines) * line) << c.comment;
+            EXPECT_GT(width, 50 * ch) << c.comment;
+        }
+    }
+}
+
 // The rows show y 443..597 (the panel's bottom margin below): five whole rows
 // and part of a sixth. Whenever the selection changes, the table scrolls just
 // enough to show the selected row whole; while it stays, the table stays where
