@@ -135,6 +135,7 @@ void begin_modal(std::string_view modal_id, float width, const Palette& palette)
                      ImGuiWindowFlags_NoSavedSettings);
     ImGui::PopStyleVar(3);
     ImGui::PopStyleColor(3);
+    if (ImGui::IsWindowAppearing()) forget_field_refusals();
     suppress_default_nav_focus();
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     // A combo list opened in this dialog must stay above it.

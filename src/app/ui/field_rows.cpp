@@ -69,8 +69,18 @@ ImGuiID refused_key(ImGuiID id) { return ImHashStr("refused", 0, id); }
 // (the value changed), or not taken at all (the value left as it was).
 enum class Refused : std::uint8_t { No = 0, Held = 1, Untaken = 2 };
 
+// Each opening of a dialog is counted in its (root window's) storage; a
+// refusal holds only within the opening it was made in.
+const ImGuiID DIALOG_OPENING = ImHashStr("dialog_opening");
+
+int dialog_opening() { return ImGui::GetCurrentWindow()->RootWindow->StateStorage.GetInt(DIALOG_OPENING, 0); }
+
+ImGuiID refused_opening_key(ImGuiID id) { return ImHashStr("refused_opening", 0, id); }
+
 Refused refusal_of(ImGuiID id) {
-    return static_cast<Refused>(ImGui::GetCurrentWindow()->StateStorage.GetInt(refused_key(id), 0));
+    const ImGuiStorage& storage = ImGui::GetCurrentWindow()->StateStorage;
+    if (storage.GetInt(refused_opening_key(id), 0) != dialog_opening()) return Refused::No;
+    return static_cast<Refused>(storage.GetInt(refused_key(id), 0));
 }
 
 void clear_refusal(ImGuiID id) { ImGui::GetCurrentWindow()->StateStorage.SetInt(refused_key(id), 0); }
@@ -85,7 +95,9 @@ struct RefusalMessages {
 RefusalMessages g_messages;
 
 void refuse(ImGuiID id, Refused kind, std::string message) {
-    ImGui::GetCurrentWindow()->StateStorage.SetInt(refused_key(id), static_cast<int>(kind));
+    ImGuiStorage& storage = ImGui::GetCurrentWindow()->StateStorage;
+    storage.SetInt(refused_key(id), static_cast<int>(kind));
+    storage.SetInt(refused_opening_key(id), dialog_opening());
     if (g_messages.context != GImGui) g_messages = RefusalMessages{GImGui, {}};
     g_messages.by_field[id] = message;
     g_refusal = Refusal{GImGui, std::move(message)};
@@ -110,6 +122,11 @@ void note_untaken_field_drawn(ImGuiID id) {
 
 // The field asked to take the caret again holds the frame in which it does.
 ImGuiID retype_key(ImGuiID id) { return ImHashStr("retype", 0, id); }
+
+// Asks the field drawn in `window` to take the caret again in the next frame.
+void ask_retype(ImGuiWindow* window, ImGuiID id) {
+    window->StateStorage.SetInt(retype_key(id), ImGui::GetFrameCount() + 1);
+}
 
 // Whether the field takes the caret again in this frame (once).
 bool take_retype(ImGuiID id) {
@@ -303,7 +320,16 @@ bool drag_field(const char* label, typename Number::Value& value, float speed, c
     const ImVec2 at = window->DC.CursorPos;
     const ImRect frame_bb(at, ImVec2(at.x + w, at.y + label_size.y + style.FramePadding.y * 2.0f));
     ImGui::ItemSize(frame_bb, style.FramePadding.y);
-    if (!ImGui::ItemAdd(frame_bb, id, &frame_bb, ImGuiItemFlags_Inputable)) return false;
+    // Asked by the dialog that would not apply: the caret again, the refusal
+    // still shown until that typing ends; first scrolled into view.
+    const bool retype = enabled && take_retype(id);
+    if (!ImGui::ItemAdd(frame_bb, id, &frame_bb, ImGuiItemFlags_Inputable)) {
+        if (retype) {
+            ImGui::ScrollToBringRectIntoView(window, frame_bb);
+            ask_retype(window, id);
+        }
+        return false;
+    }
 
     auto commit = [&](std::string_view text) {
         const auto read = number.read(text);
@@ -318,8 +344,6 @@ bool drag_field(const char* label, typename Number::Value& value, float speed, c
 
     bool changed = false;
     const bool hovered = ImGui::ItemHoverable(frame_bb, id);
-    // A dialog opened anew shows none of the refusals of its last opening.
-    if (window->RootWindow->Appearing) clear_refusal(id);
     bool typing = enabled && ImGui::TempInputIsActive(id);
     if (!typing && typed_edit_of(id)) {
         // Another control ended the typing before this field was drawn again.
@@ -332,9 +356,8 @@ bool drag_field(const char* label, typename Number::Value& value, float speed, c
         }
         g_typed = {};
     }
-    if (!typing && enabled && take_retype(id)) {
-        // Asked by the dialog that would not apply: the caret again, the
-        // refusal still shown until the typing ends.
+    if (!typing && retype) {
+        ImGui::ScrollToBringRectIntoView(window, frame_bb);  // also when only partly in view
         ImGui::SetActiveID(id, window);
         ImGui::SetFocusID(id, window);
         ImGui::FocusWindow(window);
@@ -452,6 +475,11 @@ Response labelled(const Palette& palette, std::string_view label, float gap, aut
 
 }  // namespace
 
+void forget_field_refusals() {
+    ImGuiStorage& dialog = ImGui::GetCurrentWindow()->RootWindow->StateStorage;
+    dialog.SetInt(DIALOG_OPENING, dialog.GetInt(DIALOG_OPENING, 0) + 1);
+}
+
 bool refused_field_holds_apply() {
     ImGuiStorage& dialog = ImGui::GetCurrentWindow()->RootWindow->StateStorage;
     const int frame = ImGui::GetFrameCount();
@@ -459,7 +487,7 @@ bool refused_field_holds_apply() {
     const auto field = static_cast<ImGuiID>(dialog.GetInt(FIRST_REFUSED_FIELD));
     auto* window = static_cast<ImGuiWindow*>(dialog.GetVoidPtr(FIRST_REFUSED_WINDOW));
     if (window == nullptr) return false;
-    window->StateStorage.SetInt(retype_key(field), frame + 1);
+    ask_retype(window, field);
     if (g_messages.context == GImGui) {
         const auto it = g_messages.by_field.find(field);
         if (it != g_messages.by_field.end()) g_refusal = Refusal{GImGui, it->second};

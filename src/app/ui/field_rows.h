@@ -56,7 +56,8 @@ struct FieldSettings {
 // with refuse_outside_range). Text not taken
 // as it stands (not a number, not whole in an integer field, or held to the
 // range) draws the box's outline in `danger` until the field is edited again
-// (or its dialog opens anew), and leaves a message for take_field_refusal. A value is
+// (or its dialog opens anew, forget_field_refusals), and leaves a message for
+// take_field_refusal. A value is
 // changed only by the user: one that arrives outside the range is shown as it
 // is until edited. The value is never -0, and a zero is never shown as "-0.0".
 // `enabled` false greys the row and leaves the value untouched.
@@ -84,6 +85,10 @@ Response labelled_field_row(const Palette& palette, std::string_view label, std:
 //   {label}: "{text}" is not in {min} … {max}, set to {value}
 // The label is the row's id without any "##" part. None when there is none new.
 std::optional<std::string> take_field_refusal();
+
+// Called by a dialog window (ImGui's current) that opens anew: its fields
+// show none of the refusals of an earlier opening.
+void forget_field_refusals();
 
 // Asked by a dialog before it applies, after its fields were drawn: true when
 // one of them, drawn enabled in this frame, did not take the text last typed

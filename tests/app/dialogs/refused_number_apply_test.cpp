@@ -194,5 +194,51 @@ TEST_F(RefusedNumberApply, AnUntakenNumberHoldsWhileItsDialogIsOpen) {
     EXPECT_EQ(app->status, "Noise reduced by 10%.");
 }
 
+// Cancelled and opened again, a dialog shows no refusal of before, also on a
+// tab that was not shown when it opened.
+TEST_F(RefusedNumberApply, ADialogOpenedAgainForgetsItsRefusals) {
+    const Palette palette = Palette::for_mode(app->applied_dark);
+    app->settings_tab = SettingsTab::Events;
+    handle_command(*app, Command::OpenSettings);
+    settle();
+    type_number("Splice threshold, dB", "abc");
+    click("Report");  // ends the typing: refused
+    EXPECT_EQ(app->status, "Splice threshold, dB: \"abc\" is not a number in 0 \u2026 10");
+    click("Cancel");
+    ASSERT_FALSE(app->settings_open);
+    handle_command(*app, Command::OpenSettings);
+    settle();
+    ASSERT_EQ(app->settings_tab, SettingsTab::Report);
+    click("Events");
+    EXPECT_TRUE(outlined_in("Splice threshold, dB", palette.border));
+    click("Save");
+    EXPECT_FALSE(app->settings_open);
+    EXPECT_EQ(app->status, "Settings saved.");
+}
+
+// The field typed into again is scrolled into view when the dialog's scroll
+// area had moved it away.
+TEST_F(RefusedNumberApply, TheRetypedFieldIsScrolledIntoView) {
+    ui.io().DisplaySize = ImVec2(1040, 560);
+    handle_command(*app, Command::ChangeParams);
+    settle();
+    type_number("Wavelength, nm", "abc");
+    leave_field("params_modal");
+    ui.wheel(centre_of("Refractive index"), -20);  // the text fields at the bottom
+    ui.frames(3);
+    redraw();
+    const auto area = ui.window_rect("params_modal");
+    ASSERT_TRUE(area.has_value());
+    ASSERT_LT(centre_of("Wavelength, nm").y, area->y + 60) << "scrolled under the header";
+    click("Apply");
+    redraw();
+    const auto field = recorded_widget("Wavelength, nm");
+    ASSERT_TRUE(field.has_value());
+    EXPECT_EQ(ui.active_id(), field->id);
+    EXPECT_GT(field->min.y, area->y + 60);  // below the header band
+    EXPECT_LT(field->max.y, area->w - 60);  // above the footer
+    EXPECT_TRUE(app->params_open);
+}
+
 }  // namespace
 }  // namespace rv
