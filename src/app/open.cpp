@@ -48,6 +48,12 @@ void add_recent_file(std::vector<std::string>& recent, const std::string& path) 
     if (recent.size() > RECENT_FILES_LIMIT) recent.resize(RECENT_FILES_LIMIT);
 }
 
+// The name a message gives a file by: its file name, or the whole path when it has none.
+std::string message_name(const std::string& path) {
+    std::string name = file_name_of(path);
+    return name.empty() ? path : name;
+}
+
 }  // namespace
 
 std::vector<std::string> ViewerApp::open_files(std::optional<std::size_t> except) const {
@@ -70,17 +76,16 @@ bool ViewerApp::open_as_trace(const std::string& path, std::optional<std::size_t
     return std::any_of(open.begin(), open.end(), [&](const std::string& f) { return file_key(f) == key; });
 }
 
-void ViewerApp::open_trace_path(const std::string& path) {
+Status ViewerApp::open_trace_path(const std::string& path) {
     if (open_as_trace(path)) {
-        std::string name = file_name_of(path);
-        if (name.empty()) name = path;
-        status = fmt::format("{}: {} is already open", file_name_of(path), name);
-        return;
+        std::string reason = fmt::format("{} is already open", message_name(path));
+        status = fmt::format("{}: {}", file_name_of(path), reason);
+        return fail(std::move(reason));
     }
     auto read = open_trace(path);
     if (!read) {
         status = fmt::format("{}: {}", file_name_of(path), read.error());
-        return;
+        return fail(std::move(read.error()));
     }
     Trace trace = std::move(*read);
     Document doc;
@@ -100,6 +105,20 @@ void ViewerApp::open_trace_path(const std::string& path) {
 
     add_recent_file(settings.recent_files, path);
     write_settings();  // a failure takes the summary's place in the status line
+    return {};
+}
+
+void ViewerApp::open_trace_paths(const std::vector<std::string>& paths) {
+    std::optional<std::string> first_failure;
+    std::size_t failures = 0;
+    for (const std::string& p : paths) {
+        const Status opened = open_trace_path(p);
+        if (opened) continue;
+        if (failures++ == 0) first_failure = fmt::format("Could not open {}: {}", message_name(p), opened.error());
+    }
+    // Each open says its own result; with several, the next one's would hide a failure.
+    if (paths.size() < 2 || !first_failure) return;
+    status = failures > 1 ? fmt::format("{} (and {} more)", *first_failure, failures - 1) : *first_failure;
 }
 
 void ViewerApp::open_trace_dialog() {
@@ -121,7 +140,7 @@ void ViewerApp::open_trace_dialog() {
 void ViewerApp::open_startup_paths() {
     std::vector<std::string> paths = std::move(startup_paths);
     startup_paths.clear();
-    for (const std::string& p : paths) open_trace_path(p);
+    open_trace_paths(paths);
 }
 
 std::vector<std::string> scan_trace_folder(const std::string& folder) {

@@ -135,8 +135,14 @@ struct ViewerApp {
     std::vector<std::string> open_files(std::optional<std::size_t> except = std::nullopt) const;
     // Whether one of open_files(except) is the file `path` names (same_file).
     bool open_as_trace(const std::string& path, std::optional<std::size_t> except = std::nullopt) const;
-    // Opens the file as a new document, or reports "{}: {}" in the status line.
-    void open_trace_path(const std::string& path);
+    // Opens the file as a new document, or reports "{}: {}" in the status line
+    // and gives the reason.
+    Status open_trace_path(const std::string& path);
+    // Opens the files in order, each as open_trace_path; the last opened stays
+    // selected. When some of two or more fail, the status line then names the
+    // first: "Could not open {name}: {reason}", with " (and {k} more)" when k
+    // others failed too.
+    void open_trace_paths(const std::vector<std::string>& paths);
     // Native open dialog, then open_trace_path of the choice.
     void open_trace_dialog();
     // Opens every startup path in order and empties the list.

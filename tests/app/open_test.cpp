@@ -342,7 +342,56 @@ TEST_F(OpenTraceTest, StartupPathsOpenInOrderBeforeTheFirstFrame) {
         auto app = make_app(Settings{}, {a, missing}, std::move(doubles.app.services), nullptr);
         ASSERT_EQ(app->traces.size(), 1u);
         EXPECT_EQ(app->selected, std::optional<std::size_t>(0));
-        EXPECT_EQ(app->status, fmt::format("missing.sor: {}", open_trace(missing).error()));
+        EXPECT_EQ(app->status, fmt::format("Could not open missing.sor: {}", open_trace(missing).error()));
+    }
+}
+
+// Files opened together (the command line, a drop): the last opened stays
+// selected, and when any failed the status line names the first failure
+// after all of them, instead of the summary of whatever came last.
+TEST_F(OpenTraceTest, FilesOpenedTogetherNameTheirFirstFailure) {
+    const std::string a = make_file("a.sor");
+    const std::string b = make_file("b.sor");
+    const fs::path junk_path = dir / "junk.sor";
+    {
+        std::ofstream junk(junk_path);
+        junk << "not a trace at all, just some text that a user saved with the wrong name";
+    }
+    const std::string junk = junk_path.string();
+    const std::string missing = (dir / "missing.sor").string();
+    const std::string junk_reason = open_trace(junk).error();
+    const std::string missing_reason = open_trace(missing).error();
+    ASSERT_FALSE(junk_reason.empty());
+    struct Case {
+        std::vector<std::string> paths;
+        std::size_t opened;
+        std::string status;  // empty: the summary of the last trace opened
+    };
+    const Case cases[] = {
+        {{a, junk, b}, 2, "Could not open junk.sor: " + junk_reason},
+        {{junk, a, missing, a}, 1,
+         "Could not open junk.sor: " + junk_reason + " (and 2 more)"},  // the second a: already open
+        {{a, b, junk}, 2, "Could not open junk.sor: " + junk_reason},
+        {{missing, junk}, 0, "Could not open missing.sor: " + missing_reason + " (and 1 more)"},
+        {{b, a}, 2, ""},
+        {{junk}, 0, "junk.sor: " + junk_reason},  // one file alone says it as any open does
+    };
+    for (const Case& c : cases) {
+        TestApp fresh;
+        ViewerApp& app = fresh.app;
+        app.open_trace_paths(c.paths);
+        ASSERT_EQ(app.traces.size(), c.opened) << c.status;
+        if (c.opened > 0) {
+            ASSERT_TRUE(app.selected.has_value());
+            EXPECT_EQ(*app.selected, c.opened - 1) << c.status;
+        } else {
+            EXPECT_FALSE(app.selected.has_value());
+        }
+        if (c.status.empty()) {
+            EXPECT_EQ(app.status, trace_summary(app.traces.back(), app.settings.unit));
+        } else {
+            EXPECT_EQ(app.status, c.status);
+        }
     }
 }
 

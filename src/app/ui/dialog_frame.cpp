@@ -135,6 +135,7 @@ void begin_modal(std::string_view modal_id, float width, const Palette& palette)
                      ImGuiWindowFlags_NoSavedSettings);
     ImGui::PopStyleVar(3);
     ImGui::PopStyleColor(3);
+    if (ImGui::IsWindowAppearing()) forget_field_refusals();
     suppress_default_nav_focus();
     ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
     // A combo list opened in this dialog must stay above it.
@@ -196,8 +197,11 @@ void DialogFrame::footer(const FooterSpec& spec, DialogFlags& flags) {
     const FooterClicks clicks =
         dialog_footer(palette_, spec.note, spec.primary, spec.show_cancel, spec.primary_enabled);
     if (clicks.cancel) flags.cancelled = true;
-    if (clicks.primary) (spec.primary_cancels ? flags.cancelled : flags.applied) = true;
-    if (spec.enter_applies && spec.primary_enabled && enter_) flags.applied = true;
+    if (clicks.primary && spec.primary_cancels) flags.cancelled = true;
+    const bool apply = (clicks.primary && !spec.primary_cancels) || (spec.enter_applies && spec.primary_enabled && enter_);
+    // A number typed into the dialog and not taken is the user's to correct:
+    // the dialog stays, its field named in the status line and typed into again.
+    if (apply && !refused_field_holds_apply()) flags.applied = true;
 }
 
 std::optional<std::size_t> DialogFrame::prompt_footer(std::span<const PromptButton> buttons) {

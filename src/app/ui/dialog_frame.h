@@ -115,7 +115,9 @@ public:
     // The transparent body frame with `margins`; the body is laid out while
     // the returned region lives.
     FramedRegion body(BodyMargins margins) const;
-    // The standard footer: sets `cancelled` and `applied` (also for Enter).
+    // The standard footer: sets `cancelled` and `applied` (also for Enter);
+    // not `applied` while a number field of the dialog holds text it did not
+    // take (refused_field_holds_apply).
     void footer(const FooterSpec& spec, DialogFlags& flags);
     // The prompt footer: buttons right to left, 6 apart; the index clicked.
     std::optional<std::size_t> prompt_footer(std::span<const PromptButton> buttons);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <map>
 #include <string>
 
 #include <fmt/format.h>
@@ -64,13 +65,75 @@ Refusal g_refusal;
 
 ImGuiID refused_key(ImGuiID id) { return ImHashStr("refused", 0, id); }
 
-bool refused(ImGuiID id) { return ImGui::GetCurrentWindow()->StateStorage.GetBool(refused_key(id), false); }
+// How a field's last typed text was refused: its number held to the range
+// (the value changed), or not taken at all (the value left as it was).
+enum class Refused : std::uint8_t { No = 0, Held = 1, Untaken = 2 };
 
-void set_refused(ImGuiID id, bool on) { ImGui::GetCurrentWindow()->StateStorage.SetBool(refused_key(id), on); }
+// Each opening of a dialog is counted in its (root window's) storage; a
+// refusal holds only within the opening it was made in.
+const ImGuiID DIALOG_OPENING = ImHashStr("dialog_opening");
 
-void refuse(ImGuiID id, std::string message) {
-    set_refused(id, true);
+int dialog_opening() { return ImGui::GetCurrentWindow()->RootWindow->StateStorage.GetInt(DIALOG_OPENING, 0); }
+
+ImGuiID refused_opening_key(ImGuiID id) { return ImHashStr("refused_opening", 0, id); }
+
+Refused refusal_of(ImGuiID id) {
+    const ImGuiStorage& storage = ImGui::GetCurrentWindow()->StateStorage;
+    if (storage.GetInt(refused_opening_key(id), 0) != dialog_opening()) return Refused::No;
+    return static_cast<Refused>(storage.GetInt(refused_key(id), 0));
+}
+
+void clear_refusal(ImGuiID id) { ImGui::GetCurrentWindow()->StateStorage.SetInt(refused_key(id), 0); }
+
+// Each refused field's message, for a dialog that asks again before it applies.
+// Read only while the field's own storage says it is refused, which a new
+// context at the same address starts without.
+struct RefusalMessages {
+    ImGuiContext* context = nullptr;
+    std::map<ImGuiID, std::string> by_field;
+};
+RefusalMessages g_messages;
+
+void refuse(ImGuiID id, Refused kind, std::string message) {
+    ImGuiStorage& storage = ImGui::GetCurrentWindow()->StateStorage;
+    storage.SetInt(refused_key(id), static_cast<int>(kind));
+    storage.SetInt(refused_opening_key(id), dialog_opening());
+    if (g_messages.context != GImGui) g_messages = RefusalMessages{GImGui, {}};
+    g_messages.by_field[id] = message;
     g_refusal = Refusal{GImGui, std::move(message)};
+}
+
+// The first field drawn in a frame whose text was not taken is noted in its
+// dialog's (root window's) storage: the frame, the field and the window it was drawn in,
+// which lives as long as the context.
+const ImGuiID FIRST_REFUSED_FRAME = ImHashStr("first_refused_frame");
+const ImGuiID FIRST_REFUSED_FIELD = ImHashStr("first_refused_field");
+const ImGuiID FIRST_REFUSED_WINDOW = ImHashStr("first_refused_window");
+
+void note_untaken_field_drawn(ImGuiID id) {
+    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    ImGuiStorage& dialog = window->RootWindow->StateStorage;
+    const int frame = ImGui::GetFrameCount();
+    if (dialog.GetInt(FIRST_REFUSED_FRAME, -1) == frame) return;
+    dialog.SetInt(FIRST_REFUSED_FRAME, frame);
+    dialog.SetInt(FIRST_REFUSED_FIELD, static_cast<int>(id));
+    dialog.SetVoidPtr(FIRST_REFUSED_WINDOW, window);
+}
+
+// The field asked to take the caret again holds the frame in which it does.
+ImGuiID retype_key(ImGuiID id) { return ImHashStr("retype", 0, id); }
+
+// Asks the field drawn in `window` to take the caret again in the next frame.
+void ask_retype(ImGuiWindow* window, ImGuiID id) {
+    window->StateStorage.SetInt(retype_key(id), ImGui::GetFrameCount() + 1);
+}
+
+// Whether the field takes the caret again in this frame (once).
+bool take_retype(ImGuiID id) {
+    ImGuiStorage& storage = ImGui::GetCurrentWindow()->StateStorage;
+    if (storage.GetInt(retype_key(id), -1) != ImGui::GetFrameCount()) return false;
+    storage.SetInt(retype_key(id), -1);
+    return true;
 }
 
 // The field's name in messages: its label, or its id without the "##".
@@ -96,7 +159,9 @@ Response row(const Palette& palette, std::string_view id, float width, const Fie
                                                                            : std::string(id);
         r.changed = drag(label.c_str());
         r.id = ImGui::GetItemID();
-        if (refused(r.id)) frame.set_stroke(palette.danger);
+        const Refused refusal = refusal_of(r.id);
+        if (refusal != Refused::No) frame.set_stroke(palette.danger);
+        if (refusal == Refused::Untaken && enabled) note_untaken_field_drawn(r.id);
         r.min = ImGui::GetItemRectMin();
         r.max = ImGui::GetItemRectMax();
         r.hovered = ImGui::IsItemHovered();
@@ -225,16 +290,17 @@ void judge_typed(ImGuiID id, std::string_view name, std::string_view text, const
     const std::string bounds = number.bounds();
     if (!read) {
         if (number.whole() && typed_decimal(text)) {
-            refuse(id, fmt::format("{}: \"{}\" is not a whole number", name, text));
+            refuse(id, Refused::Untaken, fmt::format("{}: \"{}\" is not a whole number", name, text));
         } else if (bounds.empty()) {
-            refuse(id, fmt::format("{}: \"{}\" is not a number", name, text));
+            refuse(id, Refused::Untaken, fmt::format("{}: \"{}\" is not a number", name, text));
         } else {
-            refuse(id, fmt::format("{}: \"{}\" is not a number in {}", name, text, bounds));
+            refuse(id, Refused::Untaken, fmt::format("{}: \"{}\" is not a number in {}", name, text, bounds));
         }
     } else if (held && !number.inside(*read)) {
-        refuse(id, fmt::format("{}: \"{}\" is not in {}, set to {}", name, text, bounds, number.shown(*held)));
+        refuse(id, Refused::Held,
+               fmt::format("{}: \"{}\" is not in {}, set to {}", name, text, bounds, number.shown(*held)));
     } else {
-        set_refused(id, false);
+        clear_refusal(id);
     }
 }
 
@@ -254,7 +320,16 @@ bool drag_field(const char* label, typename Number::Value& value, float speed, c
     const ImVec2 at = window->DC.CursorPos;
     const ImRect frame_bb(at, ImVec2(at.x + w, at.y + label_size.y + style.FramePadding.y * 2.0f));
     ImGui::ItemSize(frame_bb, style.FramePadding.y);
-    if (!ImGui::ItemAdd(frame_bb, id, &frame_bb, ImGuiItemFlags_Inputable)) return false;
+    // Asked by the dialog that would not apply: the caret again, the refusal
+    // still shown until that typing ends; first scrolled into view.
+    const bool retype = enabled && take_retype(id);
+    if (!ImGui::ItemAdd(frame_bb, id, &frame_bb, ImGuiItemFlags_Inputable)) {
+        if (retype) {
+            ImGui::ScrollToBringRectIntoView(window, frame_bb);
+            ask_retype(window, id);
+        }
+        return false;
+    }
 
     auto commit = [&](std::string_view text) {
         const auto read = number.read(text);
@@ -272,10 +347,24 @@ bool drag_field(const char* label, typename Number::Value& value, float speed, c
     bool typing = enabled && ImGui::TempInputIsActive(id);
     if (!typing && typed_edit_of(id)) {
         // Another control ended the typing before this field was drawn again.
-        if (enabled && g_typed.frame == ImGui::GetFrameCount() - 1 && g_typed.text != g_typed.initial) {
-            changed = commit(g_typed.text);
+        if (enabled && g_typed.frame == ImGui::GetFrameCount() - 1) {
+            if (g_typed.text != g_typed.initial) {
+                changed = commit(g_typed.text);
+            } else {
+                clear_refusal(id);  // the value shown, taken as it stands
+            }
         }
         g_typed = {};
+    }
+    if (!typing && retype) {
+        ImGui::ScrollToBringRectIntoView(window, frame_bb);  // also when only partly in view
+        ImGui::SetActiveID(id, window);
+        ImGui::SetFocusID(id, window);
+        ImGui::FocusWindow(window);
+        g.ActiveIdUsingNavDirMask = (1 << ImGuiDir_Left) | (1 << ImGuiDir_Right);
+        g.NavActivateId = g.NavActivateInputId = id;
+        g.NavActivateFlags = ImGuiActivateFlags_PreferInput;
+        typing = true;
     }
     if (!typing && enabled) {
         const bool tabbed = (g.LastItemData.StatusFlags & ImGuiItemStatusFlags_FocusedByTabbing) != 0;
@@ -284,7 +373,7 @@ bool drag_field(const char* label, typename Number::Value& value, float speed, c
         if (tabbed || clicked || double_clicked || g.NavActivateId == id || g.NavActivateInputId == id) {
             ImGui::SetActiveID(id, window);
             ImGui::SetFocusID(id, window);
-            set_refused(id, false);  // edited again
+            clear_refusal(id);  // edited again
             ImGui::FocusWindow(window);
             g.ActiveIdUsingNavDirMask = (1 << ImGuiDir_Left) | (1 << ImGuiDir_Right);
             typing = tabbed || (clicked && g.IO.KeyCtrl) || double_clicked || g.NavActivateInputId == id;
@@ -317,7 +406,11 @@ bool drag_field(const char* label, typename Number::Value& value, float speed, c
             // Ended in the text input itself: Enter, Escape (which put back the
             // text it started with) or a click elsewhere.
             g_typed = {};
-            if (initial != buf) changed = commit(buf) || changed;
+            if (initial != buf) {
+                changed = commit(buf) || changed;
+            } else {
+                clear_refusal(id);  // the value shown, taken as it stands
+            }
         }
         return changed;
     }
@@ -381,6 +474,26 @@ Response labelled(const Palette& palette, std::string_view label, float gap, aut
 }
 
 }  // namespace
+
+void forget_field_refusals() {
+    ImGuiStorage& dialog = ImGui::GetCurrentWindow()->RootWindow->StateStorage;
+    dialog.SetInt(DIALOG_OPENING, dialog.GetInt(DIALOG_OPENING, 0) + 1);
+}
+
+bool refused_field_holds_apply() {
+    ImGuiStorage& dialog = ImGui::GetCurrentWindow()->RootWindow->StateStorage;
+    const int frame = ImGui::GetFrameCount();
+    if (dialog.GetInt(FIRST_REFUSED_FRAME, -1) != frame) return false;
+    const auto field = static_cast<ImGuiID>(dialog.GetInt(FIRST_REFUSED_FIELD));
+    auto* window = static_cast<ImGuiWindow*>(dialog.GetVoidPtr(FIRST_REFUSED_WINDOW));
+    if (window == nullptr) return false;
+    ask_retype(window, field);
+    if (g_messages.context == GImGui) {
+        const auto it = g_messages.by_field.find(field);
+        if (it != g_messages.by_field.end()) g_refusal = Refusal{GImGui, it->second};
+    }
+    return true;
+}
 
 bool number_typed_this_frame() {
     return g_typing_frame.context == GImGui && g_typing_frame.frame == ImGui::GetFrameCount();

@@ -55,8 +55,9 @@ struct FieldSettings {
 // Escape drops the typed text. A number is held to the range (or not taken,
 // with refuse_outside_range). Text not taken
 // as it stands (not a number, not whole in an integer field, or held to the
-// range) draws the box's outline in `danger` until the field is edited again,
-// and leaves a message for take_field_refusal. A value is
+// range) draws the box's outline in `danger` until the field is edited again
+// (or its dialog opens anew, forget_field_refusals), and leaves a message for
+// take_field_refusal. A value is
 // changed only by the user: one that arrives outside the range is shown as it
 // is until edited. The value is never -0, and a zero is never shown as "-0.0".
 // `enabled` false greys the row and leaves the value untouched.
@@ -84,6 +85,20 @@ Response labelled_field_row(const Palette& palette, std::string_view label, std:
 //   {label}: "{text}" is not in {min} … {max}, set to {value}
 // The label is the row's id without any "##" part. None when there is none new.
 std::optional<std::string> take_field_refusal();
+
+// Called by a dialog window (ImGui's current) that opens anew: its fields
+// show none of the refusals of an earlier opening.
+void forget_field_refusals();
+
+// Asked by a dialog before it applies, after its fields were drawn: true when
+// one of them, drawn enabled in this frame, did not take the text last typed
+// into it (no number of its kind, or outside a range that refuses; a number
+// held to the range was taken) and has not been edited since. Then the first
+// such field's message is left for take_field_refusal once more, and that
+// field takes the caret in the next frame, its outline kept until that typing
+// ends (the text then standing is judged as any typed text; unchanged, the
+// value shown is taken). False, and nothing asked, when there is none.
+bool refused_field_holds_apply();
 
 // A field was a text input when it was drawn in this frame (a key of this
 // frame went to it: Escape ended its typing, and closes nothing else).

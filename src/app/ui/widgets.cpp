@@ -259,8 +259,14 @@ void begin_hover_text() {
 
 void end_hover_text() { ImGui::EndTooltip(); }
 
-void hover_text(TextStyle style, Rgba colour, std::string_view text) {
-    hover_box([&] { text_line(style, colour, text); });
+void hover_text(TextStyle style, Rgba colour, std::string_view text, float wrap_width) {
+    hover_box([&] {
+        if (wrap_width > 0) {
+            wrapped_text(style, colour, text, wrap_width);
+        } else {
+            text_line(style, colour, text);
+        }
+    });
 }
 
 // ---------------------------------------------------------------- framed region

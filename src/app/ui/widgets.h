@@ -213,8 +213,9 @@ void hover_box(Body&& body) {
     body();
     end_hover_text();
 }
-// A hover text of one line.
-void hover_text(TextStyle style, Rgba colour, std::string_view text);
+// A hover text of one line, or wrapped at `wrap_width` when that is above 0
+// (a text narrower than it stays one line).
+void hover_text(TextStyle style, Rgba colour, std::string_view text, float wrap_width = 0);
 
 // Lays out what follows inside a frame with a fill, an outline, a radius and
 // inner margins; the fill is painted behind the contents once their size is

@@ -105,7 +105,7 @@ void open_dropped_files(ViewerApp& app) {
     // A path is opened by its bytes as the window system gave them: a Linux
     // file name need not be UTF-8. What is shown or stored as text of it is
     // made valid where it is shown or stored.
-    for (const std::string& p : paths) app.open_trace_path(p);
+    app.open_trace_paths(paths);
 }
 
 // Takes a key press out of this frame, so no control sees it after us.

@@ -1,10 +1,12 @@
 #include "src/app/window/central_area.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include <fmt/format.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include "src/app/event_dialog.h"
 #include "src/app/ui/widgets.h"
@@ -25,6 +27,7 @@ constexpr float BASE_SUM = 524.0f;
 constexpr float TABLE_PANEL_HEIGHT = 190.0f;
 constexpr float HEADER_HEIGHT = 30.0f;
 constexpr float ROW_HEIGHT = 29.0f;
+constexpr float COMMENT_HOVER_CHARACTERS = 60.0f;  // a cut comment's hover text wraps at
 
 
 Rgba kind_colour(EventKind kind, const Palette& palette) {
@@ -70,6 +73,7 @@ void show_event_rows(const Trace& trace, std::optional<std::size_t> selected, co
         ImGui::PushID(static_cast<int>(i));
         ImGui::InvisibleButton("##event_row", ImVec2(width, ROW_HEIGHT));
         ImGui::PopID();
+        if (selected == i) record_widget("##selected_event", Response{0, rmin, rmax}, true);
         const bool hovered = ImGui::IsItemHovered();
         if (ImGui::IsItemClicked(ImGuiMouseButton_Left)) result = {i, EventTableAction::Select};
         if (hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) result = {i, EventTableAction::Open};
@@ -96,10 +100,61 @@ void show_event_rows(const Trace& trace, std::optional<std::size_t> selected, co
         const float comment_x = rmin.x + columns.starts[6];
         if (cells[5] != comment && hovered &&
             ImGui::IsMouseHoveringRect(ImVec2(comment_x, rmin.y), ImVec2(comment_x + columns.comment_width, rmax.y))) {
-            hover_text(cell_style, palette.text, comment);
+            // Wrapped where a line still reads at a glance, not across the window.
+            hover_text(cell_style, palette.text, comment, COMMENT_HOVER_CHARACTERS * text_size(cell_style, "0").x);
         }
     }
 }
+
+// Whenever the selected event changes, the rows scroll just enough to show its
+// row whole. The table's own storage keeps the selection it last showed and the
+// rows' scroll offset of the last frame: begin() asks for the offset right
+// before the rows' scroll area begins, end() (inside it, after the rows) counts
+// the selection as shown once its row is in view; until then, as in the
+// area's first frame whose offset cannot yet pass 0, it asks again.
+class SelectedRowFollower {
+public:
+    SelectedRowFollower(std::optional<std::size_t> selected, std::size_t rows)
+        : storage_(ImGui::GetStateStorage()),
+          followed_key_(ImGui::GetID("##followed_event")),
+          scroll_key_(ImGui::GetID("##events_scroll_y")),
+          now_(selected && *selected < rows ? static_cast<int>(std::min<std::size_t>(*selected, INT_MAX - 1)) + 1
+                                            : 0) {}
+
+    void begin() {
+        pending_ = storage_->GetInt(followed_key_, 0) != now_;
+        if (!pending_ || now_ == 0) return;
+        const float view = ImGui::GetContentRegionAvail().y;
+        const float scroll = storage_->GetFloat(scroll_key_, 0.0f);
+        float target = scroll;
+        if (top() < scroll) {
+            target = top();
+        } else if (top() + ROW_HEIGHT > scroll + view) {
+            target = top() + ROW_HEIGHT - view;
+        }
+        if (target != scroll) ImGui::SetNextWindowScroll(ImVec2(-1.0f, target));
+    }
+
+    void end() {
+        const float scroll = ImGui::GetScrollY();
+        storage_->SetFloat(scroll_key_, scroll);
+        if (!pending_) return;
+        const float view = ImGui::GetWindowHeight();
+        constexpr float SLACK = 0.5f;
+        const bool shown = now_ == 0 || (top() >= scroll - SLACK && (top() + ROW_HEIGHT <= scroll + view + SLACK ||
+                                                                     top() <= scroll + SLACK));
+        if (shown) storage_->SetInt(followed_key_, now_);
+    }
+
+private:
+    float top() const { return static_cast<float>(now_ - 1) * ROW_HEIGHT; }
+
+    ImGuiStorage* storage_;
+    ImGuiID followed_key_;
+    ImGuiID scroll_key_;
+    int now_;  // the selected row + 1, 0 for none
+    bool pending_ = false;
+};
 
 void draw_event_header(ImDrawList* painter, ImVec2 at, float band_width, const EventColumns& columns,
                        const Palette& palette) {
@@ -179,6 +234,8 @@ std::pair<std::size_t, EventTableAction> show_event_table(const ViewerApp& app, 
         draw_centred(painter, hint, bmin.x + body.x / 2.0f, bmin.y + 40.0f, palette.text_faint,
                      "This trace has no events. Add one from the Events menu or the Add event button.");
     } else {
+        SelectedRowFollower follower(app.selected_event, trace->events.size());
+        follower.begin();
         ImGui::BeginChild("events_scroll", ImVec2(0.0f, 0.0f), false, ImGuiWindowFlags_NoBackground);
         ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
         // The rows and their columns take the room beside the scroll bar; the
@@ -186,6 +243,7 @@ std::pair<std::size_t, EventTableAction> show_event_table(const ViewerApp& app, 
         columns = event_columns(ImGui::GetContentRegionAvail().x);
         show_event_rows(*trace, app.selected_event, palette, columns, result);
         ImGui::PopStyleVar();
+        follower.end();
         ImGui::EndChild();
     }
     draw_event_header(painter, hmin, a, columns, palette);

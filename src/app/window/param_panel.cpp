@@ -25,6 +25,7 @@ namespace {
 
 constexpr float CARD_HEADER_HEIGHT = 28.0f;
 constexpr float CARD_ROW_HEIGHT = 26.0f;
+constexpr float MEASURED_ROWS = 16.0f;  // of the first card
 
 // The end-to-end measurement of the trace shown, measured again only when what it
 // reads changes (the levels, the events, pulse width, index and spacing): its
@@ -125,6 +126,10 @@ void parameter_grid(const Palette& palette, const char* id, float card_height, s
     // Inside the outline: 1 in from the card's sides and bottom.
     ImGui::SetCursorScreenPos(ImVec2(min.x + 1.0f, min.y + CARD_HEADER_HEIGHT));
     const ImVec2 area(std::max(max.x - min.x - 2.0f, 1.0f), std::max(max.y - min.y - CARD_HEADER_HEIGHT - 1.0f, 1.0f));
+    // The last row's line lies on the card's outline, below the area: rows that
+    // all fit leave nothing to scroll.
+    const float rows_height = static_cast<float>(rows.size()) * CARD_ROW_HEIGHT;
+    ImGui::SetNextWindowContentSize(ImVec2(0.0f, std::max(rows_height - 1.0f, 0.0f)));
     ImGui::BeginChild(id, area, false, ImGuiWindowFlags_NoBackground);
     parameter_rows_drawn(palette, rows);
     ImGui::EndChild();
@@ -151,10 +156,16 @@ std::string parameter_value_text(std::string_view label, std::string_view value,
 
 std::pair<float, float> parameter_card_heights(float height) {
     const float h = std::isfinite(height) ? height : 0.0f;
-    const float room = std::clamp(h - 130.0f, 150.0f, 430.0f);
     // A row is either shown whole or behind the scroll, never cut in half.
-    const float h1 = CARD_HEADER_HEIGHT + std::floor((room - CARD_HEADER_HEIGHT) / CARD_ROW_HEIGHT) * CARD_ROW_HEIGHT;
-    return {h1, std::max(h - h1 - 8.0f, 90.0f)};
+    const auto whole_rows = [](float room) {
+        return CARD_HEADER_HEIGHT + std::floor(std::max(room - CARD_HEADER_HEIGHT, 0.0f) / CARD_ROW_HEIGHT) * CARD_ROW_HEIGHT;
+    };
+    // The first card grows to hold all its rows while 130 stay for the second.
+    const float all_measured = CARD_HEADER_HEIGHT + MEASURED_ROWS * CARD_ROW_HEIGHT;
+    const float h1 = whole_rows(std::clamp(h - 130.0f, 150.0f, all_measured));
+    // The second takes the rest, at least the three rows that make 90.
+    const float fewest = CARD_HEADER_HEIGHT + std::ceil((90.0f - CARD_HEADER_HEIGHT) / CARD_ROW_HEIGHT) * CARD_ROW_HEIGHT;
+    return {h1, std::max(whole_rows(h - h1 - 8.0f), fewest)};
 }
 
 ParamCards parameter_rows(const ViewerApp& app) {

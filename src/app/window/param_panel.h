@@ -35,9 +35,11 @@ ParamCards parameter_rows(const ViewerApp& app);
 // Splice (pos moves past it), or null at the end.
 const TraceEvent* next_splice_event(const Trace& trace, std::size_t& pos);
 
-// Heights of the two cards in a panel `height` high: the first clamp(height -
-// 130, 150, 430) taken down to its header and whole rows (the outline covers
-// the last row's line), the second what is left after 8 of space, at least 90.
+// Heights of the two cards in a panel `height` high, each its header and whole
+// rows (the outline covers the last row's line): the first clamp(height - 130,
+// 150, 444) taken down to whole rows, so all its 16 rows once the panel is 574
+// high; the second what is left after 8 of space taken down to whole rows, at
+// least 106 (the three rows that make 90).
 std::pair<float, float> parameter_card_heights(float height);
 
 // A label as shown: more than 26 characters become the first 25 and "…".

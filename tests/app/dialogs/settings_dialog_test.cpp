@@ -223,7 +223,8 @@ TEST_F(SettingsDialog, ThresholdsStayInTheirRangesWhileDragging) {
 }
 
 // Typed key by key and saved with Enter, as a person does: the whole text is
-// one number (a decimal comma is a decimal point) or the value stays.
+// one number (a decimal comma is a decimal point) and is saved, or it is no
+// number and the dialog stays, saving nothing.
 TEST_F(SettingsDialog, TypedThresholdsAreReadWholeAndSaved) {
     struct Case {
         const char* label;
@@ -249,8 +250,14 @@ TEST_F(SettingsDialog, TypedThresholdsAreReadWholeAndSaved) {
         type_number(c.label, c.text);
         EXPECT_DOUBLE_EQ(edit().*c.value, c.before) << c.label << " " << c.text;  // not while typing
         ui.press(key::Enter);  // ends typing, then saves
-        ASSERT_FALSE(app->settings_open) << c.label << " " << c.text;
+        const bool taken = c.expected != c.before;
+        ASSERT_EQ(app->settings_open, !taken) << c.label << " " << c.text;
         EXPECT_DOUBLE_EQ(app->settings.*c.value, c.expected) << c.label << " " << c.text;
+        if (!taken) {
+            EXPECT_TRUE(app->status.starts_with(std::string(c.label) + ": \"")) << app->status;
+            click("Cancel");
+            continue;
+        }
         const auto text = read_file(ui.settings_file().string());
         ASSERT_TRUE(text.has_value());
         const auto stored = parse_settings(std::string(text->begin(), text->end()));
@@ -278,8 +285,11 @@ TEST_F(SettingsDialog, BadEntriesFollowedByEnterNeverReachTheSettings) {
         for (const char* text : {"", " ", "nan", "inf", "-1e999", "abc", "\u00e9", "1e308", "-5", "-500"}) {
             open(SettingsTab::Events);
             type_number(f.label, text);
-            ui.press(key::Enter);  // saves what the field holds
-            EXPECT_FALSE(app->settings_open) << f.label << " " << text;
+            ui.press(key::Enter);  // saves what the field took, or stays
+            if (app->settings_open) {
+                EXPECT_TRUE(app->status.starts_with(std::string(f.label) + ": \"")) << app->status;
+                click("Cancel");
+            }
             const double v = app->settings.*f.value;
             EXPECT_TRUE(std::isfinite(v)) << f.label << " " << text;
             EXPECT_GE(v, f.lo) << f.label << " " << text;

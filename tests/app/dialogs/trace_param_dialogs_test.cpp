@@ -11,7 +11,6 @@
 #include "core/edit/sample_edits.h"
 #include "src/app/commands.h"
 #include "tests/app/support/dialog_host.h"
-#include "tests/app/support/soft_raster.h"
 #include "tests/app/support/widget_recorder.h"
 #include "tests/support/testdata.h"
 
@@ -53,19 +52,6 @@ public:
         redraw();
     }
     const Trace& trace() { return app->traces[0]; }
-    // Whether the box around the field `label` is outlined in `colour` (its
-    // left edge, 9 points left of the drag field, at the row's middle).
-    bool outlined_in(std::string_view label, Rgba colour) {
-        redraw();
-        const auto w = recorded_widget(label);
-        if (!w) return false;
-        const test::Picture pic = test::rasterize_last_frame(Palette::for_mode(app->applied_dark).background);
-        const int y = static_cast<int>(w->centre().y);
-        for (int x = static_cast<int>(w->min.x) - 11; x <= static_cast<int>(w->min.x) - 7; ++x) {
-            if (test::share_towards(pic.at(x, y), pic.at(x - 3, y), colour) > 0.9) return true;
-        }
-        return false;
-    }
     // Drags the field far right, then far left: the values it stopped at.
     std::pair<double, double> drag_to_both_ends(std::string_view label, const double& value) {
         const ImVec2 at = centre_of(label);
@@ -440,8 +426,11 @@ TEST_F(TraceParamDialogs, BadEntriesFollowedByEnterApplyOnlyNumbers) {
             for (std::size_t i = 0; i < t.samples.size(); i += 97) {
                 ASSERT_TRUE(std::isfinite(t.samples[i])) << f.label << " " << text;
             }
-            EXPECT_FALSE(app->attenuation_open || app->noise_open || app->params_open) << f.label << " " << text;
-            if (app->trim_open) click("Cancel");
+            // Text the field did not take keeps the dialog and says so.
+            if (app->attenuation_open || app->noise_open || app->params_open || app->trim_open) {
+                EXPECT_TRUE(app->status.starts_with(std::string(f.label) + ": \"")) << f.label << " " << text;
+                click("Cancel");
+            }
         }
     }
 }

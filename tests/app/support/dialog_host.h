@@ -18,6 +18,7 @@
 #include "src/app/viewer_app.h"
 #include "src/app/window/app_update.h"
 #include "src/platform/keys.h"
+#include "tests/app/support/soft_raster.h"
 #include "tests/app/support/ui_fixture.h"
 #include "tests/app/support/widget_recorder.h"
 
@@ -103,6 +104,21 @@ public:
         const ImVec2 at = centre_of(button);
         EXPECT_GT(at.y, r->y) << button;
         EXPECT_LT(at.y, r->w) << button;
+    }
+
+    // Whether the box around the number field `label` is outlined in `colour`
+    // (its left edge, 9 points left of the drag field, at the row's middle), as
+    // the next frame draws it.
+    bool outlined_in(std::string_view label, Rgba colour) {
+        redraw();
+        const auto w = recorded_widget(label);
+        if (!w) return false;
+        const Picture pic = rasterize_last_frame(Palette::for_mode(app->applied_dark).background);
+        const int y = static_cast<int>(w->centre().y);
+        for (int x = static_cast<int>(w->min.x) - 11; x <= static_cast<int>(w->min.x) - 7; ++x) {
+            if (share_towards(pic.at(x, y), pic.at(x - 3, y), colour) > 0.9) return true;
+        }
+        return false;
     }
 
     // How many texts the last frame drew equal `text`.

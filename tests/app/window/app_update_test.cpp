@@ -165,6 +165,9 @@ TEST_F(FrameTest, DroppedFilesOpenInOrderAndAFailureDoesNotStopTheRest) {
     EXPECT_EQ(app().traces[0].path, a);
     EXPECT_EQ(app().traces[1].path, b);
     EXPECT_EQ(app().selected, 1u);
+    // The failures are told after the last file, which would otherwise hide them.
+    EXPECT_TRUE(app().status.starts_with("Could not open missing.sor: ")) << app().status;
+    EXPECT_TRUE(app().status.ends_with(" (and 1 more)")) << app().status;
 }
 
 // A Linux file name is any bytes: one that is not UTF-8 opens by its own

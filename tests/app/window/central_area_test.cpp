@@ -227,6 +227,91 @@ TEST_F(CentralArea, ACutCommentShowsWholeWhileItsCellIsPointedAt) {
     EXPECT_FALSE(shown_whole(ImVec2(comment_x, row(2).y), "end"));
 }
 
+// The hover text of a cut comment wraps at about 60 characters (of the
+// monospace cells) instead of running across the window; a comment of fewer
+// characters stays on one line.
+TEST_F(CentralArea, ACutCommentsHoverTextWrapsAtSixtyCharacters) {
+    const TextStyle cell{FontFamily::Monospace, 11.0f};
+    const float ch = text_size(cell, "0").x;
+    const float line = text_size(cell, "0").y;
+    const float comment_x = 303.0f + event_columns(574.0f).starts[6] + 20.0f;
+    struct Case {
+        std::string comment;
+        int lines;  // at the least
+        bool one_line;
+    };
+    std::string words;
+    while (words.size() < 400) words += "fibre " + std::to_string(words.size()) + " spliced again; ";
+    const Case cases[] = {
+        {std::string(40, 'W'), 1, true},      // cut by its column, 40 characters wide
+        {words, 6, false},                    // 400 characters
+        {std::string(300, 'x'), 5, false},  // no space to break at
+    };
+    for (const Case& c : cases) {
+        app.traces[0].events[1].comment = c.comment;
+        ui.move(ImVec2(comment_x, row(1).y));
+        ui.frames(2);
+        const auto tip = ui.window_rect("##Tooltip_00");
+        ASSERT_TRUE(tip.has_value()) << c.comment;
+        if (c.comment == words) test::keep_picture(test::rasterize_last_frame(palette.background), "comment_wrapped");
+        // Inside the hover text's margin on all four sides.
+        const float width = tip->z - tip->x - 2 * MENU_MARGIN;
+        const float height = tip->w - tip->y - 2 * MENU_MARGIN;
+        EXPECT_LE(width, 60 * ch + 1) << c.comment;
+        if (c.one_line) {
+            EXPECT_LT(height, 2 * line) << c.comment;
+        } else {
+            EXPECT_GE(height, static_cast<float>(c.lines) * line) << c.comment;
+            EXPECT_GT(width, 50 * ch) << c.comment;
+        }
+    }
+}
+
+// The rows show y 443..597 (the panel's bottom margin below): five whole rows
+// and part of a sixth. Whenever the selection changes, the table scrolls just
+// enough to show the selected row whole; while it stays, the table stays where
+// the user scrolled it. A row selected in the frame the rows first outgrow the
+// table (the area cannot yet scroll in its first frame) is shown a frame later.
+TEST_F(CentralArea, TheTableScrollsJustEnoughToShowTheSelectedRow) {
+    constexpr float TOP = 443.0f;
+    constexpr float BOTTOM = 597.0f;
+    app.traces[0].events.resize(30);
+    for (std::size_t i = 0; i < 30; ++i) app.traces[0].events[i].sample_index = i;
+    app.selected_event = 22;
+    ui.frames(2);
+    const auto first = recorded_widget("##selected_event");
+    ASSERT_TRUE(first.has_value());
+    EXPECT_FLOAT_EQ(first->min.y, BOTTOM - 29.0f);
+    struct Step {
+        std::optional<std::size_t> select;
+        float top;  // where the selected row's top lies after the frame
+    };
+    const Step steps[] = {
+        {0, TOP},                     // in view: nothing moves
+        {4, TOP + 4 * 29.0f},         // in view
+        {20, BOTTOM - 29.0f},         // below: its bottom at the view's bottom
+        {18, BOTTOM - 29.0f - 58.0f},  // in view again: nothing moves
+        {29, BOTTOM - 29.0f},         // the last row
+        {3, TOP},                     // above: its top at the view's top
+        {std::nullopt, 0},            // none: nothing moves
+        {5, TOP + 2 * 29.0f},
+    };
+    for (const Step& s : steps) {
+        app.selected_event = s.select;
+        ui.frame();
+        if (!s.select) continue;
+        const auto r = recorded_widget("##selected_event");
+        ASSERT_TRUE(r.has_value()) << *s.select;
+        EXPECT_FLOAT_EQ(r->min.y, s.top) << *s.select;
+    }
+    // Scrolled away by the wheel with the selection as it was: it stays away.
+    ui.wheel(row(0), -5.0f);
+    ui.frames(2);
+    const auto r = recorded_widget("##selected_event");
+    ASSERT_TRUE(r.has_value());
+    EXPECT_LT(r->max.y, TOP);
+}
+
 TEST_F(CentralArea, EmptyStatesDrawFinite) {
     app.traces[0].events.clear();
     ui.frame();

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <imgui_internal.h>
 
 #include "core/formats/open_trace.h"
 #include "core/synthesize/synth_params.h"
@@ -232,14 +234,18 @@ TEST_F(ParamRows, RealInstrumentFile) {
     EXPECT_EQ(cards.file.size(), 10u);
 }
 
-// The first card ends on a whole row: its header and 15 rows at most, 4 at least.
+// Both cards end on a whole row. The first holds all 16 rows (444) once the
+// panel leaves 130 for the second, else as many as fit in the panel less 130,
+// 4 at least; the second takes the rest, 3 rows at least. 910 is the panel of a
+// 1920 x 1080 window, 598 of 1366 x 768, 390 of the smallest, 1040 x 560.
 TEST(ParamCardHeights, FollowThePanelHeightWithinTheirBoundsOnWholeRows) {
     struct Case {
         float h, first, second;
     };
     const Case cases[] = {
-        {700.0f, 418.0f, 274.0f}, {500.0f, 366.0f, 126.0f}, {495.0f, 340.0f, 147.0f},
-        {280.0f, 132.0f, 140.0f}, {200.0f, 132.0f, 90.0f},  {0.0f, 132.0f, 90.0f},
+        {910.0f, 444.0f, 444.0f}, {700.0f, 444.0f, 236.0f}, {598.0f, 444.0f, 132.0f}, {574.0f, 444.0f, 106.0f},
+        {573.0f, 418.0f, 132.0f}, {500.0f, 366.0f, 106.0f}, {495.0f, 340.0f, 132.0f}, {390.0f, 236.0f, 132.0f},
+        {280.0f, 132.0f, 132.0f}, {200.0f, 132.0f, 106.0f}, {0.0f, 132.0f, 106.0f},
     };
     for (const Case& c : cases) {
         const auto [a, b] = parameter_card_heights(c.h);
@@ -301,8 +307,9 @@ public:
     }
 };
 
-// The first card holds 16 rows of 26 under its 28 header: 444, more than its
-// 430 at most. Every row of both cards can be scrolled into view.
+// In a panel 560 high the first card holds 15 of its 16 rows (418: the panel
+// less 130, on whole rows), the second 4 of its 10. Every row of both cards
+// can be scrolled into view.
 TEST_F(ParamPanelDrawing, CardsWhoseRowsDoNotFitScrollWithTheWheel) {
     show(560.0f);
     const auto [h1, h2] = parameter_card_heights(560.0f);
@@ -321,26 +328,49 @@ TEST_F(ParamPanelDrawing, CardsWhoseRowsDoNotFitScrollWithTheWheel) {
     EXPECT_TRUE(drawn_vertices_finite());
 }
 
-// At every panel height the first card ends on a whole row: each of its rows
-// lies inside the card (its bottom line on the card's outline) or wholly
-// below it, behind the scroll; none is cut in half.
-TEST_F(ParamPanelDrawing, TheFirstCardEndsOnAWholeRow) {
-    const char* labels[] = {"Fiber Length", "Range", "Cursor A", "Cursor B", "Wavelength", "Pulse Width",
-                            "Attenuation", "LSA (A→B)", "Total Loss", "Number of splices", "Avg. splice loss",
-                            "Number of samples", "Resolution", "Refractive index", "Backscatter coefficient",
-                            "Actual Wavelength"};
-    for (const float height : {280.0f, 400.0f, 480.0f, 495.0f, 560.0f, 900.0f}) {
+// At every panel height both cards end on a whole row: each of their rows
+// lies inside its card (its bottom line on the card's outline) or wholly
+// below it, behind the scroll; none is cut in half. Rows that all fit leave
+// nothing to scroll.
+TEST_F(ParamPanelDrawing, BothCardsEndOnAWholeRow) {
+    const std::vector<std::string> measured = {
+        "Fiber Length", "Range", "Cursor A", "Cursor B", "Wavelength", "Pulse Width", "Attenuation", "LSA (A→B)",
+        "Total Loss", "Number of splices", "Avg. splice loss", "Number of samples", "Resolution",
+        "Refractive index", "Backscatter coefficient", "Actual Wavelength"};
+    const std::vector<std::string> file = {"Fiber",    "Type",     "Condition", "Format",   "Source",
+                                           "OTDR",     "OTDR S/N", "Module",    "Software", "Supplier"};
+    for (const float height : {280.0f, 390.0f, 400.0f, 480.0f, 495.0f, 560.0f, 574.0f, 598.0f, 900.0f}) {
         show(height);
-        const float card_bottom = 100.0f + parameter_card_heights(height).first;
-        int inside = 0;
-        for (const char* label : labels) {
-            const auto row = recorded_widget(label);
-            ASSERT_TRUE(row.has_value()) << label;
-            const bool whole = row->max.y <= card_bottom;
-            EXPECT_TRUE(whole || row->min.y >= card_bottom - 1.0f) << height << " " << label;
-            inside += whole;
+        const auto [h1, h2] = parameter_card_heights(height);
+        const float first_bottom = 100.0f + h1;
+        const float second_bottom = first_bottom + 8.0f + h2;
+        struct Card {
+            const std::vector<std::string>& labels;
+            float bottom;
+            const char* id;
+            std::size_t fewest;  // rows shown at the least
+        };
+        for (const Card& card :
+             {Card{measured, first_bottom, "measured_card", 4}, Card{file, second_bottom, "file_card", 3}}) {
+            std::size_t inside = 0;
+            for (const std::string& label : card.labels) {
+                const auto row = recorded_widget(label);
+                ASSERT_TRUE(row.has_value()) << label;
+                const bool whole = row->max.y <= card.bottom;
+                EXPECT_TRUE(whole || row->min.y >= card.bottom - 1.0f) << height << " " << label;
+                inside += whole;
+            }
+            EXPECT_GE(inside, card.fewest) << height << " " << card.id;
+            const ImGuiWindow* area = nullptr;
+            for (const ImGuiWindow* w : ImGui::GetCurrentContext()->Windows) {
+                if (std::string_view(w->Name).find(card.id) != std::string_view::npos) area = w;
+            }
+            ASSERT_NE(area, nullptr) << card.id;
+            EXPECT_EQ(area->ScrollbarY, inside < card.labels.size()) << height << " " << card.id;
         }
-        EXPECT_GE(inside, 4) << height;
+        if (height >= 574.0f) {
+            EXPECT_FLOAT_EQ(h1, 444.0f) << "all 16 rows, " << height;
+        }
     }
 }
 
