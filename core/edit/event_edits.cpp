@@ -18,14 +18,8 @@ EventKind kind_without_reflection(EventKind kind) {
 
 }  // namespace
 
-Result<std::uint64_t> position_to_index(const Trace& trace, double position_m) {
-    if (auto ok = check_sample_spacing(trace); !ok) return fail(ok.error());
-    const std::uint64_t n = trace.samples.size();
-    return round_to_index(position_m / trace.header.sample_spacing_m, n == 0 ? 0 : n - 1);
-}
-
 Status add_event(Trace& trace, const EventEditValues& values) {
-    const auto index = position_to_index(trace, values.position_m);
+    const auto index = distance_to_index(trace, values.position_m);
     if (!index) return fail(index.error());
     const std::uint64_t i = *index;
     if (auto ok = check_sample_index(trace.samples.size(), i); !ok) return ok;
@@ -45,7 +39,7 @@ Status add_event(Trace& trace, const EventEditValues& values) {
 
 Status edit_event_properties(Trace& trace, std::uint64_t target, const EventEditValues& values) {
     if (target >= trace.events.size()) return fail(NO_LONGER_EXISTS);
-    const auto index = position_to_index(trace, values.position_m);
+    const auto index = distance_to_index(trace, values.position_m);
     if (!index) return fail(index.error());
     const std::uint64_t i = *index;
     TraceEvent& e = trace.events[static_cast<std::size_t>(target)];

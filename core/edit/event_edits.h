@@ -13,7 +13,8 @@
 
 namespace rv {
 
-// The values the event dialog hands over.
+// The values the event dialog hands over; the position in metres from where the
+// fibre starts, placed on a sample by distance_to_index (trace_ops.h).
 struct EventEditValues {
     std::string comment;
     double position_m = 0.0;
@@ -22,22 +23,16 @@ struct EventEditValues {
     bool reflective = false;
 };
 
-// Sample index of a position in metres: position / spacing, halves away from zero,
-// NaN or negative giving 0, limited to the last sample (0 without samples).
-// Refuses a trace whose spacing is not a finite number above 0 with the
-// check_sample_spacing message: it places no sample at a distance.
-Result<std::uint64_t> position_to_index(const Trace& trace, double position_m);
-
 // Appends a Splice (or, reflective, a Reflective event with the reflectance) at the
 // position's sample, number 0, then re-sorts. Refuses a trace without samples with
 // the check_sample_index message and one without a usable spacing with
-// position_to_index's.
+// distance_to_index's.
 Status add_event(Trace& trace, const EventEditValues& values);
 
 // Sets loss, reflectance, comment and kind of event `target` from the values (Start
 // and End keep their kind) and moves it to the position's sample (re-sorting) when
 // that differs. Refuses a target outside the list with "Event no longer exists.",
-// a trace without a usable spacing with position_to_index's message and a move on
+// a trace without a usable spacing with distance_to_index's message and a move on
 // a trace without samples with the check_sample_index message. The caller
 // does nothing at all (no undo step) when the dialog has no target.
 Status edit_event_properties(Trace& trace, std::uint64_t target, const EventEditValues& values);

@@ -46,6 +46,24 @@ struct NonFiniteCount {
     }
 };
 
+// A zero point read from a file may lie anywhere in the 64-bit range: moving it
+// stops at the range's ends.
+std::int64_t saturating_sub(std::int64_t a, std::uint64_t b) {
+    std::int64_t r = 0;
+    if (b > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) ||
+        __builtin_sub_overflow(a, static_cast<std::int64_t>(b), &r)) {
+        return std::numeric_limits<std::int64_t>::min();
+    }
+    return r;
+}
+std::int64_t saturating_twice(std::int64_t a) {
+    std::int64_t r = 0;
+    if (__builtin_mul_overflow(a, std::int64_t{2}, &r)) {
+        return a < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    }
+    return r;
+}
+
 }  // namespace
 
 double attenuation_within_range(double attenuation_db_km) {
@@ -76,13 +94,12 @@ Status change_attenuation(Trace& trace, double v) {
 Status trim_trace(Trace& trace, double start_m, double end_m) {
     const std::uint64_t n = trace.samples.size();
     if (n == 0) return fail(NO_SAMPLES);
-    if (auto ok = check_sample_spacing(trace); !ok) return ok;
-    const double s = trace.header.sample_spacing_m;
-    const double t = s > 1e-9 ? s : 1e-9;
-    const std::uint64_t a = round_to_index(start_m / t, n - 1);
-    const std::uint64_t b = round_to_index(end_m / t, n - 1);
-    const std::uint64_t lo = std::min(a, b);
-    const std::uint64_t hi = std::max(a, b);
+    // A spacing of a nanometre or less divides as one.
+    const auto a = distance_to_index(trace, start_m, 1e-9);
+    if (!a) return fail(a.error());
+    const std::uint64_t b = *distance_to_index(trace, end_m, 1e-9);
+    const std::uint64_t lo = std::min(*a, b);
+    const std::uint64_t hi = std::max(*a, b);
 
     const double* first = trace.samples.data();
     trace.samples = Samples(std::vector<double>(first + lo, first + hi + 1));
@@ -94,6 +111,8 @@ Status trim_trace(Trace& trace, double start_m, double end_m) {
         kept.push_back(std::move(e));
     }
     trace.events = std::move(kept);
+    // The fibre starts where it did: the kept samples keep their distances.
+    trace.zero.index = saturating_sub(trace.zero.index, lo);
     const std::uint64_t count = hi - lo + 1;
     trace.header.number_of_data_pts = count;
     trace.header.acquisition_range_m = static_cast<double>(count) * trace.header.sample_spacing_m;
@@ -156,6 +175,8 @@ Status double_resolution(Trace& trace) {
         // An index past the samples would overflow when doubled; it lands on the last.
         e.sample_index = e.sample_index < n ? 2 * e.sample_index : 2 * n - 2;
     }
+    // Sample k is sample 2k now, the fibre's start among them.
+    trace.zero.index = saturating_twice(trace.zero.index);
     trace.modified = true;
     return {};
 }

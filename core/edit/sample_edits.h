@@ -28,10 +28,12 @@ inline constexpr double MAX_ATTENUATION_DB_KM = 10.0;
 // a number), so that the dialog offering it can apply it as it stands.
 double attenuation_within_range(double attenuation_db_km);
 
-// Keeps the samples between the two distances (either order, limited to the trace),
-// drops the events outside and shifts the others; updates number_of_data_pts and
-// acquisition_range_m. Refuses a trace without samples with "trace has no samples"
-// and one whose spacing places no distance with the check_sample_spacing message.
+// Keeps the samples between the two distances from where the fibre starts (either
+// order, limited to the trace), drops the events outside and shifts the others and
+// the zero point with the samples cut in front, so that every kept sample keeps its
+// distance; updates number_of_data_pts and acquisition_range_m. Refuses a trace
+// without samples with "trace has no samples" and one whose spacing places no
+// distance with the check_sample_spacing message.
 // The caller resets the view and clears the selected event on success.
 Status trim_trace(Trace& trace, double start_m, double end_m);
 
@@ -43,14 +45,15 @@ Status trim_trace(Trace& trace, double start_m, double end_m);
 void reduce_noise(Trace& trace, double percent);
 
 // Inserts the midpoint between each pair of samples (2n - 1 of them), halves the
-// spacing and doubles event indices (limited to the last sample). Refuses, leaving
-// the trace as it was, a trace without samples ("trace has no samples") and one
-// whose result would exceed MAX_DATA_POINTS ("the doubled trace would have {}
-// samples, above the {} limit").
+// spacing and doubles event indices (limited to the last sample) and the zero
+// point. Refuses, leaving the trace as it was, a trace without samples ("trace has
+// no samples") and one whose result would exceed MAX_DATA_POINTS ("the doubled
+// trace would have {} samples, above the {} limit").
 Status double_resolution(Trace& trace);
 
 // Replaces the whole header (a number_of_data_pts of 0 becomes the sample count)
-// and marks modified. Refuses a sample spacing that is not a finite number above 0
+// and marks modified; the zero point keeps its sample, so a new spacing changes
+// every distance. Refuses a sample spacing that is not a finite number above 0
 // with "Sample spacing must be a finite number above 0." and then an index of
 // refraction that is not a finite number above 1 with "Index of refraction must be
 // a finite number above 1."; other fields are not checked.

@@ -21,6 +21,8 @@ Trace reverse_trace(const Trace& trace) {
         e.sample_index = (n > 0 && e.sample_index < n) ? n - 1 - e.sample_index : 0;
     }
     sort_events_by_index(out.events);
+    // The mirrored start lies at the far end: distances would all fall before it.
+    out.zero = ZeroPoint{};
     out.format = "sor";
     out.file_bytes.reset();
     out.modified = true;
@@ -61,6 +63,19 @@ Status check_sample_spacing(const Trace& trace) {
 Result<TraceEvent*> checked_event_mut(std::vector<TraceEvent>& events, std::uint64_t index) {
     if (index < events.size()) return &events[static_cast<std::size_t>(index)];
     return fail(fmt::format("event index {} is outside the event list ({} events)", index, events.size()));
+}
+
+double sample_distance_m(const Trace& trace, std::uint64_t index) {
+    // Both as doubles: the difference may be negative.
+    return (static_cast<double>(index) - static_cast<double>(trace.zero.index)) * trace.header.sample_spacing_m;
+}
+
+Result<std::uint64_t> distance_to_index(const Trace& trace, double metres, double least_spacing_m) {
+    if (auto ok = check_sample_spacing(trace); !ok) return fail(ok.error());
+    const std::uint64_t n = trace.samples.size();
+    const double s = std::max(trace.header.sample_spacing_m, least_spacing_m);
+    const double x = metres / s + static_cast<double>(trace.zero.index);
+    return round_to_index(x, n == 0 ? 0 : n - 1);
 }
 
 std::uint64_t round_to_index(double x, std::uint64_t last) {

@@ -78,14 +78,18 @@ std::uint64_t noise_meeting_index(std::span<const double> levels, std::uint64_t 
 }  // namespace
 
 std::uint64_t time_to_index(std::int64_t time, std::uint64_t n, double spacing, double ior) {
-    if (n == 0 || spacing == 0.0) return 0;
-    const double distance_m = ior > 0.0 ? static_cast<double>(time) * 1e-4 * 0.299792458 / ior * 1000.0 : 0.0;
-    const double q = std::nearbyint(distance_m / spacing);
-    if (std::isnan(q) || q <= 0.0) return 0;
-    // 2^63 and above: the largest signed 64-bit index, which the clamp below cuts to n - 1.
-    const std::uint64_t index = q >= 9223372036854775808.0 ? static_cast<std::uint64_t>(INT64_MAX)
-                                                           : static_cast<std::uint64_t>(q);
-    return std::min(index, n - 1);
+    if (n == 0) return 0;
+    const std::int64_t index = sample_at_flight_time(time, spacing, ior);
+    if (index <= 0) return 0;
+    return std::min(static_cast<std::uint64_t>(index), n - 1);
+}
+
+std::int64_t event_time(std::uint32_t stored, std::int64_t time_offset) {
+    // Instruments store a time before the zero point (the end-to-end marker at the
+    // first sample, say) as a negative 32-bit number, and so does our writer for an
+    // event in a launch fibre; read unsigned it would lie far past the trace.
+    const std::int64_t negative = static_cast<std::int32_t>(stored);
+    return (negative < 0 && negative + time_offset >= 0) ? negative : std::int64_t{stored};
 }
 
 std::vector<TraceEvent> read_key_events(ByteView body, std::uint64_t n, double sample_spacing_m,
@@ -98,7 +102,7 @@ std::vector<TraceEvent> read_key_events(ByteView body, std::uint64_t n, double s
         const std::uint8_t* p = body.data() + at;
         TraceEvent e;
         e.number = load_u16_le(p);
-        const std::uint32_t time = load_u32_le(p + 2);
+        const std::int64_t time = event_time(load_u32_le(p + 2), time_offset);
         const std::int16_t slope = load_i16_le(p + 6);
         e.loss_db = load_i16_le(p + 8) / 1000.0;
         const std::int32_t refl = load_i32_le(p + 10);

@@ -13,14 +13,9 @@ namespace rv {
 
 namespace {
 
-// Where the instrument put its zero point, in 100 ps units of flight time after the
-// first sample: the user's offset (a launch fibre, say) and the front panel's.
-struct ZeroPoint {
-    std::int32_t user_offset = 0;
-    std::int32_t front_panel_offset = 0;
-
-    std::int64_t time() const { return std::int64_t{user_offset} + front_panel_offset; }
-};
+// Where the instrument put the fibre's start, in 100 ps units of flight time after
+// the first sample: the user's offset (a launch fibre, say) and the front panel's.
+std::int64_t zero_time(const ZeroPoint& zero) { return std::int64_t{zero.user_offset} + zero.front_panel_offset; }
 
 // 8000 and above are tenths of a nanometre; smaller values are nanometres.
 std::int32_t wavelength_from(std::uint16_t raw) { return raw >= 8000 ? raw / 10 : raw; }
@@ -254,17 +249,21 @@ Result<Trace> decode(ByteView bytes) {
         const ByteView body = skip_block_name(*ke);
         if (body.size() >= 2) {
             events = read_key_events(body, levels->size(), h.sample_spacing_m, h.index_of_refraction,
-                                     meta.has_value(), zero.time());
+                                     meta.has_value(), zero_time(zero));
         }
     }
     if (events.empty()) {
         const std::uint64_t begin =
-            time_to_index(zero.time(), levels->size(), h.sample_spacing_m, h.index_of_refraction);
+            time_to_index(zero_time(zero), levels->size(), h.sample_spacing_m, h.index_of_refraction);
         events = default_events(*levels, begin);
     }
+    // Placed as the events are, with the final spacing and index: an event at the
+    // zero time lies on the zero point.
+    zero.index = sample_at_flight_time(zero_time(zero), h.sample_spacing_m, h.index_of_refraction);
     if (!attenuation_given) h.attenuation_db_km = estimate_attenuation(*levels, h.sample_spacing_m, events);
 
     Trace trace(std::move(h), Samples(std::move(*levels)), std::move(events));
+    trace.zero = zero;
     trace.format = "sor";
     return trace;
 }

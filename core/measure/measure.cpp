@@ -1,4 +1,5 @@
 #include "core/measure/measure.h"
+#include "core/edit/trace_ops.h"
 #include "core/text/path_text.h"
 
 #include <algorithm>
@@ -179,7 +180,7 @@ std::string trace_summary(const Trace& trace, std::string_view unit) {
     std::string name = file_name_of(trace.path);
     if (name.empty()) name = trace.header.fiber_id;  // also for a path with no file name
     if (name.empty()) name = "(untitled)";
-    const double end_m = static_cast<double>(trace.end_of_fiber_index()) * trace.header.sample_spacing_m;
+    const double end_m = sample_distance_m(trace, trace.end_of_fiber_index());
     return fmt::format("{} \u00b7 {} nm \u00b7 {} \u00b7 {} points", name, trace.header.wavelength_nm,
                        format_distance(end_m, unit), trace.samples.size());
 }

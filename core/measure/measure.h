@@ -50,7 +50,8 @@ std::string format_distance(double metres, std::string_view unit);
 // shortest exponent form ("1e-5", "1.234567e6"); "0", "NaN", "inf", "-inf".
 std::string format_number(double x);
 
-// The status-line line "name · 1550 nm · 1.235 km · 2000 points" of a trace.
+// The status-line line "name · 1550 nm · 1.235 km · 2000 points" of a trace, with
+// the distance of the end of fibre from where the fibre starts.
 std::string trace_summary(const Trace& trace, std::string_view unit);
 
 }  // namespace rv

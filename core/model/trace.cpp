@@ -21,7 +21,7 @@ std::uint64_t Trace::end_of_fiber_index() const {
 bool operator==(const Trace& a, const Trace& b) {
     const bool bytes_equal = (a.file_bytes == b.file_bytes) ||
                              (a.file_bytes && b.file_bytes && *a.file_bytes == *b.file_bytes);
-    return a.header == b.header && a.samples == b.samples && a.events == b.events &&
+    return a.header == b.header && a.samples == b.samples && a.events == b.events && a.zero == b.zero &&
            a.format == b.format && a.path == b.path && bytes_equal &&
            a.list_index == b.list_index && a.modified == b.modified &&
            a.checksum_verified == b.checksum_verified;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/model/samples.h"
+#include "core/model/zero_point.h"
 
 namespace rv {
 
@@ -26,7 +27,7 @@ struct TraceEvent {
     std::optional<double> reflectance_db;  // absent for a non-reflective event
     std::optional<double> slope_db_km;     // slope of the section before the event
     std::string comment;
-    std::uint64_t sample_index = 0;
+    std::uint64_t sample_index = 0;  // its distance: sample_distance_m (core/edit/trace_ops.h)
     double loss_db = 0.0;
     std::uint32_t number = 0;  // 0: none; the writer renumbers
     EventKind kind = EventKind::Splice;
@@ -80,6 +81,7 @@ struct Trace {
     TraceHeader header;
     Samples samples;
     std::vector<TraceEvent> events;  // file order after reading; see sort_events_by_index
+    ZeroPoint zero;                  // where the fibre starts: distances count from there
     std::string format = "sor";      // or the lower-cased vendor extension
     std::string path;                // as opened, last saved, or generated; may be empty
     // The whole file as read; null when absent. Immutable once read, so copies share it.

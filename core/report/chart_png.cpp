@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/edit/trace_ops.h"
 #include "core/report/chart_common.h"
 #include "core/report/text_codec.h"
 #include "core/report/zip.h"
@@ -195,8 +196,8 @@ Bytes render_chart_png(const Trace& trace) {
         draw_line(r, PLOT_LEFT, yv, PLOT_RIGHT, yv, GRID);
         if (a.y_lo + 1e-9 < v && v < a.y_hi - 1e-9) draw_bitmap_text_right(r, 36.0f, yv - 3.0f, fmt::format("{:.2f}", v));
     }
-    for (const double d : axis_ticks(0.0, a.x_max_km, a.x_step)) {
-        const float xd = to_float(d / a.x_max_km) * 598.0f + 40.0f;
+    for (const double d : axis_ticks(a.x_min_km, a.x_max_km, a.x_step)) {
+        const float xd = to_float(chart_x_fraction(a, d)) * 598.0f + 40.0f;
         draw_line(r, xd, PLOT_TOP, xd, PLOT_BOTTOM, GRID);
         if (d < a.x_max_km - 0.25 * a.x_step) {
             const std::string label = distance_tick_label(d);
@@ -216,8 +217,10 @@ Bytes render_chart_png(const Trace& trace) {
         const double range = trace.header.acquisition_range_m > 0.0
                                  ? trace.header.acquisition_range_m
                                  : std::max(static_cast<double>(n) * spacing, 1e-9);
+        // From the axis's start, the first sample's distance.
+        const double first_m = a.x_min_km * 1000.0;
         auto x_of = [&](std::uint64_t i) {
-            return to_float(static_cast<double>(i) * spacing / range) * 598.0f + 40.0f;
+            return to_float((sample_distance_m(trace, i) - first_m) / range) * 598.0f + 40.0f;
         };
         // Samples beyond the range would run past the plot: the line and the marks
         // are cut to it (a segment inside keeps its exact end points).

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "core/edit/trace_ops.h"
 #include "core/fileio/fileio.h"
 #include "core/measure/measure.h"
 #include "core/report/chart_common.h"
@@ -188,7 +189,7 @@ std::string detail_report_bytes(const Trace& t) {
         pdf_text(c, 40.0, y, 8.5, false, BODY, fmt::format("{}", row));
         pdf_text(c, 66.0, y, 8.5, false, BODY, std::string(event_kind_key(e.kind)));
         pdf_text(c, 140.0, y, 8.5, false, BODY,
-                 fmt::format("{:.3f}", static_cast<double>(e.sample_index) * h.sample_spacing_m));
+                 fmt::format("{:.3f}", sample_distance_m(t, e.sample_index)));
         pdf_text(c, 250.0, y, 8.5, false, BODY, fmt::format("{:.3f}", e.loss_db));
         pdf_text(c, 330.0, y, 8.5, false, BODY,
                  e.reflectance_db ? fmt::format("{:.1f}", *e.reflectance_db) : std::string("\xE2\x80\x94"));

@@ -8,6 +8,7 @@
 
 #include "core/datetime/calendar.h"
 #include "core/datetime/datetime.h"
+#include "core/edit/trace_ops.h"
 #include "core/measure/measure.h"
 #include "core/report/text_codec.h"
 #include "core/text/path_text.h"
@@ -44,7 +45,9 @@ ChartAxes chart_axes(const Trace& trace) {
                              ? h.acquisition_range_m
                              : static_cast<double>(trace.samples.size()) * h.sample_spacing_m;
     const double km = range / 1000.0;
-    a.x_max_km = (km >= 0.001) ? km : 0.001;  // also catches NaN
+    const double first_km = sample_distance_m(trace, 0) / 1000.0;
+    a.x_min_km = std::isfinite(first_km) ? first_km : 0.0;
+    a.x_max_km = a.x_min_km + ((km >= 0.001) ? km : 0.001);  // also catches NaN
     double lo = 0.0;
     double hi = 10.0;
     bool any = false;
@@ -62,8 +65,12 @@ ChartAxes chart_axes(const Trace& trace) {
     a.y_lo = std::floor(lo / a.y_step) * a.y_step;
     a.y_hi = std::ceil(hi / a.y_step) * a.y_step;
     if (!(a.y_hi > a.y_lo)) a.y_hi = a.y_lo + a.y_step;
-    a.x_step = nice_step(a.x_max_km / 5.0);
+    a.x_step = nice_step((a.x_max_km - a.x_min_km) / 5.0);
     return a;
+}
+
+double chart_x_fraction(const ChartAxes& axes, double km) {
+    return (km - axes.x_min_km) / (axes.x_max_km - axes.x_min_km);
 }
 
 std::string distance_tick_label(double km) {

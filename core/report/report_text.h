@@ -9,17 +9,23 @@
 
 namespace rv {
 
-// Axis ranges of one trace chart; distances start at 0 km.
+// Axis ranges of one trace chart; distances count from where the fibre starts,
+// and the axis starts at the first sample's (0 km for traces made here).
 struct ChartAxes {
-    double x_max_km = 0.001;
+    double x_max_km = 0.001;  // x_min_km + the range, at least 0.001 km past it
     double y_lo = 0.0;   // a multiple of y_step
     double y_hi = 10.0;  // a multiple of y_step, above y_lo
     double x_step = 0.0002;
     double y_step = 5.0;
+    double x_min_km = 0.0;
 };
 
-// Axes from the acquisition range (else the sample extent) and the finite samples.
+// Axes from the first sample's distance (0 when it is not a number), the acquisition
+// range (else the sample extent) and the finite samples.
 ChartAxes chart_axes(const Trace& trace);
+
+// Where a distance in km lies across the axis: 0 at x_min_km, 1 at x_max_km.
+double chart_x_fraction(const ChartAxes& axes, double km);
 
 // 1, 2, 5 or 10 times a power of ten, at least the value; 1 for a value that is
 // not a positive finite number.

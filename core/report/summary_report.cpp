@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/datetime/datetime.h"
+#include "core/edit/trace_ops.h"
 #include "core/measure/measure.h"
 #include "core/report/chart_common.h"
 #include "core/report/pdf.h"
@@ -76,7 +77,7 @@ void trace_chart(std::string& c, const Trace& t) {
     const ChartAxes a = chart_axes(t);
     const double span = std::max(a.y_hi - a.y_lo, 1e-9);
     auto y_of = [&](double v) { return PLOT_BOTTOM - (v - a.y_lo) / span * 245.0; };
-    auto x_of = [&](double km) { return PLOT_LEFT + km / a.x_max_km * 505.5; };
+    auto x_of = [&](double km) { return PLOT_LEFT + chart_x_fraction(a, km) * 505.5; };
     auto clamp_y = [](double y) { return std::clamp(y, PLOT_TOP, PLOT_BOTTOM); };
 
     for (const double v : axis_ticks(a.y_lo, a.y_hi, a.y_step)) {
@@ -84,7 +85,7 @@ void trace_chart(std::string& c, const Trace& t) {
         pdf_line(c, PLOT_LEFT, y, PLOT_RIGHT, y, GRID, 0.4);
         if (a.y_lo + 1e-9 < v && v < a.y_hi - 1e-9) pdf_text_right(c, 54.0, y + 2.4, false, LABEL, fmt::format("{:.2f}", v));
     }
-    for (const double d : axis_ticks(0.0, a.x_max_km, a.x_step)) {
+    for (const double d : axis_ticks(a.x_min_km, a.x_max_km, a.x_step)) {
         const double x = x_of(d);
         pdf_line(c, x, PLOT_TOP, x, PLOT_BOTTOM, GRID, 0.4);
         if (d < a.x_max_km - 0.25 * a.x_step) pdf_text_centered(c, x, 503.0, 7.0, false, LABEL, distance_tick_label(d));
@@ -99,16 +100,16 @@ void trace_chart(std::string& c, const Trace& t) {
     // Samples beyond the acquisition range (or a spacing that is no distance) would
     // run past the plot: the line and the marks are cut to it.
     const PlotBox plot{PLOT_LEFT, PLOT_TOP, PLOT_RIGHT, PLOT_BOTTOM};
-    const double spacing = t.header.sample_spacing_m;
+    auto x_of_sample = [&](std::uint64_t i) { return x_of(sample_distance_m(t, i) / 1000.0); };
     std::vector<PlotPoint> points;
     points.reserve(indices.size());
     for (const std::size_t i : indices) {
-        points.push_back({x_of(static_cast<double>(i) * spacing / 1000.0), clamp_y(y_of(chart_level(t.samples[i], a)))});
+        points.push_back({x_of_sample(i), clamp_y(y_of(chart_level(t.samples[i], a)))});
     }
     c += "0.06 0.06 0.06 RG 0.55 w\n";
     pdf_polyline(c, clip_polyline(points, plot));
     for (const auto& e : t.events) {
-        const double x = x_of(static_cast<double>(e.sample_index) * spacing / 1000.0);
+        const double x = x_of_sample(e.sample_index);
         const double ye = clamp_y(y_of(event_mark_level(t, e, a)));
         PlotPoint from{x, std::max(ye - 18.0, PLOT_TOP)}, to{x, std::min(ye + 18.0, PLOT_BOTTOM)};
         if (!clip_segment(plot, from, to)) continue;
@@ -147,7 +148,7 @@ void event_table(std::string& c, const Trace& t) {
     std::size_t row = 0;
     for (const auto& e : std::span(t.events).first(shown)) {
         ++row;
-        const double dist = static_cast<double>(e.sample_index) * t.header.sample_spacing_m / 1000.0;
+        const double dist = sample_distance_m(t, e.sample_index) / 1000.0;
         pdf_text(c, 29.5, y, 9.0, false, TABLE_INK, fmt::format("{}", row));
         pdf_text(c, 44.5, y, 9.0, false, TABLE_INK, event_kind_label(e.kind));
         pdf_text(c, 136.6, y, 9.0, false, TABLE_INK, f3(dist));

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "core/datetime/datetime.h"
+#include "core/edit/trace_ops.h"
 #include "core/measure/measure.h"
 #include "core/report/chart_png.h"
 #include "core/report/report_text.h"
@@ -241,7 +242,7 @@ std::string report_sheet_xml(const Trace& t) {
     for (const auto& e : t.events) {
         put(r, A, number_cell(r, A, r - 40, 3));
         put(r, B, bordered_string_cell(r, B, event_kind_label(e.kind)));
-        put(r, C, number_cell(r, C, static_cast<double>(e.sample_index) * h.sample_spacing_m / 1000.0, 4));
+        put(r, C, number_cell(r, C, sample_distance_m(t, e.sample_index) / 1000.0, 4));
         put(r, D, e.kind == EventKind::End && e.loss_db == 0.0 ? empty_styled_cell(r, D) : number_cell(r, D, e.loss_db, 4));
         put(r, E, e.reflectance_db ? number_cell(r, E, *e.reflectance_db, 5) : empty_styled_cell(r, E));
         put(r, F, e.slope_db_km ? number_cell(r, F, *e.slope_db_km, 4) : empty_styled_cell(r, F));

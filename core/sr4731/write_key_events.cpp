@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <string_view>
 
@@ -67,6 +68,56 @@ std::uint32_t SampleClock::operator()(std::uint64_t index) const {
     return static_cast<std::uint32_t>(std::round(t));
 }
 
+std::int64_t SampleClock::at(std::int64_t index) const {
+    const double t = std::round(static_cast<double>(index) * per_sample_);
+    if (!(t > -9223372036854775808.0)) return std::numeric_limits<std::int64_t>::min();  // NaN too
+    if (t >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
+    return static_cast<std::int64_t>(t);
+}
+
+namespace {
+
+// Whether every time the file stores (each from a sample between the first and the
+// last event or sample) fits its 32 bits counted from `zero_time`, so that the
+// reader takes each back to its sample.
+bool times_fit(const Trace& trace, const SampleClock& clock, std::int64_t zero_time) {
+    std::uint64_t last = trace.samples.empty() ? 0 : trace.samples.size() - 1;
+    for (const TraceEvent& e : trace.events) last = std::max(last, e.sample_index);
+    return -zero_time >= std::numeric_limits<std::int32_t>::min() &&
+           std::int64_t{clock(last)} - zero_time <= std::int64_t{std::numeric_limits<std::uint32_t>::max()};
+}
+
+}  // namespace
+
+WrittenOffsets written_offsets(const Trace& trace, const SampleClock& clock) {
+    const ZeroPoint& z = trace.zero;
+    const TraceHeader& h = trace.header;
+    // A spacing that is no distance is not what the file carries, and one whose
+    // flight time is no number has no time for a sample.
+    const double per_sample = h.sample_spacing_m * written_group_index(h) / METRES_PER_100PS_TIMES_1E4;
+    if (!(std::isfinite(per_sample) && h.sample_spacing_m > 0.0)) return {};
+    WrittenOffsets w{z.user_offset, z.front_panel_offset};
+    // Named as the reader will find it: at the spacing and index the file carries.
+    if (sample_at_flight_time(w.zero_time(), h.sample_spacing_m, written_group_index(h)) != z.index) {
+        const std::int64_t user = clock.at(z.index) - z.front_panel_offset;
+        constexpr auto lowest = std::numeric_limits<std::int32_t>::min();
+        constexpr auto highest = std::numeric_limits<std::int32_t>::max();
+        if (user < lowest || user > highest) return {};
+        w.user_offset = static_cast<std::int32_t>(user);
+    }
+    // Further out than 32 bits of 100 ps reach (a spacing no fibre has): the file
+    // cannot hold the zero point, and times from the first sample keep the events.
+    return times_fit(trace, clock, w.zero_time()) ? w : WrittenOffsets{};
+}
+
+std::uint32_t stored_time(const SampleClock& clock, std::uint64_t index, std::int64_t zero_time) {
+    const std::uint32_t from_first = clock(index);
+    if (zero_time == 0) return from_first;
+    const std::int64_t t = std::clamp<std::int64_t>(std::int64_t{from_first} - zero_time,
+                                                    std::numeric_limits<std::int32_t>::min(), 4294967295LL);
+    return static_cast<std::uint32_t>(t);  // a negative time as its two's complement
+}
+
 std::vector<TraceEvent> written_events(const Trace& trace) {
     if (trace.events.empty()) {
         const std::uint64_t n = trace.samples.size();
@@ -95,7 +146,8 @@ std::vector<std::uint16_t> written_event_numbers(const std::vector<TraceEvent>& 
     return out;
 }
 
-Bytes build_key_events_body(const Trace& trace, const SampleClock& clock) {
+Bytes build_key_events_body(const Trace& trace, const SampleClock& clock, std::int64_t zero_time) {
+    const auto time_of = [&](std::uint64_t index) { return stored_time(clock, index, zero_time); };
     const std::vector<TraceEvent> events = written_events(trace);
     const std::vector<std::uint16_t> numbers = written_event_numbers(events);
     Bytes out;
@@ -103,7 +155,7 @@ Bytes build_key_events_body(const Trace& trace, const SampleClock& clock) {
     push_u16(out, static_cast<std::uint16_t>(events.size() & 0xFFFF));
     for (std::size_t k = 0; k < events.size(); ++k) {
         const TraceEvent& e = events[k];
-        const std::uint32_t t = clock(e.sample_index);
+        const std::uint32_t t = time_of(e.sample_index);
         push_u16(out, numbers[k]);
         push_u32(out, t);
         push_i16(out, e.slope_db_km ? round_sat_i16(*e.slope_db_km * 1000.0) : std::int16_t{32767});
@@ -126,11 +178,11 @@ Bytes build_key_events_body(const Trace& trace, const SampleClock& clock) {
     const EndToEndMeasurement m = measure_end_to_end(written);
     const std::uint16_t orl = trace.header.orl_db ? round_sat_u16(*trace.header.orl_db * 1000.0) : std::uint16_t{0};
     push_i32(out, round_sat_i32(1000.0 * m.loss_db));
-    push_u32(out, clock(m.begin_index));
-    push_u32(out, clock(m.end_index));
+    push_u32(out, time_of(m.begin_index));
+    push_u32(out, time_of(m.end_index));
     push_u16(out, orl);
-    push_u32(out, clock(first));
-    push_u32(out, clock(last));
+    push_u32(out, time_of(first));
+    push_u32(out, time_of(last));
     return out;
 }
 

@@ -32,7 +32,7 @@ std::uint16_t fiber_type_code(const std::string& t) {
     return (equals_ascii_nocase(t, "multi") || equals_ascii_nocase(t, "multimode") || t == "651") ? 651 : 652;
 }
 
-Bytes gen_params_body(const TraceHeader& h) {
+Bytes gen_params_body(const TraceHeader& h, const WrittenOffsets& offsets) {
     Bytes b;
     push_ascii(b, "EN");
     push_latin1_cstr(b, h.cable_id);
@@ -43,8 +43,8 @@ Bytes gen_params_body(const TraceHeader& h) {
     push_latin1_cstr(b, job_entry(h, "Location B"));
     push_latin1_cstr(b, job_entry(h, "Cable Code"));
     push_ascii(b, "BC");
-    push_i32(b, 0);
-    push_i32(b, 0);
+    push_i32(b, offsets.user_offset);
+    push_i32(b, 0);  // the same offset as a distance: instruments use different units for it
     push_latin1_cstr(b, job_entry(h, "Operator"));
     push_latin1_cstr(b, h.other);
     return b;
@@ -59,7 +59,8 @@ Bytes sup_params_body(const TraceHeader& h) {
     return b;
 }
 
-Bytes fxd_params_body(const TraceHeader& h, std::size_t n, std::uint32_t ds, SampleScale s) {
+Bytes fxd_params_body(const TraceHeader& h, std::size_t n, std::uint32_t ds, SampleScale s,
+                      const WrittenOffsets& offsets) {
     const double ior = written_group_index(h);
     Bytes b;
     b.reserve(82);
@@ -78,7 +79,7 @@ Bytes fxd_params_body(const TraceHeader& h, std::size_t n, std::uint32_t ds, Sam
     push_u16(b, h.scan_time_s ? round_sat_u16(10.0 * *h.scan_time_s) : std::uint16_t{0});
     push_i32(b, round_sat_i32(ior * h.acquisition_range_m / 0.0299792458));
     push_i32(b, round_sat_i32(h.acquisition_range_m / 100.0));
-    push_i32(b, 0);
+    push_i32(b, offsets.front_panel_offset);
     push_u16(b, s.offset);
     push_u16(b, s.scale);
     push_u16(b, 0);
@@ -134,11 +135,14 @@ Result<Bytes> write_sor(const Trace& trace) {
     const SampleScale scale = choose_sample_scale(trace.samples);
     const std::uint32_t ds = data_spacing(h);
     const SampleClock clock(h);
+    // The zero point goes where the instrument put it, so that the file read again
+    // (here or elsewhere) counts distances from the same sample.
+    const WrittenOffsets offsets = written_offsets(trace, clock);
 
-    const Bytes gen = gen_params_body(h);
+    const Bytes gen = gen_params_body(h, offsets);
     const Bytes sup = sup_params_body(h);
-    const Bytes fxd = fxd_params_body(h, n, ds, scale);
-    const Bytes key = build_key_events_body(trace, clock);
+    const Bytes fxd = fxd_params_body(h, n, ds, scale, offsets);
+    const Bytes key = build_key_events_body(trace, clock, offsets.zero_time());
     const std::string meta_text = build_metadata_body(h);
     const Bytes meta(meta_text.begin(), meta_text.end());
 

@@ -14,7 +14,9 @@ namespace rv {
 // more samples than MAX_DATA_POINTS ("trace has {} samples, above the {} limit"),
 // more events than MAX_KEY_EVENTS ("trace has {} events, above the {} limit"), and
 // a file larger than MAX_TRACE_FILE_BYTES ("the file would be {:.1f} MB, larger
-// than the 67.108864 MB parser limit"). The trace is not changed.
+// than the 67.108864 MB parser limit"). The user and front-panel offsets are those
+// of written_offsets, and every event time counts from the zero point they name.
+// The trace is not changed.
 Result<Bytes> write_sor(const Trace& trace);
 
 // The FxdParams time stamp: the header's when not 0, else the date and time texts

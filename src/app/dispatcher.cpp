@@ -386,10 +386,12 @@ void handle_command(ViewerApp& app, const CommandRequest& request) {
             break;
         case Command::TrimTrace:
             open_trace_dialog_with(app, &ViewerApp::trim_open, [&](const Trace& t) {
+                // The whole trace, its first and last sample's distances from where
+                // the fibre starts; 0 and 0 when they are no distances.
                 const std::size_t n = t.samples.size();
-                const double spacing = check_sample_spacing(t) ? t.header.sample_spacing_m : 0.0;
-                app.trim_start_m = 0.0;
-                app.trim_end_m = n > 0 ? static_cast<double>(n - 1) * spacing : 0.0;
+                const bool placed = n > 0 && check_sample_spacing(t);
+                app.trim_start_m = placed ? sample_distance_m(t, 0) : 0.0;
+                app.trim_end_m = placed ? sample_distance_m(t, n - 1) : 0.0;
             });
             break;
         case Command::DoubleResolution:

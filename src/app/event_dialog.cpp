@@ -55,15 +55,17 @@ void open_event_dialog(ViewerApp& app, EventDialogMode mode) {
         app.status = "Open a trace first.";
         return;
     }
-    // The positions shown are those Apply converts back with the same spacing; a
-    // trace without a usable spacing shows 0 and Apply refuses to place anything.
-    const double spacing = check_sample_spacing(*t) ? t->header.sample_spacing_m : 0.0;
+    // The positions shown are those Apply converts back with the same spacing and
+    // zero point; a trace without a usable spacing shows 0 and Apply refuses to
+    // place anything.
+    const bool placed = check_sample_spacing(*t).has_value();
+    const auto position_of = [&](std::uint64_t index) { return placed ? sample_distance_m(*t, index) : 0.0; };
     if (mode == EventDialogMode::Add) {
         const auto& sel = app.selected_event;
         const std::uint64_t index =
             (sel && *sel < t->events.size()) ? t->events[*sel].sample_index : cursor_a_index(app, *t);
         app.event_dialog = EventDialog{};
-        app.event_dialog.position_m = spacing * static_cast<double>(index);
+        app.event_dialog.position_m = position_of(index);
         app.event_dialog.loss_db = 0.1;
         app.event_dialog.reflectance_db = NO_REFLECTANCE_DB;
         app.event_dialog.mode = mode;
@@ -82,7 +84,7 @@ void open_event_dialog(ViewerApp& app, EventDialogMode mode) {
     EventDialog d;
     d.target = *app.selected_event;
     d.comment = e.comment;
-    d.position_m = spacing * static_cast<double>(e.sample_index);
+    d.position_m = position_of(e.sample_index);
     d.loss_db = e.loss_db;
     d.reflectance_db = e.reflectance_db.value_or(NO_REFLECTANCE_DB);
     d.reflective = e.reflectance_db.has_value();
@@ -134,7 +136,7 @@ std::string event_dialog_info_line(const ViewerApp& app) {
     if (app.event_dialog.mode == EventDialogMode::Add) return "";
     const TraceEvent* e = target_event(app);
     if (e == nullptr) return "";
-    const double distance = app.current_trace()->header.sample_spacing_m * static_cast<double>(e->sample_index);
+    const double distance = sample_distance_m(*app.current_trace(), e->sample_index);
     const std::string slope = e->slope_db_km ? fmt::format("{:.3f} dB/km", *e->slope_db_km) : std::string("—");
     return fmt::format("TYPE {} · DISTANCE {:.3f} m · SLOPE {}", event_kind_key(e->kind), distance, slope);
 }

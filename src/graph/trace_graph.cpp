@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "core/edit/trace_ops.h"
 #include "core/model/trace.h"
 #include "src/app/ui/device_pixels.h"
 #include "src/app/ui/widgets.h"
@@ -144,7 +145,7 @@ void draw_grid_and_axes(ImDrawList* painter, const Trace& trace, const GraphOpti
     }
     if (options.show_grid) {
         const std::vector<std::string> labels =
-            axis_labels(distance_axis_values(vis, trace.header.sample_spacing_m));
+            axis_labels(distance_axis_values(vis, trace));
         for (int i = 0; i <= 5; ++i) {
             const float x = plot.left + w * static_cast<float>(i) / 5.0f;
             pixel_column(painter, x, plot.top, plot.top + h, palette.border);
@@ -501,19 +502,25 @@ std::array<double, 6> level_axis_values(const LevelRange& range) {
     return v;
 }
 
-std::array<double, 6> distance_axis_values(const VisibleSamples& vis, double sample_spacing_m) {
-    const double d0 = static_cast<double>(vis.i0) * sample_spacing_m;
-    const double d1 = static_cast<double>(vis.i1) * sample_spacing_m;
+std::array<double, 6> distance_axis_values(const VisibleSamples& vis, const Trace& trace) {
+    const double d0 = sample_distance_m(trace, vis.i0);
+    const double d1 = sample_distance_m(trace, vis.i1);
     std::array<double, 6> v{};
     for (std::size_t i = 0; i < v.size(); ++i) v[i] = d0 / 1000.0 + (d1 - d0) / 1000.0 * static_cast<double>(i) / 5.0;
     return v;
 }
 
 std::vector<std::string> axis_labels(std::span<const double> values) {
+    // A value just below 0 (where an axis crosses the fibre's start) reads 0, not -0.
+    const auto label = [](double v, int decimals) {
+        std::string text = fmt::format("{:.{}f}", v, decimals);
+        if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+        return text;
+    };
     std::vector<std::string> labels;
     for (int decimals = 2; decimals <= AXIS_MAX_DECIMALS; ++decimals) {
         labels.clear();
-        for (const double v : values) labels.push_back(fmt::format("{:.{}f}", v, decimals));
+        for (const double v : values) labels.push_back(label(v, decimals));
         if (std::adjacent_find(labels.begin(), labels.end()) == labels.end()) break;
     }
     return labels;

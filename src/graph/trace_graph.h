@@ -79,9 +79,10 @@ std::vector<std::size_t> curve_indices(std::span<const double> levels, const Lev
                                        std::size_t i0, std::size_t i1, std::size_t columns);
 
 // The six values of the axis labels: the levels at 0/5 .. 5/5 of the plot
-// height from its top, and the distances in km at 0/5 .. 5/5 of its width.
+// height from its top, and the distances in km (from where the fibre starts, so
+// negative before it) at 0/5 .. 5/5 of its width.
 std::array<double, 6> level_axis_values(const LevelRange& range);
-std::array<double, 6> distance_axis_values(const VisibleSamples& vis, double sample_spacing_m);
+std::array<double, 6> distance_axis_values(const VisibleSamples& vis, const Trace& trace);
 
 // Label texts for rising or falling axis values: all with the same number of
 // decimals, the fewest (at least 2, at most AXIS_MAX_DECIMALS) that give every

@@ -530,6 +530,15 @@ TEST_F(DispatcherTest, ToolDialogsOpenWithTheirPrefill) {
     empty.app.trim_end_m = 9.0;
     handle_command(empty.app, Command::TrimTrace);
     EXPECT_EQ(empty.app.trim_end_m, 0.0);
+
+    // The whole trace in distances from where the fibre starts: 50 m of launch fibre in front.
+    TestApp launch;
+    Trace with_launch = sample_trace(101, 2.5);
+    with_launch.zero.index = 20;
+    launch.app.add_trace(with_launch);
+    handle_command(launch.app, Command::TrimTrace);
+    EXPECT_EQ(launch.app.trim_start_m, -50.0);
+    EXPECT_EQ(launch.app.trim_end_m, 200.0);
 }
 
 TEST_F(DispatcherTest, SettingsAboutCreateAndOpenPath) {

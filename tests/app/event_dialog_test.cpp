@@ -172,6 +172,44 @@ TEST_F(EventDialogTest, TitleAndInformationLine) {
     EXPECT_EQ(event_dialog_info_line(app()), "");
 }
 
+TEST_F(EventDialogTest, PositionsCountFromWhereTheFibreStarts) {
+    // The fibre starts 20 samples (10 m) in: the reflective event at 40 lies 10 m along it.
+    TestApp fresh;
+    Trace tr = four_events();
+    tr.zero.index = 20;
+    fresh.app.add_trace(tr);
+    ViewerApp& a = fresh.app;
+    a.selected_event = 1;
+    open_event_dialog(a, EventDialogMode::Properties);
+    EXPECT_EQ(a.event_dialog.position_m, 10.0);
+    EXPECT_EQ(event_dialog_info_line(a), "TYPE reflective · DISTANCE 10.000 m · SLOPE 0.350 dB/km");
+    a.event_dialog.target = 0;
+    EXPECT_EQ(event_dialog_info_line(a), "TYPE start · DISTANCE -10.000 m · SLOPE —");
+
+    // Applied as shown, the event stays where it is; typed positions are from the start.
+    a.event_dialog.target = 1;
+    apply_event_dialog(a);
+    EXPECT_EQ(a.traces[0].events[1].sample_index, 40u);
+    struct Case {
+        double position_m;
+        std::uint64_t index;
+    };
+    for (const Case& c : {Case{0.0, 20}, Case{-5.0, 10}, Case{-10.0, 0}, Case{-30.0, 0}, Case{25.0, 70}}) {
+        a.selected_event = 1;
+        open_event_dialog(a, EventDialogMode::Add);
+        EXPECT_EQ(a.event_dialog.position_m, 10.0);  // at the selected event
+        a.event_dialog.position_m = c.position_m;
+        a.event_dialog.comment = "added";
+        apply_event_dialog(a);
+        const auto& events = a.traces[0].events;
+        const auto added =
+            std::find_if(events.begin(), events.end(), [](const TraceEvent& e) { return e.comment == "added"; });
+        ASSERT_NE(added, events.end());
+        EXPECT_EQ(added->sample_index, c.index) << c.position_m;
+        a.undo();
+    }
+}
+
 TEST_F(EventDialogTest, OnATraceWithoutUsableSpacingPositionsAreRefusedAndEventsStay) {
     for (const double spacing : {0.0, -0.5, std::nan("")}) {
         TestApp fresh;

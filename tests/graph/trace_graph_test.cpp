@@ -127,10 +127,33 @@ TEST(AxisLabels, DistinctOnAFlatTraceAndAtTheDeepestZoom) {
     const std::size_t n = 38'029;
     const VisibleSamples vis = visible_samples(n, 0.5, 0.5005);
     EXPECT_EQ(vis.i1 - vis.i0, 20u);
-    const auto km_labels = axis_labels(distance_axis_values(vis, 2.0394));
+    Trace trace;
+    trace.header.sample_spacing_m = 2.0394;
+    const auto km_labels = axis_labels(distance_axis_values(vis, trace));
     EXPECT_TRUE(neighbours_differ(km_labels)) << km_labels[1] << " " << km_labels[2];
     EXPECT_EQ(km_labels[2], "38.793");
     EXPECT_EQ(decimals_of(km_labels[0]), 3u);
+}
+
+TEST(AxisLabels, DistancesCountFromWhereTheFibreStarts) {
+    // example.sor's shape: 15676 samples of 0.1596 m, the fibre starting 6281 in.
+    Trace trace;
+    trace.header.sample_spacing_m = 0.159603;
+    trace.zero.index = 6281;
+    const VisibleSamples whole = visible_samples(15'676, 0.0, 1.0);
+    EXPECT_EQ(axis_labels(distance_axis_values(whole, trace)),
+              (std::vector<std::string>{"-1.00", "-0.50", "0.00", "0.50", "1.00", "1.50"}));
+    // Zoomed into the launch fibre every label is negative; without a zero point none is.
+    const VisibleSamples launch = visible_samples(15'676, 0.1, 0.3);
+    for (const std::string& label : axis_labels(distance_axis_values(launch, trace))) {
+        EXPECT_TRUE(label.starts_with('-')) << label;
+    }
+    trace.zero.index = 0;
+    EXPECT_EQ(axis_labels(distance_axis_values(whole, trace)).front(), "0.00");
+    EXPECT_EQ(axis_labels(distance_axis_values(whole, trace)).back(), "2.50");
+    // A value a hair below 0 is no "-0.00"; real negatives keep their sign.
+    const double near_zero[] = {-0.0016, -0.5, 1.0};
+    EXPECT_EQ(axis_labels(near_zero), (std::vector<std::string>{"0.00", "-0.50", "1.00"}));
 }
 
 TEST(CurveIndices, EverySampleWhileFewAndMinMaxPerColumnWhenMany) {

@@ -111,6 +111,11 @@ nlohmann::ordered_json dump_trace(const Trace& trace, bool with_samples) {
     e2e["attenuation_db_km"] = num(m.attenuation_db_km);
     t["end_to_end"] = std::move(e2e);
     t["checksum"] = checksum_ok(trace) ? "ok" : "not verified";
+    J zero = J::object();
+    zero["index"] = trace.zero.index;
+    zero["user_offset"] = trace.zero.user_offset;
+    zero["front_panel_offset"] = trace.zero.front_panel_offset;
+    t["zero_point"] = std::move(zero);
     if (with_samples) t["samples"] = sample_list(s, 0, n);
     return t;
 }

@@ -277,12 +277,29 @@ void compare_events(const Trace& t, const Trace& r, Differences& d) {
     }
 }
 
+// Distances count from the same sample again; a zero point the file cannot hold
+// (offsets written as 0, times from the first sample) comes back as the first
+// sample. Where the file's 100 ps steps are coarser than a sample (a spacing or
+// group index far from any fibre's) offsets written for the zero point may name a
+// neighbour of it.
+void compare_zero_point(const Trace& t, const Trace& r, Differences& d) {
+    const WrittenOffsets w = written_offsets(t, SampleClock(t.header));
+    if (w.zero_time() == 0) {
+        d.same("zero point", std::int64_t{0}, r.zero.index);
+        return;
+    }
+    const TraceHeader& h = t.header;
+    const double ticks_per_sample = h.sample_spacing_m * h.index_of_refraction / 2.99792458e-2;
+    if (ticks_per_sample >= 1.0) d.same("zero point", t.zero.index, r.zero.index);
+}
+
 }  // namespace
 
 std::optional<std::string> round_trip_difference(const Trace& original, const Trace& back) {
     Differences d;
     compare_samples(original, back, d);
     compare_events(original, back, d);
+    compare_zero_point(original, back, d);
     compare_header(original, back, d);
     d.same_text("format", std::string("sor"), back.format);
     return d.first();

@@ -8,6 +8,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "core/edit/trace_ops.h"
 #include "src/app/event_dialog.h"
 #include "src/app/ui/widgets.h"
 #include "src/app/viewer_app.h"
@@ -65,7 +66,6 @@ void show_event_rows(const Trace& trace, std::optional<std::size_t> selected, co
     const TextStyle kind_style{FontFamily::Proportional, 12.0f};
     const TextStyle cell_style{FontFamily::Monospace, 11.0f};
     ImDrawList* painter = ImGui::GetWindowDrawList();
-    const double spacing = trace.header.sample_spacing_m;
     for (std::size_t i = 0; i < trace.events.size(); ++i) {
         const TraceEvent& e = trace.events[i];
         const ImVec2 rmin = ImGui::GetCursorScreenPos();
@@ -86,7 +86,7 @@ void show_event_rows(const Trace& trace, std::optional<std::size_t> selected, co
         const std::string_view key = event_kind_key(e.kind);
         draw_text(painter, kind_style, ImVec2(rmin.x + 26.0f, cy - text_size(kind_style, key).y / 2.0f),
                   palette.text, key);
-        std::array<std::string, 6> cells = event_row_texts(e, spacing);
+        std::array<std::string, 6> cells = event_row_texts(trace, e);
         const std::string comment = cells[5];
         cells[5] = fit_with_ellipsis(cell_style, comment, columns.comment_width);
         for (std::size_t k = 0; k < cells.size(); ++k) {
@@ -203,10 +203,10 @@ const std::array<const char*, 7>& event_column_titles() {
     return titles;
 }
 
-std::array<std::string, 6> event_row_texts(const TraceEvent& event, double sample_spacing_m) {
+std::array<std::string, 6> event_row_texts(const Trace& trace, const TraceEvent& event) {
     return {
         fmt::format("{}", event.number),
-        fmt::format("{:.3f}", static_cast<double>(event.sample_index) * sample_spacing_m / 1000.0),
+        fmt::format("{:.3f}", sample_distance_m(trace, event.sample_index) / 1000.0),
         fmt::format("{:.3f}", event.loss_db),
         event.reflectance_db ? fmt::format("{:.1f}", *event.reflectance_db) : std::string("—"),
         event.slope_db_km ? fmt::format("{:.3f}", *event.slope_db_km) : std::string("—"),

@@ -38,10 +38,10 @@ float event_column_width(const EventColumns& columns, std::size_t k);
 // The seven column titles, "Type" to "Comment".
 const std::array<const char*, 7>& event_column_titles();
 
-// The texts of columns 1..6 of one event row ("№" to "Comment"); the distance
-// always in kilometres of sample index x spacing, "—" for a missing
+// The texts of columns 1..6 of one event row ("№" to "Comment") of `trace`; the
+// distance from where the fibre starts, always in kilometres, "—" for a missing
 // reflectance or slope.
-std::array<std::string, 6> event_row_texts(const TraceEvent& event, double sample_spacing_m);
+std::array<std::string, 6> event_row_texts(const Trace& trace, const TraceEvent& event);
 
 // Table header and rows in ImGui's current window for the selected trace: the
 // clicked row and Select, the double-clicked row and Open, or (0, None).

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <imgui.h>
 
+#include "core/edit/trace_ops.h"
 #include "core/measure/measure.h"
 #include "core/text/path_text.h"
 #include "core/text/text.h"
@@ -56,9 +57,9 @@ const EndToEndMeasurement& end_to_end_of(const Trace& t) {
     return value;
 }
 
-std::string cursor_text(std::uint64_t index, std::uint64_t n, double spacing, const std::string& unit) {
-    if (index >= n) return "—";
-    return format_distance(static_cast<double>(index) * spacing, unit);
+std::string cursor_text(const Trace& trace, std::uint64_t index, const std::string& unit) {
+    if (index >= trace.samples.size()) return "—";
+    return format_distance(sample_distance_m(trace, index), unit);
 }
 
 std::string lsa_text(const Trace& t, std::uint64_t a, std::uint64_t b) {
@@ -192,8 +193,8 @@ ParamCards parameter_rows(const ViewerApp& app) {
     cards.measured = {
         {"Fiber Length", format_distance(e.length_m, unit)},
         {"Range", format_distance(h.acquisition_range_m, unit)},
-        {"Cursor A", cursor_text(a, n, h.sample_spacing_m, unit)},
-        {"Cursor B", cursor_text(b, n, h.sample_spacing_m, unit)},
+        {"Cursor A", cursor_text(*t, a, unit)},
+        {"Cursor B", cursor_text(*t, b, unit)},
         {"Wavelength", fmt::format("{} nm", h.wavelength_nm)},
         {"Pulse Width", fmt::format("{} ns", format_number(h.pulse_width_ns))},
         {"Attenuation", fmt::format("{:.3f} dB/km", e.attenuation_db_km)},

@@ -7,6 +7,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "core/edit/trace_ops.h"
 #include "core/measure/measure.h"
 #include "src/app/ui/text_format.h"
 #include "src/app/ui/widgets.h"
@@ -124,7 +125,7 @@ std::string sidebar_row_name(const ViewerApp& app, std::size_t i, std::size_t li
 std::string sidebar_wavelength_text(const Trace& trace) { return fmt::format("{} nm", trace.header.wavelength_nm); }
 
 std::string sidebar_length_text(const Trace& trace, const std::string& unit) {
-    return format_distance(static_cast<double>(trace.end_of_fiber_index()) * trace.header.sample_spacing_m, unit);
+    return format_distance(sample_distance_m(trace, trace.end_of_fiber_index()), unit);
 }
 
 std::optional<SidebarAction> show_trace_sidebar(const ViewerApp& app, const Palette& palette) {

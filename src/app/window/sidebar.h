@@ -27,7 +27,8 @@ std::size_t sidebar_name_limit(float width);
 // characters with "…".
 std::string sidebar_row_name(const ViewerApp& app, std::size_t i, std::size_t limit);
 
-// "{} nm" and the fibre length (end of fibre x spacing) in the display unit.
+// "{} nm" and the fibre length (the end of fibre's distance from where the fibre
+// starts) in the display unit.
 std::string sidebar_wavelength_text(const Trace& trace);
 std::string sidebar_length_text(const Trace& trace, const std::string& unit);
 

@@ -64,21 +64,46 @@ TEST(EventColumns, NarrowAndBrokenWidthsKeep320) {
     }
 }
 
+Trace spaced(double spacing, std::int64_t zero = 0) {
+    Trace t;
+    t.header.sample_spacing_m = spacing;
+    t.zero.index = zero;
+    return t;
+}
+
 TEST(EventRowTexts, KilometresAndDashes) {
     TraceEvent e;
     e.number = 7;
     e.sample_index = 12345;
     e.loss_db = 0.1234;
     e.comment = "splice tray 3";
-    EXPECT_EQ(event_row_texts(e, 0.5),
+    EXPECT_EQ(event_row_texts(spaced(0.5), e),
               (std::array<std::string, 6>{"7", "6.173", "0.123", "—", "—", "splice tray 3"}));
     e.reflectance_db = -45.26;
     e.slope_db_km = 0.3456;
-    const auto t = event_row_texts(e, 2.0);
+    const auto t = event_row_texts(spaced(2.0), e);
     EXPECT_EQ(t[1], "24.690");
     EXPECT_EQ(t[3], "-45.3");
     EXPECT_EQ(t[4], "0.346");
-    EXPECT_EQ(event_row_texts(e, 0.0)[1], "0.000");
+    EXPECT_EQ(event_row_texts(spaced(0.0), e)[1], "0.000");
+}
+
+TEST(EventRowTexts, DistanceCountsFromTheZeroPoint) {
+    TraceEvent e;
+    const struct {
+        std::uint64_t index;
+        std::int64_t zero;
+        const char* km;
+    } cases[] = {
+        {12345, 2345, "5.000"},   // a launch fibre of 2345 samples in front
+        {2345, 2345, "0.000"},    // on the fibre's start
+        {345, 2345, "-1.000"},    // in the launch fibre
+        {100, -1000, "0.550"},    // trimmed in front of the start
+    };
+    for (const auto& c : cases) {
+        e.sample_index = c.index;
+        EXPECT_EQ(event_row_texts(spaced(0.5, c.zero), e)[1], c.km) << c.index << " " << c.zero;
+    }
 }
 
 // The central area hosted at (300, 100), 580 x 500: the table panel is the

@@ -181,6 +181,34 @@ TEST_F(ParamRows, CursorAndSliceEdgeCases) {
     EXPECT_EQ(m.at("Number of samples"), "0");
 }
 
+TEST_F(ParamRows, CursorsCountFromWhereTheFibreStarts) {
+    struct Case {
+        std::int64_t zero;
+        double a, b;
+        const char* cursor_a;
+        const char* cursor_b;
+    };
+    const Case cases[] = {
+        {0, 0.3, 0.8, "0.300 km", "0.800 km"},
+        {200, 0.3, 0.8, "0.100 km", "0.600 km"},     // 200 m of launch fibre in front
+        {200, 0.0, 0.2, "-0.200 km", "0.000 km"},    // in the launch fibre, on the start
+        {-500, 0.0, 1.0, "0.500 km", "1.500 km"},   // trimmed 500 m beyond the start
+    };
+    for (const Case& c : cases) {
+        app.traces.clear();
+        app.documents.clear();
+        Trace t = straight_fibre();
+        t.zero.index = c.zero;
+        select(t);
+        app.view.cursor_a = c.a;
+        app.view.cursor_b = c.b;
+        const auto m = as_map(parameter_rows(app).measured);
+        EXPECT_EQ(m.at("Cursor A"), c.cursor_a) << c.zero;
+        EXPECT_EQ(m.at("Cursor B"), c.cursor_b) << c.zero;
+        EXPECT_EQ(m.at("Fiber Length"), "1.000 km") << c.zero;  // a length between events stays
+    }
+}
+
 TEST_F(ParamRows, FileAndInstrumentRowsShowOnlyWhatIsThere) {
     Trace t = straight_fibre();
     t.header.otdr_serial = "SN-1";  // no model: the serial alone shows no instrument rows

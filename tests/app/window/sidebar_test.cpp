@@ -75,6 +75,9 @@ TEST(SidebarTexts, WavelengthAndLengthInTheDisplayUnit) {
     EXPECT_EQ(sidebar_length_text(t, "m"), "12345.000 m");
     const Trace empty;
     EXPECT_EQ(sidebar_length_text(empty, "km"), "0.000 km");
+    // From where the fibre starts: 690 samples of launch fibre in front.
+    t.zero.index = 690;
+    EXPECT_EQ(sidebar_length_text(t, "km"), "12.000 km");
 }
 
 // The sidebar hosted at (0, 100), 300 x 400: the header is 26 high, so row i

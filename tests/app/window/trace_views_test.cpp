@@ -1,8 +1,10 @@
 // Every real instrument file through the three views: the rows of the
 // parameter panel agree with the trace, and the sidebar, the event table and
 // the graph draw a finite picture whole and zoomed in.
+#include <algorithm>
 #include <string>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "core/formats/open_trace.h"
@@ -11,6 +13,7 @@
 #include "src/app/window/param_panel.h"
 #include "src/app/window/sidebar.h"
 #include "tests/app/support/panel_host.h"
+#include "tests/support/stored_events.h"
 #include "tests/support/testdata.h"
 
 namespace rv {
@@ -55,6 +58,43 @@ TEST_F(RealFileViews, EveryReadableFileShowsItsValuesAndAFinitePicture) {
         ++shown;
     }
     EXPECT_GT(shown, 0);
+}
+
+// The table, the sidebar and the status line put the begin at 0 and the End where
+// the instrument put it (its own stored time, counted from its zero point), within
+// a sample: not a launch fibre or a front panel further.
+TEST_F(RealFileViews, DistancesCountFromWhereTheFibreStarts) {
+    const auto files = test::sor_testdata_files();
+    if (files.empty()) GTEST_SKIP() << "instrument files not present";
+    int checked = 0;
+    for (const auto& path : files) {
+        if (!open_trace(path.string())) continue;
+        SCOPED_TRACE(path.string());
+        app_test::TestApp fresh;
+        ViewerApp& a = fresh.app;
+        a.settings.unit.assign(1, 'm');  // metres: three decimals of them
+        a.open_trace_path(path.string());
+        ASSERT_EQ(a.traces.size(), 1u) << a.status;
+        const Trace& t = a.traces[0];
+        const auto own = test::stored_events(ByteView(*t.file_bytes));
+        ASSERT_TRUE(own);
+        const auto begin = std::find_if(t.events.begin(), t.events.end(),
+                                        [](const TraceEvent& e) { return e.kind == EventKind::Start; });
+        const auto end = std::find_if(t.events.begin(), t.events.end(),
+                                      [](const TraceEvent& e) { return e.kind == EventKind::End; });
+        ASSERT_TRUE(begin != t.events.end() && end != t.events.end());
+        EXPECT_EQ(event_row_texts(t, *begin)[1], "0.000");
+        const std::string end_km = event_row_texts(t, *end)[1];
+        if (own->end()) {
+            EXPECT_NEAR(std::stod(end_km) * 1000.0, own->metres(own->end()->time), t.header.sample_spacing_m + 0.5);
+        }
+        // The sidebar and the status line in metres show the same End.
+        const std::string end_m = sidebar_length_text(t, "m");
+        EXPECT_NEAR(std::stod(end_m), std::stod(end_km) * 1000.0, 0.5);
+        EXPECT_NE(a.status.find(fmt::format(" · {} · ", end_m)), std::string::npos) << a.status;
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 }  // namespace

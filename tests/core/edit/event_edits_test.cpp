@@ -27,7 +27,7 @@ EventEditValues values_at(double position_m, bool reflective = false, std::strin
     return v;
 }
 
-TEST(PositionToIndex, RoundsAndLimitsToTheSamples) {
+TEST(DistanceToIndex, RoundsAndLimitsToTheSamples) {
     struct Case {
         std::size_t n;
         double spacing, position;
@@ -43,14 +43,14 @@ TEST(PositionToIndex, RoundsAndLimitsToTheSamples) {
         {0, 2.0, 50.0, 0},        // no samples
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(position_to_index(ramp_trace(c.n, 0.0, c.spacing), c.position), c.want)
+        EXPECT_EQ(distance_to_index(ramp_trace(c.n, 0.0, c.spacing), c.position), c.want)
             << c.n << " " << c.spacing << " " << c.position;
     }
 }
 
-TEST(PositionToIndex, RefusesATraceWhoseSpacingPlacesNoSample) {
+TEST(DistanceToIndex, RefusesATraceWhoseSpacingPlacesNoSample) {
     for (const double spacing : {0.0, -1.0, std::nan(""), std::numeric_limits<double>::infinity()}) {
-        const auto index = position_to_index(ramp_trace(100, 0.0, spacing), 6.4);
+        const auto index = distance_to_index(ramp_trace(100, 0.0, spacing), 6.4);
         ASSERT_FALSE(index) << spacing;
         EXPECT_EQ(index.error(), "sample spacing is not a finite number above 0") << spacing;
     }

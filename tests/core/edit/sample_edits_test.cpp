@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "core/edit/sample_edits.h"
+#include "core/edit/trace_ops.h"
 #include "tests/core/edit/edit_fixtures.h"
 
 namespace rv {
@@ -157,6 +158,74 @@ TEST(TrimTrace, DropsEventsOutsideAndShiftsTheRest) {
     ASSERT_TRUE(trim_trace(tiny, 2e-9, 4e-9));
     EXPECT_EQ(tiny.samples, (Samples{2.0, 3.0, 4.0}));
     EXPECT_EQ(tiny.header.acquisition_range_m, 3.0 * 1e-10);
+}
+
+TEST(TrimTrace, KeptSamplesKeepTheirDistancesFromTheFibresStart) {
+    // 1000 samples 2 m apart, the fibre starting at sample 100 (200 m of launch fibre).
+    struct Case {
+        const char* what;
+        double start, end;
+        std::int64_t zero_after;
+    };
+    const Case cases[] = {
+        {"the launch fibre cut off", 0.0, 1000.0, 0},
+        {"part of it kept", -50.0, 1000.0, 25},
+        {"the whole trace", -200.0, 1798.0, 100},
+        {"cut beyond the start", 500.0, 1000.0, -250},
+        {"either order", 1000.0, 500.0, -250},
+        {"from before the first sample", -1e6, 10.0, 100},
+    };
+    for (const Case& c : cases) {
+        Trace t = ramp_trace(1000, 1.0, 2.0, {event(100, EventKind::Start), event(600, EventKind::End)});
+        t.zero = {100, 9000, 808};
+        ASSERT_TRUE(trim_trace(t, c.start, c.end)) << c.what;
+        EXPECT_EQ(t.zero.index, c.zero_after) << c.what;
+        EXPECT_EQ(t.zero.user_offset, 9000) << c.what;  // as read: the writer sees they no longer fit
+        EXPECT_EQ(t.zero.front_panel_offset, 808) << c.what;
+        // The level at a distance is the one it had: sample k holds level k.
+        EXPECT_EQ(sample_distance_m(t, 0), (t.samples.front() - 100.0) * 2.0) << c.what;
+        for (const TraceEvent& e : t.events) {
+            EXPECT_EQ(sample_distance_m(t, e.sample_index), e.kind == EventKind::Start ? 0.0 : 1000.0) << c.what;
+        }
+    }
+}
+
+TEST(ZeroPoint, FollowsTheSamplesThroughTheEdits) {
+    struct Case {
+        const char* what;
+        std::function<Status(Trace&)> edit;
+        std::int64_t zero_after;
+        double spacing_after;
+    };
+    const Case cases[] = {
+        {"double resolution", [](Trace& t) { return double_resolution(t); }, 80, 1.0},
+        {"noise reduction", [](Trace& t) { reduce_noise(t, 10.0); return Status{}; }, 40, 2.0},
+        {"change attenuation", [](Trace& t) { return change_attenuation(t, 0.3); }, 40, 2.0},
+        {"change parameters, new spacing", [](Trace& t) {
+             TraceHeader h = t.header;
+             h.sample_spacing_m = 5.0;
+             return change_parameters(t, h);
+         }, 40, 5.0},
+    };
+    for (const Case& c : cases) {
+        Trace t = ramp_trace(200, -0.01, 2.0, {event(40, EventKind::Start), event(150, EventKind::End)});
+        t.zero = {40, 3000, 921};
+        ASSERT_TRUE(c.edit(t)) << c.what;
+        EXPECT_EQ(t.zero, (ZeroPoint{c.zero_after, 3000, 921})) << c.what;
+        EXPECT_EQ(t.header.sample_spacing_m, c.spacing_after) << c.what;
+        // The begin stays on the fibre's start.
+        EXPECT_EQ(sample_distance_m(t, t.events[0].sample_index), 0.0) << c.what;
+    }
+    // A zero point far out of any trace stops at the ends of its range.
+    for (const auto& [from, to] : {std::pair{std::numeric_limits<std::int64_t>::max() - 1,
+                                             std::numeric_limits<std::int64_t>::max()},
+                                   std::pair{std::numeric_limits<std::int64_t>::min() + 1,
+                                             std::numeric_limits<std::int64_t>::min()}}) {
+        Trace far = ramp_trace(10, 1.0, 1.0);
+        far.zero.index = from;
+        ASSERT_TRUE(double_resolution(far));
+        EXPECT_EQ(far.zero.index, to);
+    }
 }
 
 // Mean over the cut window, summed directly.

@@ -50,6 +50,16 @@ TEST(ReverseTrace, MirrorsSamplesAndEvents) {
     EXPECT_EQ(r.header, t.header);
 }
 
+TEST(ReverseTrace, CountsItsDistancesFromItsNewFirstSample) {
+    // A launch fibre of 2 samples in front: mirrored, it would lie behind the far end.
+    Trace t = ramp_trace(6, 1.0, 2.0, {event(2, EventKind::Start), event(5, EventKind::End)});
+    t.zero = {2, 1000, 362};
+    const Trace r = reverse_trace(t);
+    EXPECT_EQ(r.zero, ZeroPoint{});
+    EXPECT_EQ(sample_distance_m(r, 0), 0.0);
+    EXPECT_EQ(sample_distance_m(r, r.events.back().sample_index), 6.0);
+}
+
 TEST(ReverseTrace, TwiceRestoresSamplesAndInsideIndices) {
     const Trace t = ramp_trace(6, -0.5, 1.0, {event(1, EventKind::Start), event(4, EventKind::End)});
     const Trace back = reverse_trace(reverse_trace(t));
@@ -136,6 +146,62 @@ TEST(SpacingCheck, OnlyAFiniteSpacingAboveZeroPlacesSamples) {
         const Status s = check_sample_spacing(ramp_trace(3, 1.0, bad));
         ASSERT_FALSE(s) << bad;
         EXPECT_EQ(s.error(), "sample spacing is not a finite number above 0");
+    }
+}
+
+TEST(SampleDistance, CountsFromTheZeroPoint) {
+    struct Case {
+        std::int64_t zero;
+        double spacing;
+        std::uint64_t index;
+        double want;
+    };
+    const Case cases[] = {
+        {0, 0.5, 10, 5.0},            // traces made here: from the first sample
+        {4, 0.5, 10, 3.0},            // a launch fibre of four samples
+        {4, 0.5, 4, 0.0},             // the fibre's start
+        {4, 0.5, 0, -2.0},            // in the launch fibre
+        {-6, 0.5, 0, 3.0},            // trimmed beyond the start
+        {6281, 0.159603, 10165, 3884 * 0.159603},
+        {0, 2.0, 5'000'000'000ull, 1e10},  // past any trace, still exact enough
+    };
+    for (const Case& c : cases) {
+        Trace t = ramp_trace(20, 1.0, c.spacing);
+        t.zero.index = c.zero;
+        EXPECT_DOUBLE_EQ(sample_distance_m(t, c.index), c.want) << c.zero << " " << c.index;
+    }
+}
+
+TEST(DistanceToIndex, TurnsADistanceFromTheZeroPointBackIntoItsSample) {
+    struct Case {
+        std::int64_t zero;
+        double metres;
+        std::uint64_t want;
+    };
+    const Case cases[] = {
+        {4, 3.0, 10},    // 6 samples past the start
+        {4, 0.0, 4},     // the start itself
+        {4, -2.0, 0},    // the first sample, in the launch fibre
+        {4, -2.25, 0},   // before the first sample
+        {4, 0.25, 5},    // half a sample rounds away from zero
+        {4, -0.25, 4},   // 3.5 rounds to 4
+        {-6, 3.0, 0},    // trimmed beyond the start: the first sample lies 3 m in
+        {-6, 5.0, 4},
+        {4, 100.0, 19},  // past the last sample
+        {4, NAN, 0},
+    };
+    for (const Case& c : cases) {
+        Trace t = ramp_trace(20, 1.0, 0.5);
+        t.zero.index = c.zero;
+        EXPECT_EQ(distance_to_index(t, c.metres), c.want) << c.zero << " " << c.metres;
+    }
+    // Every sample's distance comes back to it, whatever the zero point.
+    Trace t = ramp_trace(1000, 1.0, 0.159603);
+    for (const std::int64_t zero : {0, 6281, -6281, 17}) {
+        t.zero.index = zero;
+        for (std::uint64_t i = 0; i < 1000; i += 37) {
+            EXPECT_EQ(distance_to_index(t, sample_distance_m(t, i)), i) << zero;
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "core/mapfirst/read_map_first.h"
+#include "core/mapfirst/key_events.h"
 
 #include <gtest/gtest.h>
 
@@ -424,6 +425,65 @@ TEST(MapFirstEvents, UserAndFrontPanelOffsetsMoveTheZeroPoint) {
     t = read_ok(test::map_first_file(spec));
     EXPECT_EQ(t.events[0].sample_index, 0u);
     EXPECT_EQ(t.events[1].sample_index, 100u);
+}
+
+TEST(MapFirstEvents, TheTraceKeepsItsZeroPointAndOffsets) {
+    // 3134 x 100 ps is 100 samples of 0.64 m at 1.4682.
+    struct Case {
+        std::int32_t user, front_panel;
+        std::int64_t zero;
+    };
+    const Case cases[] = {
+        {0, 0, 0},
+        {1567, 1567, 100},
+        {3134, 0, 100},       // a launch fibre alone
+        {0, 1567, 50},        // the front panel alone
+        {1583, 0, 51},        // 50.51 samples: the nearest
+        {-1567, 1567, 0},
+        {-3134, 0, -100},     // the fibre starts before the first sample
+        {3134 * 20, 0, 2000}, // past the last of the 1000 samples
+    };
+    for (const Case& c : cases) {
+        MapFirstSpec spec;
+        spec.codes = std::vector<std::uint16_t>(1000, 60000);
+        spec.gen.user_offset = c.user;
+        spec.fxd.front_panel_offset = c.front_panel;
+        spec.events = std::vector<test::KeyEventSpec>{{.number = 1, .time = 0, .code = "1F9999"},
+                                                      {.number = 2, .time = 3134, .code = "1E9999"}};
+        const Trace t = read_ok(test::map_first_file(spec));
+        EXPECT_EQ(t.zero, (ZeroPoint{c.zero, c.user, c.front_panel})) << c.user << " " << c.front_panel;
+    }
+}
+
+TEST(MapFirstEvents, ATimeStoredNegativeLiesBeforeTheZeroPoint) {
+    // The zero point 100 samples in; times of -50 and -100 samples stored as 32-bit
+    // two's complement lie between it and the first sample. Without a zero point
+    // (or beyond the first sample) such a time reads unsigned: past the trace.
+    const std::uint32_t minus_50 = static_cast<std::uint32_t>(-1567);
+    const std::uint32_t minus_100 = static_cast<std::uint32_t>(-3134);
+    const std::uint32_t minus_101 = static_cast<std::uint32_t>(-3165);
+    struct Case {
+        std::int32_t user;
+        std::uint32_t time;
+        std::uint64_t index;
+    };
+    const Case cases[] = {
+        {3134, minus_50, 50}, {3134, minus_100, 0}, {3134, minus_101, 999}, {0, minus_50, 999}, {3134, 1567, 150},
+    };
+    for (const Case& c : cases) {
+        MapFirstSpec spec;
+        spec.codes = std::vector<std::uint16_t>(1000, 60000);
+        spec.gen.user_offset = c.user;
+        spec.events = std::vector<test::KeyEventSpec>{{.number = 1, .time = c.time, .code = "0F9999"}};
+        spec.meta = R"({"format":"rorevivi-meta-v1"})";
+        const Trace t = read_ok(test::map_first_file(spec));
+        ASSERT_EQ(t.events.size(), 1u);
+        EXPECT_EQ(t.events[0].sample_index, c.index) << c.user << " " << static_cast<std::int32_t>(c.time);
+    }
+    EXPECT_EQ(event_time(minus_50, 3134), -1567);
+    EXPECT_EQ(event_time(minus_50, 1566), 4294965729);
+    EXPECT_EQ(event_time(4294967295u, 0), 4294967295);
+    EXPECT_EQ(event_time(77, -5000), 77);
 }
 
 }  // namespace

@@ -270,6 +270,9 @@ TEST(TraceSummary, NamesLengthsAndCounts) {
     EXPECT_EQ(trace_summary(t, "km"), "F2 \u00b7 1310 nm \u00b7 1.000 km \u00b7 1001 points");
     const Trace empty(TraceHeader{}, Samples{}, {});
     EXPECT_EQ(trace_summary(empty, "km"), "(untitled) \u00b7 1550 nm \u00b7 0.000 km \u00b7 0 points");
+    // The end's distance from where the fibre starts: 200 samples of launch fibre in front.
+    t.zero.index = 200;
+    EXPECT_EQ(trace_summary(t, "m"), "F2 \u00b7 1310 nm \u00b7 600.000 m \u00b7 1001 points");
 }
 
 }  // namespace

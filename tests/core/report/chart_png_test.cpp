@@ -160,6 +160,40 @@ TEST(ChartPng, TraceAndMarksStayInThePlot) {
     EXPECT_GT(marks, 2u * 15);  // the two marks within the range
 }
 
+TEST(ChartPng, TheDistanceAxisCountsFromWhereTheFibreStarts) {
+    // 1000 samples of 1 m, the fibre starting 250 in: the axis runs from -0.25 km to
+    // 0.75 km, and the tick at 0 stands on the begin's mark, a quarter into the plot.
+    std::vector<double> levels(1000);
+    for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = -0.01 * static_cast<double>(i);
+    Trace t = test::trace_with_samples(levels, 1.0);
+    t.zero.index = 250;
+    TraceEvent begin;
+    begin.kind = EventKind::Start;
+    begin.sample_index = 250;
+    t.events = {begin};
+    const ChartAxes a = chart_axes(t);
+    EXPECT_DOUBLE_EQ(a.x_min_km, -0.25);
+    EXPECT_DOUBLE_EQ(a.x_max_km, 0.75);
+    EXPECT_DOUBLE_EQ(a.x_step, 0.2);
+    const Raster r = decode_chart_png(render_chart_png(t));
+    std::vector<int> mark_columns;
+    for (int x = 0; x < CHART_WIDTH; ++x) {
+        for (int y = 16; y <= 350; ++y) {
+            if (pixel(r, x, y) == MARK) {
+                mark_columns.push_back(x);
+                break;
+            }
+        }
+    }
+    ASSERT_EQ(mark_columns, std::vector<int>{190});  // 40 + 0.25 x 598, rounded
+    EXPECT_EQ(pixel(r, 190, 17), GRID);
+    // Labels "-0.2" and "0" below their lines: the minus sign left of the axis's
+    // first tick, the "0" centred under the begin.
+    EXPECT_EQ(pixel(r, 190, 357), TEXT);  // row 0 of "0" lies on its middle three columns
+    // "-0.2" is 23 wide, centred on 40 + 0.05 x 598: its minus sign's row spans 58..62.
+    for (int x = 58; x <= 62; ++x) EXPECT_EQ(pixel(r, x, 360), TEXT) << x;
+}
+
 TEST(ChartPng, LevelLabelsAreRightAligned) {
     // Levels -13.4 .. -12: step 0.5, labelled ticks -13.00 and -12.50.
     Trace t = test::trace_with_samples({-13.4, -12.0}, 1.0);

@@ -44,6 +44,31 @@ TEST(ChartAxes, FromRangeSamplesAndFallbacks) {
     }
 }
 
+TEST(ChartAxes, TheDistanceAxisStartsAtTheFirstSamplesDistance) {
+    struct Case {
+        const char* name;
+        std::int64_t zero;
+        double spacing, range;
+        double x_min, x_max, x_step;
+    };
+    const Case cases[] = {
+        {"a launch fibre in front", 250, 0.64, 0.0, -0.16, 0.48, 0.2},
+        {"trimmed beyond the start", -1000, 1.0, 2500.0, 1.0, 3.5, 0.5},
+        {"no zero point", 0, 0.64, 0.0, 0.0, 0.64, 0.2},
+        {"a spacing that is no number", 250, NaN, 0.0, 0.0, 0.001, 0.0002},
+    };
+    for (const Case& c : cases) {
+        Trace t = test::trace_with_samples(std::vector<double>(1000, 1.0), c.spacing, c.range);
+        t.zero.index = c.zero;
+        const ChartAxes a = chart_axes(t);
+        EXPECT_DOUBLE_EQ(a.x_min_km, c.x_min) << c.name;
+        EXPECT_DOUBLE_EQ(a.x_max_km, c.x_max) << c.name;
+        EXPECT_DOUBLE_EQ(a.x_step, c.x_step) << c.name;
+        EXPECT_DOUBLE_EQ(chart_x_fraction(a, c.x_min), 0.0) << c.name;
+        EXPECT_DOUBLE_EQ(chart_x_fraction(a, c.x_max), 1.0) << c.name;
+    }
+}
+
 TEST(NiceStep, RoundsUpToOneTwoFiveOrTen) {
     const std::vector<std::pair<double, double>> cases = {
         {0.3, 0.5}, {2.5, 5.0}, {7.0, 10.0}, {20.0, 20.0}, {1.0, 1.0}, {0.25, 0.5}, {4.1, 5.0}, {0.128, 0.2},

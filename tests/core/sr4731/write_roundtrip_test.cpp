@@ -2,6 +2,7 @@
 // file carries comes back (within the codes' quantisation), and a re-save of
 // what was read gives the same bytes.
 #include <chrono>
+#include <functional>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "core/edit/sample_edits.h"
+#include "core/edit/trace_ops.h"
 #include "core/fileio/fileio.h"
 #include "core/formats/open_trace.h"
 #include "core/mapfirst/read_map_first.h"
@@ -18,6 +20,7 @@
 #include "core/sr4731/write_key_events.h"
 #include "core/sr4731/write_sor.h"
 #include "tests/support/round_trip_check.h"
+#include "tests/support/stored_events.h"
 #include "tests/support/testdata.h"
 
 namespace rv {
@@ -165,7 +168,15 @@ Trace clean_trace(Gen& g, bool long_ones = true) {
         e.comment = std::string("e").append(g.latin1_text(10));  // never "begin", "start" or "end"
         events.push_back(e);
     }
-    return Trace(std::move(h), Samples(std::move(levels)), std::move(events));
+    Trace t(std::move(h), Samples(std::move(levels)), std::move(events));
+    // Now and then an instrument's zero point in front of (or, trimmed, behind) the
+    // first sample, with offsets that name it or, after an edit, no longer do.
+    if (g.chance(0.3)) {
+        t.zero.index = static_cast<std::int64_t>(g.below(6001)) - 3000;
+        t.zero.user_offset = static_cast<std::int32_t>(g.below(200001)) - 100000;
+        t.zero.front_panel_offset = static_cast<std::int32_t>(g.below(5001));
+    }
+    return t;
 }
 
 // Anything at all: non-finite, negative and huge numbers, texts with NULs and
@@ -276,6 +287,9 @@ void expect_clean_round_trip(const Trace& t, const Trace& r) {
     for (std::size_t i = 0; i < n; ++i) {
         ASSERT_NEAR(r.samples[i], t.samples[i], 0.5 / s.scale + 1e-12) << "sample " << i;
     }
+
+    EXPECT_EQ(r.zero.index, t.zero.index);
+    EXPECT_EQ(r.zero.front_panel_offset, t.zero.front_panel_offset);
 
     const std::vector<TraceEvent> w = written_events(t);
     const std::vector<std::uint16_t> numbers = written_event_numbers(w);
@@ -500,6 +514,124 @@ TEST(WriteSorLimits, DoubleResolutionStopsWhileTheTraceStillSaves) {
         expect_doubling_stops_and_saves(*real, -1);
         break;
     }
+}
+
+// 1000 samples of 0.64 m at 1.4682 (31.34 x 100 ps each), the fibre starting 100
+// samples in behind a user offset and a front-panel offset of 1567 each; an event
+// in the launch fibre, the begin on the zero point, a connector and the end.
+Trace launch_fibre_trace() {
+    std::vector<double> levels(1000);
+    for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = 10.0 + 0.001 * static_cast<double>(i);
+    std::vector<TraceEvent> events(4);
+    const std::pair<std::uint64_t, EventKind> at[] = {
+        {50, EventKind::Splice}, {100, EventKind::Start}, {300, EventKind::Reflective}, {900, EventKind::End}};
+    for (std::size_t k = 0; k < events.size(); ++k) {
+        events[k].sample_index = at[k].first;
+        events[k].kind = at[k].second;
+        events[k].comment = std::string("e").append(std::to_string(k));
+    }
+    TraceHeader h;
+    h.acquisition_range_m = 640.0;  // what the file gives back for 1000 samples
+    Trace t(std::move(h), Samples(std::move(levels)), std::move(events));
+    t.zero = {100, 1567, 1567};
+    return t;
+}
+
+TEST(WriteZeroPoint, OffsetsAsCarriedAndTimesFromTheZeroPoint) {
+    const Trace t = launch_fibre_trace();
+    const Bytes file = write_sor(t).value();
+    const auto stored = test::stored_events(file);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->user_offset, 1567);
+    EXPECT_EQ(stored->front_panel_offset, 1567);
+    ASSERT_EQ(stored->events.size(), 4u);
+    // Times count from the zero point; the launch fibre's event before it is negative.
+    const std::int64_t want[] = {-1567, 0, 6269, 25075};  // 31.3433 x (index - 100), rounded
+    for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(static_cast<std::int32_t>(stored->events[k].time), want[k], 1.0) << k;
+    }
+    // Read back: the same zero point and samples; written again: the same bytes.
+    const Trace r = read_back(file);
+    EXPECT_EQ(r.zero, t.zero);
+    EXPECT_EQ(test::round_trip_difference(t, r), std::nullopt);
+    EXPECT_SAME_FILE(write_sor(r).value(), file);
+}
+
+TEST(WriteZeroPoint, AnEditedTraceIsWrittenWithOffsetsThatNameItsZeroPoint) {
+    struct Case {
+        const char* what;
+        std::function<void(Trace&)> edit;
+        std::int64_t zero;
+        std::int32_t user_offset;  // written, with the front panel's 1567 kept
+    };
+    const auto header_with_spacing = [](double s) {
+        return [s](Trace& t) {
+            TraceHeader h = t.header;
+            h.sample_spacing_m = s;
+            ASSERT_TRUE(change_parameters(t, h));
+        };
+    };
+    const Case cases[] = {
+        {"as read", [](Trace&) {}, 100, 1567},
+        {"the launch fibre trimmed off", [](Trace& t) { ASSERT_TRUE(trim_trace(t, 0.0, 1e6)); }, 0, -1567},
+        {"half of it trimmed off", [](Trace& t) { ASSERT_TRUE(trim_trace(t, -32.0, 1e6)); }, 50, 0},
+        {"trimmed beyond the start", [](Trace& t) { ASSERT_TRUE(trim_trace(t, 64.0, 1e6)); }, -100, -4701},
+        {"double resolution", [](Trace& t) { ASSERT_TRUE(double_resolution(t)); }, 200, 1567},
+        {"a new spacing", header_with_spacing(1.0), 100, 3330},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Trace t = launch_fibre_trace();
+        c.edit(t);
+        ASSERT_EQ(t.zero.index, c.zero);
+        const Bytes file = write_sor(t).value();
+        const auto stored = test::stored_events(file);
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->user_offset, c.user_offset);
+        EXPECT_EQ(stored->front_panel_offset, 1567);
+        const Trace r = read_back(file);
+        EXPECT_EQ(r.zero.index, t.zero.index);
+        EXPECT_EQ(test::round_trip_difference(t, r), std::nullopt);
+        // The begin, where kept, lies on the zero point and is stored at time 0.
+        for (std::size_t k = 0; k < t.events.size(); ++k) {
+            if (t.events[k].kind != EventKind::Start) continue;
+            EXPECT_NEAR(static_cast<std::int32_t>(stored->events[k].time), 0, 1);
+        }
+        EXPECT_SAME_FILE(write_sor(r).value(), file);
+    }
+}
+
+TEST(WriteZeroPoint, InstrumentFilesKeepTheirOffsetsAndEventTimes) {
+    const auto files = test::sor_testdata_files();
+    if (files.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    int compared = 0;
+    for (const auto& path : files) {
+        SCOPED_TRACE(path.string());
+        const auto original = open_trace(path.string());
+        if (!original) continue;
+        const auto own = test::stored_events(ByteView(*original->file_bytes));
+        ASSERT_TRUE(own);
+        const Bytes file = write_sor(*original).value();
+        const auto written = test::stored_events(file);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->user_offset, own->user_offset);
+        EXPECT_EQ(written->front_panel_offset, own->front_panel_offset);
+        EXPECT_EQ(read_back(file).zero, original->zero);
+        // Each of the instrument's times comes back within half a sample's flight time
+        // (events lie on samples here) and one step of rounding.
+        const double half_sample = original->header.sample_spacing_m * original->header.index_of_refraction /
+                                       2.99792458e-2 / 2.0 + 1.0;
+        for (const auto& e : own->events) {
+            double nearest = INF;
+            for (const auto& w : written->events) {
+                nearest = std::min(nearest, std::fabs(static_cast<double>(static_cast<std::int32_t>(w.time)) -
+                                                      static_cast<std::int32_t>(e.time)));
+            }
+            EXPECT_LE(nearest, half_sample) << e.time;
+        }
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
 }
 
 TEST(WriteRoundTrip, InstrumentFilesKeepTheirMeasurement) {
