@@ -137,7 +137,8 @@ std::optional<std::string> ViewerApp::source_file_refusal(std::size_t i, const s
     if (i >= traces.size() || !exists(path)) return std::nullopt;
     const Document* doc = i < documents.size() ? &documents[i] : nullptr;
     if (doc && doc->own_path && same_file(*doc->own_path, path)) return std::nullopt;
-    const bool came_from = same_file(traces[i].path, path) || (doc && doc->read_from && same_file(*doc->read_from, path));
+    const bool came_from =
+        same_file(traces[i].path, path) || (doc && doc->read_from && same_file(*doc->read_from, path));
     if (!came_from || is_own_trace_file(path)) return std::nullopt;
     return std::string(VENDOR_SOURCE_REFUSAL);
 }

@@ -23,7 +23,9 @@ Status DefaultAppOpener::open(const std::string& path) {
     std::filesystem::path abs = std::filesystem::absolute(utf8_path(path), ec);
     const std::string target = ec ? path : utf8_text(abs);
     auto pid = spawn_detached({program_, target});
-    if (!pid) return fail(fmt::format("{} could not be started: {}", utf8_text(utf8_path(program_).filename()), pid.error()));
+    if (!pid) {
+        return fail(fmt::format("{} could not be started: {}", utf8_text(utf8_path(program_).filename()), pid.error()));
+    }
     children_.emplace_back(*pid, path);
     return {};
 }

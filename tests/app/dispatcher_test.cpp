@@ -536,7 +536,9 @@ TEST_F(DispatcherTest, ReportsRefuseOpenTracesAndOurTraceFiles) {
     for (const ReportCommand& r : REPORT_COMMANDS) {
         std::vector<Case> all = cases;
         // The name the added extension makes is a link to the open trace.
-        if (linked && r.extension == std::string("pdf")) all.push_back({(folder / "link").string(), "link.pdf is open as a trace"});
+        if (linked && r.extension == std::string("pdf")) {
+            all.push_back({(folder / "link").string(), "link.pdf is open as a trace"});
+        }
         for (const Case& c : all) {
             TestApp fresh;
             add_opened(fresh.app, tr, DocumentOrigin::Own);
@@ -573,7 +575,8 @@ TEST_F(DispatcherTest, AFileThatCouldNotBeOpenedIsReportedAsWrittenButNotOpened)
     t.opener->refusal = "xdg-open could not be started: No such file or directory";
     handle_command(app(), Command::Print);
     EXPECT_EQ(app().status, "Print report written to " + printed +
-                                ", but it could not be opened: xdg-open could not be started: No such file or directory");
+                                ", but it could not be opened: xdg-open could not be started: No such file or "
+                                "directory");
     expect_pdf(printed);
     EXPECT_TRUE(app().opening.empty());
 

@@ -673,7 +673,8 @@ TEST_F(SaveTest, AnInstrumentFileIsNeverReplacedByItsEditedTrace) {
         edit_event_loss(fresh.app, 0);
         fresh.dialogs->choose(copy.string());
         EXPECT_EQ(fresh.app.save_trace(0), SaveOutcome::Failed);
-        EXPECT_EQ(fresh.app.status, fmt::format("Could not save {}: {}", copy.filename().string(), VENDOR_SOURCE_REFUSAL));
+        EXPECT_EQ(fresh.app.status,
+                  fmt::format("Could not save {}: {}", copy.filename().string(), VENDOR_SOURCE_REFUSAL));
         EXPECT_EQ(file_bytes(copy), before);
         // Save all takes another name beside it.
         fresh.dialogs->choose(folder.string());

@@ -467,9 +467,11 @@ TEST_F(FrameTest, AViewerThatFailsLaterIsReportedInALaterFrame) {
     ASSERT_EQ(app().status, exported);
     ui.frames(2);
     EXPECT_EQ(app().status, exported);  // still running
-    t.opener->ended = {{(dir / "out.pdf").string(), fail("xdg-open found no program to open it with (exit status 3)")}};
+    t.opener->ended = {
+        {(dir / "out.pdf").string(), fail("xdg-open found no program to open it with (exit status 3)")}};
     ui.frame();
-    EXPECT_EQ(app().status, exported + ", but it could not be opened: xdg-open found no program to open it with (exit status 3)");
+    EXPECT_EQ(app().status,
+              exported + ", but it could not be opened: xdg-open found no program to open it with (exit status 3)");
     EXPECT_TRUE(app().opening.empty());
 }
 
