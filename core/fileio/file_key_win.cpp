@@ -1,26 +1,15 @@
 #include <windows.h>
 
-#include <fmt/format.h>
-
+#include "core/fileio/file_info.h"
 #include "core/fileio/same_file.h"
 #include "core/fileio/win32_text.h"
 
 namespace rv {
 
 std::string file_key(const std::string& path) {
-    // A handle for no access reads the file's identity, links followed,
-    // without locking the file.
-    const std::wstring wide = win32::to_wide(path);
-    const HANDLE h = ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-        BY_HANDLE_FILE_INFORMATION info{};
-        const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
-        ::CloseHandle(h);
-        if (ok)
-            return fmt::format("file {:08x}:{:08x}{:08x}", info.dwVolumeSerialNumber, info.nFileIndexHigh,
-                               info.nFileIndexLow);
-    }
+    // The file's identity, read as every file function reads a path (long
+    // paths under their prefix), links followed, without locking the file.
+    if (auto stamp = file_stamp(path)) return "file " + stamp->identity;
     // Not there: the path in one letter case, with one separator, as the
     // file system compares names.
     std::wstring name = win32::to_wide(absolute_path(path));

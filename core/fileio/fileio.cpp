@@ -9,6 +9,7 @@
 
 #include <string_view>
 
+#include "core/fileio/linked_write.h"
 #include "core/text/text.h"
 
 namespace rv {
@@ -88,6 +89,52 @@ Status sync_folder(const std::string& folder) {
     return {};
 }
 
+// Creates a new file beside `path` (in its folder) under a name no other file
+// has, mode 0600; gives its name and descriptor. The stem of that name is the
+// target's name cut at a character boundary so that the whole name fits the
+// folder's limit.
+Result<std::pair<std::string, int>> create_temporary_beside(const std::string& path) {
+    const std::string folder = folder_of(path);
+    constexpr std::string_view PREFIX = ".";
+    constexpr std::string_view SUFFIX = ".tmp-XXXXXX";
+    const std::size_t limit = file_name_limit(folder);
+    const std::size_t room = limit > PREFIX.size() + SUFFIX.size() ? limit - PREFIX.size() - SUFFIX.size() : 0;
+    std::string tmpl = folder + "/";
+    tmpl.append(PREFIX).append(utf8_prefix(base_of(path), room)).append(SUFFIX);
+    std::vector<char> name(tmpl.begin(), tmpl.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return fail(os_error(errno));
+    return std::pair{std::string(name.data()), fd};
+}
+
+// Writes all of `data` at the descriptor's position; errno tells why not.
+bool write_all(int fd, std::span<const std::uint8_t> data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// Gives the new file the owner and group of the file it replaces, as far as
+// this user may (only root gives a file away; a member of the group may give
+// it that group), then the mode, which a change of owner can narrow.
+int keep_owner_and_mode(int fd, const struct stat* replaced, mode_t mode) {
+    if (replaced && (replaced->st_uid != ::geteuid() || replaced->st_gid != ::getegid())) {
+        if (::fchown(fd, replaced->st_uid, replaced->st_gid) != 0 &&
+            ::fchown(fd, static_cast<uid_t>(-1), replaced->st_gid) != 0) {
+            // Neither is this user's to give: the new file stays this user's.
+        }
+    }
+    return ::fchmod(fd, mode);
+}
+
 }  // namespace
 
 Status write_file_atomic(const std::string& requested, std::span<const std::uint8_t> data, AtLink at_link) {
@@ -100,23 +147,18 @@ Status write_file_atomic(const std::string& requested, std::span<const std::uint
     // write is refused as a plain write would refuse it.
     if (!link_replaced && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
         return fail(os_error(errno));
-    // The temporary file lies beside the target so that the rename stays on one
-    // file system and replaces the target in one step. mkostemp makes its name
-    // unique; the stem is cut at a character boundary so that the whole name fits
-    // the folder's limit.
-    const std::string folder = folder_of(path);
-    constexpr std::string_view PREFIX = ".";
-    constexpr std::string_view SUFFIX = ".tmp-XXXXXX";
-    const std::size_t limit = file_name_limit(folder);
-    const std::size_t room = limit > PREFIX.size() + SUFFIX.size() ? limit - PREFIX.size() - SUFFIX.size() : 0;
-    std::string tmpl = folder + "/";
-    tmpl.append(PREFIX).append(utf8_prefix(base_of(path), room)).append(SUFFIX);
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return fail(os_error(errno));
-    const std::string tmp(name.data());
+    struct stat st {};
+    const bool replaces = !link_replaced && ::stat(path.c_str(), &st) == 0;
+    if (replaces && S_ISDIR(st.st_mode)) return fail(os_error(EISDIR));
+    // A rename would leave the file's other names on the earlier contents.
+    if (replaces && at_link == AtLink::Follow && S_ISREG(st.st_mode) && st.st_nlink > 1)
+        return linked_write::write_over(path, data);
 
+    // The temporary file lies beside the target so that the rename stays on one
+    // file system and replaces the target in one step.
+    auto created = create_temporary_beside(path);
+    if (!created) return fail(created.error());
+    const auto [tmp, fd] = *created;
     auto give_up = [&](int err) -> Status {
         ::close(fd);
         ::unlink(tmp.c_str());
@@ -125,27 +167,16 @@ Status write_file_atomic(const std::string& requested, std::span<const std::uint
 
     // mkostemp creates the file 0600; a written document should get the usual
     // mode (0666 less the umask), and an existing target keeps its own mode.
-    struct stat st {};
     mode_t mode;
-    if (!link_replaced && ::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return give_up(EISDIR);
+    if (replaces) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    if (::fchmod(fd, mode) != 0) return give_up(errno);
-
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t put = ::write(fd, data.data() + done, data.size() - done);
-        if (put < 0) {
-            if (errno == EINTR) continue;
-            return give_up(errno);
-        }
-        done += static_cast<std::size_t>(put);
-    }
+    if (keep_owner_and_mode(fd, replaces ? &st : nullptr, mode) != 0) return give_up(errno);
+    if (!write_all(fd, data)) return give_up(errno);
     if (::fsync(fd) != 0) return give_up(errno);
     if (::close(fd) != 0) {
         const int err = errno;
@@ -158,8 +189,38 @@ Status write_file_atomic(const std::string& requested, std::span<const std::uint
         return fail(os_error(err));
     }
     // Without this a crash soon after could bring back the old entry.
-    return sync_folder(folder);
+    return sync_folder(folder_of(path));
 }
+
+namespace linked_write {
+
+Status overwrite_file(const std::string& path, std::span<const std::uint8_t> data) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return fail(os_error(errno));
+    const bool ok = write_all(fd, data) && ::ftruncate(fd, static_cast<off_t>(data.size())) == 0 && ::fsync(fd) == 0;
+    const int err = errno;
+    if (::close(fd) != 0 && ok) return fail(os_error(errno));
+    if (!ok) return fail(os_error(err));
+    return {};
+}
+
+Result<std::string> write_new_file(const std::string& folder, const std::string& name,
+                                   std::span<const std::uint8_t> data) {
+    auto created = create_temporary_beside(folder + "/" + name);
+    if (!created) return fail(created.error());
+    const auto [kept, fd] = *created;
+    const bool ok = write_all(fd, data) && ::fsync(fd) == 0;
+    const int err = errno;
+    if (::close(fd) != 0 || !ok) {
+        ::unlink(kept.c_str());
+        return fail(os_error(ok ? errno : err));
+    }
+    return kept;
+}
+
+void remove_file(const std::string& path) { ::unlink(path.c_str()); }
+
+}  // namespace linked_write
 
 std::size_t file_name_limit(const std::string& folder) {
     const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);

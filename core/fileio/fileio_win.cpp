@@ -9,6 +9,8 @@
 #include <fmt/xchar.h>
 #include <windows.h>
 
+#include "core/fileio/linked_write.h"
+#include "core/fileio/win32_file_calls.h"
 #include "core/fileio/win32_text.h"
 #include "core/text/text.h"
 
@@ -138,24 +140,38 @@ bool replaceable(const std::wstring& path) {
     return true;
 }
 
+// Whether a file stands at the path to be replaced in one step (not a link
+// that is itself to be replaced, and not gone).
+bool file_to_replace(const std::wstring& path) {
+    const DWORD attributes = attributes_of(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 // Puts the written temporary file in the target's place. A file there is
 // replaced with ReplaceFileW, which keeps what Windows keeps of a replaced
-// file (its access rights, attributes and named streams); a missing file, or a
-// link that is itself to be replaced, is moved onto. A brief hold is waited out
-// for about a second. On failure GetLastError tells why.
-bool move_into_place(const std::wstring& tmp, const std::wstring& path, DWORD target_attributes) {
-    const bool replace = target_attributes != INVALID_FILE_ATTRIBUTES &&
-                         !(target_attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+// file (its owner, access rights, attributes and named streams); a missing
+// file, or a link that is itself to be replaced, is moved onto. A brief hold
+// is waited out for about a second. On failure GetLastError tells why.
+bool move_into_place(const std::wstring& tmp, const std::wstring& path) {
+    const win32::FileCalls& calls = win32::file_calls();
     constexpr int ATTEMPTS = 20;
     for (int attempt = 1;; ++attempt) {
         bool moved = false;
-        if (!replace) {
-            moved = ::MoveFileExW(tmp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        if (!file_to_replace(path)) {
+            moved = calls.move_file(tmp.c_str(), path.c_str());
         } else if (replaceable(path)) {
             // Asked first: some ReplaceFileW (Wine's) leave a file of their own
             // behind when the target turns out to be held.
-            moved = ::ReplaceFileW(path.c_str(), tmp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                                   nullptr) != 0;
+            moved = calls.replace_file(path.c_str(), tmp.c_str());
+            const DWORD err = moved ? ERROR_SUCCESS : ::GetLastError();
+            // ERROR_UNABLE_TO_MOVE_REPLACEMENT: the earlier file is gone
+            // already and the new contents are only in the temporary file. Any
+            // other failure but a hold: a plain move may still do.
+            if (!moved && (err == ERROR_UNABLE_TO_MOVE_REPLACEMENT || !briefly_held(err))) {
+                moved = calls.move_file(tmp.c_str(), path.c_str());
+            } else if (!moved) {
+                ::SetLastError(err);
+            }
         }
         if (moved) return true;
         const DWORD err = ::GetLastError();
@@ -167,7 +183,55 @@ bool move_into_place(const std::wstring& tmp, const std::wstring& path, DWORD ta
     }
 }
 
+// The number of names the file has (hard links), links followed; 1 when the
+// system does not say.
+DWORD link_count(const std::wstring& path) {
+    Handle file{::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr)};
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (file.h == INVALID_HANDLE_VALUE || !::GetFileInformationByHandle(file.h, &info)) return 1;
+    return info.nNumberOfLinks;
+}
+
+// Writes all of `data` at the handle's position; GetLastError tells why not.
+bool write_all(HANDLE h, std::span<const std::uint8_t> data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 30));
+        DWORD put = 0;
+        if (!::WriteFile(h, data.data() + done, want, &put, nullptr)) return false;
+        done += put;
+    }
+    return true;
+}
+
+// A path as the status line shows it: without the long-path prefix.
+std::string shown_path(const std::wstring& path) {
+    if (path.starts_with(L"\\\\?\\UNC\\")) return win32::to_utf8(L"\\\\" + path.substr(8));
+    if (path.starts_with(L"\\\\?\\")) return win32::to_utf8(path.substr(4));
+    return win32::to_utf8(path);
+}
+
 }  // namespace
+
+namespace win32 {
+
+FileCalls system_file_calls() {
+    return {[](const wchar_t* replaced, const wchar_t* replacement) {
+                return ::ReplaceFileW(replaced, replacement, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                                      nullptr) != 0;
+            },
+            [](const wchar_t* from, const wchar_t* to) {
+                return ::MoveFileExW(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+            }};
+}
+
+FileCalls& file_calls() {
+    static FileCalls calls = system_file_calls();
+    return calls;
+}
+
+}  // namespace win32
 
 Status write_file_atomic(const std::string& requested, std::span<const std::uint8_t> data, AtLink at_link) {
     const std::wstring wide = win32::system_path(requested);
@@ -178,6 +242,9 @@ Status write_file_atomic(const std::string& requested, std::span<const std::uint
     if (is_folder(attributes)) return fail(std::strerror(EISDIR));
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
         return fail(win32::error_text(ERROR_ACCESS_DENIED));
+    // A replace would leave the file's other names on the earlier contents.
+    if (at_link == AtLink::Follow && attributes != INVALID_FILE_ATTRIBUTES && link_count(path) > 1)
+        return linked_write::write_over(win32::to_utf8(path), data);
     // A name longer than the volume takes fails only at the final move, where
     // Windows calls it a path not found.
     const std::filesystem::path target(path);
@@ -195,21 +262,55 @@ Status write_file_atomic(const std::string& requested, std::span<const std::uint
         return fail(std::move(message));
     };
 
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const DWORD want = static_cast<DWORD>(std::min<std::size_t>(data.size() - done, 1u << 30));
-        DWORD put = 0;
-        if (!::WriteFile(file.h, data.data() + done, want, &put, nullptr)) return give_up(last_error());
-        done += put;
-    }
+    if (!write_all(file.h, data)) return give_up(last_error());
     if (!::FlushFileBuffers(file.h)) return give_up(last_error());
     if (!file.close()) return give_up(last_error());
     // The new file takes the target's attributes when it replaces one, and the
     // usual ones when it is new.
     if (!::SetFileAttributesW(tmp.c_str(), FILE_ATTRIBUTE_NORMAL)) return give_up(last_error());
-    if (!move_into_place(tmp, path, attributes)) return give_up(last_error());
+    if (!move_into_place(tmp, path)) {
+        const std::string reason = last_error();
+        // A replace that failed halfway took the earlier file away: the new
+        // contents are only in the temporary file now, which must stay.
+        if (attributes != INVALID_FILE_ATTRIBUTES && attributes_of(path) == INVALID_FILE_ATTRIBUTES)
+            return fail(fmt::format("{}; the new contents are kept in {}", reason, shown_path(tmp)));
+        return give_up(reason);
+    }
     return {};
 }
+
+namespace linked_write {
+
+Status overwrite_file(const std::string& path, std::span<const std::uint8_t> data) {
+    const std::wstring wide = win32::system_path(path);
+    Handle file{::CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr)};
+    if (file.h == INVALID_HANDLE_VALUE) return fail(win32::path_error_text(wide, ::GetLastError()));
+    if (!write_all(file.h, data) || !::SetEndOfFile(file.h) || !::FlushFileBuffers(file.h)) return fail(last_error());
+    if (!file.close()) return fail(last_error());
+    return {};
+}
+
+Result<std::string> write_new_file(const std::string& folder, const std::string& name,
+                                   std::span<const std::uint8_t> data) {
+    const std::filesystem::path beside = std::filesystem::path(win32::system_path(folder)) / win32::to_wide(name);
+    auto created = create_temporary_beside(beside.wstring());
+    if (!created) return fail(created.error());
+    const std::wstring kept = created->first;
+    Handle file{created->second};
+    const bool ok = write_all(file.h, data) && ::FlushFileBuffers(file.h);
+    const std::string reason = ok ? std::string() : last_error();
+    if (!file.close() || !ok) {
+        ::DeleteFileW(kept.c_str());
+        return fail(ok ? last_error() : reason);
+    }
+    ::SetFileAttributesW(kept.c_str(), FILE_ATTRIBUTE_NORMAL);  // to be found should it have to stay
+    return shown_path(kept);
+}
+
+void remove_file(const std::string& path) { ::DeleteFileW(win32::system_path(path).c_str()); }
+
+}  // namespace linked_write
 
 std::size_t file_name_limit(const std::string& folder) { return name_limit(win32::system_path(folder)); }
 

@@ -1,7 +1,9 @@
 #include "core/fileio/own_folder.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,15 @@ Result<std::string> own_folder_in(const std::string& parent) {
         return fail(fmt::format("{} is not this user's own folder", folder));
     if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) return fail(std::strerror(errno));
     return folder;
+}
+
+Result<std::string> system_temp_folder() {
+    std::error_code ec;
+    if (const char* env = std::getenv("TMPDIR"); env != nullptr && *env != '\0') {
+        if (std::filesystem::is_directory(env, ec)) return std::string(env);
+    }
+    if (std::filesystem::is_directory("/tmp", ec)) return std::string("/tmp");
+    return fail("no temporary folder: TMPDIR names no folder and /tmp does not exist");
 }
 
 }  // namespace rv

@@ -14,4 +14,12 @@ namespace rv {
 // the system's reason, or "{folder} is not this user's own folder".
 Result<std::string> own_folder_in(const std::string& parent);
 
+// The temporary folder: TMPDIR when it names a folder, else /tmp; fails with the
+// reason when neither exists. On Windows the folder GetTempPathW names, when it exists.
+Result<std::string> system_temp_folder();
+
+// own_folder_in of the temporary folder: where a copy of a file's earlier
+// contents waits while the file is written over.
+Result<std::string> private_temp_folder();
+
 }  // namespace rv

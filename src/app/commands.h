@@ -151,8 +151,25 @@ void handle_command(ViewerApp& app, const CommandRequest& request);
 // any), opened on its Main tab.
 void open_create_dialog(ViewerApp& app);
 
+// What a written file handed to its associated program is: it words the
+// status line when it cannot be opened.
+enum class OpenedFile : std::uint8_t { Export, Print };
+
 // Opens a written file with its associated program through app.services.open_with
-// (an argument vector, never a shell); never waits and never reports.
-void open_with_shell(ViewerApp& app, const std::string& path);
+// (an argument vector, never a shell), never waiting. When that fails at once,
+// the status line says so now; an opener that ends with a failure later says
+// so when collect_opened_files finds it: "Exported {path}, but it could not be
+// opened: {why}", "Print report written to {path}, but it could not be
+// opened: {why}".
+void open_with_shell(ViewerApp& app, const std::string& path, OpenedFile kind);
+
+// Collects, without waiting, the openers that have ended (every frame, so
+// that none stays a zombie); each that failed says so in the status line.
+void collect_opened_files(ViewerApp& app);
+
+// Builds the report of a report command (ReportExcel, ExportPdf, ReportAllXlsx,
+// ReportAllPdf, DetailReport) and writes it to path: "Exported {path}" and the
+// file opened, or "Export failed: {reason}". The path is taken as it is.
+void write_report(ViewerApp& app, Command command, const std::string& path);
 
 }  // namespace rv

@@ -17,6 +17,7 @@
 #include "core/report/summary_report.h"
 #include "core/report/xlsx.h"
 #include "core/text/path_text.h"
+#include "core/text/text.h"
 #include "src/app/commands.h"
 #include "src/app/event_dialog.h"
 #include "src/app/trace_edits.h"
@@ -66,7 +67,7 @@ void finish_export(ViewerApp& app, const std::string& path, const Status& writte
         return;
     }
     app.status = fmt::format("Exported {}", path);
-    open_with_shell(app, path);
+    open_with_shell(app, path, OpenedFile::Export);
 }
 
 // Adds a trace made from another (clone, reverse) and shows it from the start.
@@ -167,64 +168,82 @@ void print_trace(ViewerApp& app) {
         return;
     }
     app.status = fmt::format("Print report: {}", path);
-    open_with_shell(app, path);
+    open_with_shell(app, path, OpenedFile::Print);
 }
 
-void report_excel(ViewerApp& app) {
-    const Trace* t = app.current_trace();
-    if (t == nullptr) {
-        app.status = OPEN_FIRST;
-        return;
-    }
-    auto path = ask_save_path(app, "Report in Excel format", report_stem(*t) + ".xlsx", XLSX_FILTER);
-    if (!path) return;
-    finish_export(app, *path, write_trace_workbook(*path, *app.current_trace()));
-}
+// The file dialog of a report command: its title, proposed name and filter.
+struct ReportDialog {
+    const char* title;
+    std::string suggested;
+    const FileFilter& filter;
+};
 
-void export_pdf(ViewerApp& app) {
-    const Trace* t = app.current_trace();
-    if (t == nullptr) {
-        app.status = OPEN_FIRST;
-        return;
-    }
-    auto path = ask_save_path(app, "Export PDF", report_stem(*t) + ".pdf", PDF_FILTER);
-    if (!path) return;
-    const std::string pdf = assemble_pdf({summary_report_page(*app.current_trace())});
-    finish_export(app, *path, write_file_atomic(*path, pdf));
-}
-
-void report_all_xlsx(ViewerApp& app) {
-    if (app.traces.empty()) {
+// The dialog of a report command, or none with the status text of what it
+// lacks (a current trace, or any trace).
+std::optional<ReportDialog> report_dialog(ViewerApp& app, Command command) {
+    const bool all = command == Command::ReportAllXlsx || command == Command::ReportAllPdf;
+    if (all && app.traces.empty()) {
         app.status = NO_TRACES_OPEN;
-        return;
+        return std::nullopt;
     }
-    auto path = ask_save_path(app, "Report on all traces in xlsx", "traces.xlsx", XLSX_FILTER);
-    if (!path) return;
-    finish_export(app, *path, write_all_traces_workbook(*path, app.traces));
-}
-
-void report_all_pdf(ViewerApp& app) {
-    if (app.traces.empty()) {
-        app.status = NO_TRACES_OPEN;
-        return;
-    }
-    auto path = ask_save_path(app, "Report on all traces in PDF", "OTDR_report.pdf", PDF_FILTER);
-    if (!path) return;
-    std::vector<std::string> pages;
-    pages.reserve(app.traces.size());
-    for (const Trace& t : app.traces) pages.push_back(summary_report_page(t));
-    finish_export(app, *path, write_file_atomic(*path, assemble_pdf(pages)));
-}
-
-void detail_report(ViewerApp& app) {
     const Trace* t = app.current_trace();
-    if (t == nullptr) {
+    if (!all && t == nullptr) {
         app.status = OPEN_FIRST;
+        return std::nullopt;
+    }
+    switch (command) {
+        case Command::ReportExcel:
+            return ReportDialog{"Report in Excel format", report_stem(*t) + ".xlsx", XLSX_FILTER};
+        case Command::ExportPdf:
+            return ReportDialog{"Export PDF", report_stem(*t) + ".pdf", PDF_FILTER};
+        case Command::DetailReport:
+            return ReportDialog{"Detail report", report_stem(*t) + "-detail.pdf", PDF_FILTER};
+        case Command::ReportAllXlsx:
+            return ReportDialog{"Report on all traces in xlsx", "traces.xlsx", XLSX_FILTER};
+        default:
+            return ReportDialog{"Report on all traces in PDF", "OTDR_report.pdf", PDF_FILTER};
+    }
+}
+
+// The path with `extension` added when its file name does not end in it (in
+// any letter case): "report" gives "report.pdf", "route.sor" "route.sor.pdf".
+std::string with_report_extension(const std::string& path, const std::string& extension) {
+    const std::string name = file_name_of(path);
+    if (ascii_lower(name_extension(name)) == extension) return path;
+    return path + (name.ends_with('.') ? "" : ".") + extension;
+}
+
+// Why a report must not be written to path: a trace open from that file, or a
+// trace file of ours; none otherwise.
+std::optional<std::string> report_target_refusal(const ViewerApp& app, const std::string& path) {
+    if (app.open_as_trace(path)) return fmt::format("{} is open as a trace", file_name_of(path));
+    if (is_own_trace_file(path)) return fmt::format("{} is one of this program's trace files", file_name_of(path));
+    return std::nullopt;
+}
+
+// A report command: its dialog, the name given the filter's extension, then the
+// report written, or refused, or asked about first when the name that took
+// the extension is an existing file the dialog did not ask about.
+void export_report(ViewerApp& app, Command command) {
+    const std::optional<ReportDialog> dialog = report_dialog(app, command);
+    if (!dialog) return;
+    auto chosen = ask_save_path(app, dialog->title, dialog->suggested, dialog->filter);
+    if (!chosen) return;
+    const std::string path = with_report_extension(*chosen, dialog->filter.extensions.front());
+    for (const std::string& target : {*chosen, path}) {
+        if (auto refusal = report_target_refusal(app, target)) {
+            app.status = fmt::format("Export failed: {}", *refusal);
+            return;
+        }
+    }
+    std::error_code ec;
+    if (path != *chosen && std::filesystem::exists(std::filesystem::symlink_status(utf8_path(path), ec))) {
+        app.overwrite_prompt = OverwritePrompt{};
+        app.overwrite_prompt->existing.push_back(path);
+        app.overwrite_prompt->report = ReportTarget{command, path};
         return;
     }
-    auto path = ask_save_path(app, "Detail report", report_stem(*t) + "-detail.pdf", PDF_FILTER);
-    if (!path) return;
-    finish_export(app, *path, detail_report_pdf(*app.current_trace(), *path));
+    write_report(app, command, path);
 }
 
 // Opens one of the Tools dialogs on the current trace after `prefill`.
@@ -241,10 +260,70 @@ void open_trace_dialog_with(ViewerApp& app, bool ViewerApp::*open_flag, Prefill&
 
 }  // namespace
 
-void open_with_shell(ViewerApp& app, const std::string& path) {
+namespace {
+
+// The status line of a written file that its associated program could not open.
+std::string not_opened_text(const OpeningFile& file, const std::string& why) {
+    if (file.kind == OpenedFile::Print)
+        return fmt::format("Print report written to {}, but it could not be opened: {}", file.path, why);
+    return fmt::format("Exported {}, but it could not be opened: {}", file.path, why);
+}
+
+}  // namespace
+
+void open_with_shell(ViewerApp& app, const std::string& path, OpenedFile kind) {
     // Through the platform's opener (argument vector): no shell parses the path,
     // so a file name holding "&" or ";" cannot run a command.
-    if (app.services.open_with) app.services.open_with->open(path);
+    if (!app.services.open_with) return;
+    const OpeningFile file{path, kind};
+    if (Status started = app.services.open_with->open(path); !started) {
+        app.status = not_opened_text(file, started.error());
+        return;
+    }
+    app.opening.push_back(file);
+}
+
+void collect_opened_files(ViewerApp& app) {
+    if (!app.services.open_with) return;
+    for (const OpenEnded& ended : app.services.open_with->reap()) {
+        const auto it = std::find_if(app.opening.begin(), app.opening.end(),
+                                     [&](const OpeningFile& f) { return f.path == ended.path; });
+        if (it == app.opening.end()) continue;
+        // Known only now, frames after "Exported": it takes the status line over.
+        if (!ended.result) app.status = not_opened_text(*it, ended.result.error());
+        app.opening.erase(it);
+    }
+}
+
+void write_report(ViewerApp& app, Command command, const std::string& path) {
+    const Trace* t = app.current_trace();
+    Status written;
+    switch (command) {
+        case Command::ReportAllXlsx:
+            written = write_all_traces_workbook(path, app.traces);
+            break;
+        case Command::ReportAllPdf: {
+            std::vector<std::string> pages;
+            pages.reserve(app.traces.size());
+            for (const Trace& each : app.traces) pages.push_back(summary_report_page(each));
+            written = write_file_atomic(path, assemble_pdf(pages));
+            break;
+        }
+        default:
+            if (t == nullptr) {
+                app.status = OPEN_FIRST;
+                return;
+            }
+            if (command == Command::ReportExcel) {
+                written = write_trace_workbook(path, *t);
+            } else if (command == Command::DetailReport) {
+                written = detail_report_pdf(*t, path);
+            } else {
+                written = write_file_atomic(path, assemble_pdf({summary_report_page(*t)}));
+            }
+            break;
+    }
+    finish_export(app, path, written);
 }
 
 void open_create_dialog(ViewerApp& app) {
@@ -364,19 +443,11 @@ void handle_command(ViewerApp& app, const CommandRequest& request) {
             set_fiber_edge(app, false);
             break;
         case Command::ReportExcel:
-            report_excel(app);
-            break;
         case Command::ExportPdf:
-            export_pdf(app);
-            break;
         case Command::ReportAllXlsx:
-            report_all_xlsx(app);
-            break;
         case Command::ReportAllPdf:
-            report_all_pdf(app);
-            break;
         case Command::DetailReport:
-            detail_report(app);
+            export_report(app, request.command);
             break;
         case Command::NoiseReduction:
             open_trace_dialog_with(app, &ViewerApp::noise_open, [&](const Trace&) { app.noise_window_percent = 10.0; });

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "core/fileio/file_info.h"
 #include "core/model/trace.h"
 
 namespace rv {
@@ -41,6 +42,13 @@ struct Document {
     // from as our own file, or last saved to. Undo can bring back an older path
     // (say, the vendor file before a Save as); that path is not written in place.
     std::optional<std::string> own_path;
+    // The file the trace was opened from. With the trace's path it names the
+    // files the trace came from: when such a file is not one of ours (a vendor
+    // file), no save writes over it.
+    std::optional<std::string> read_from;
+    // The file at own_path as this program last read or wrote it: a save in
+    // place asks before it replaces a file that stands otherwise on disk now.
+    std::optional<FileStamp> disk_stamp;
 
     // The next revision number: one more than the counter, skipping 0 after wrapping.
     std::uint64_t next_revision();

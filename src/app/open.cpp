@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "core/fileio/file_info.h"
 #include "core/fileio/fileio.h"
 #include "core/fileio/same_file.h"
 #include "core/fileio/utf8_path.h"
@@ -26,14 +27,14 @@ bool contains_marker(const Bytes& bytes) {
     return all.find(OWN_MARKER) != std::string_view::npos;
 }
 
+bool has_sor_extension(const std::string& path) { return ascii_lower(name_extension(file_name_of(path))) == "sor"; }
+
 DocumentOrigin origin_of(const std::string& path, const Trace& trace) {
-    if (ascii_lower(name_extension(file_name_of(path))) != "sor") return DocumentOrigin::Foreign;
     // The bytes the trace was read from decide, so that a file changed between two
     // reads cannot give a trace the origin of other content.
-    if (trace.file_bytes) return contains_marker(*trace.file_bytes) ? DocumentOrigin::Own : DocumentOrigin::Foreign;
-    auto again = read_file(path);
-    if (!again) return DocumentOrigin::Foreign;
-    return contains_marker(*again) ? DocumentOrigin::Own : DocumentOrigin::Foreign;
+    if (has_sor_extension(path) && trace.file_bytes)
+        return contains_marker(*trace.file_bytes) ? DocumentOrigin::Own : DocumentOrigin::Foreign;
+    return is_own_trace_file(path) ? DocumentOrigin::Own : DocumentOrigin::Foreign;
 }
 
 // Puts the path at the front of the recent files, once, and cuts the list.
@@ -55,6 +56,12 @@ std::string message_name(const std::string& path) {
 }
 
 }  // namespace
+
+bool is_own_trace_file(const std::string& path) {
+    if (!has_sor_extension(path)) return false;
+    auto bytes = read_file(path);
+    return bytes && contains_marker(*bytes);
+}
 
 std::vector<std::string> ViewerApp::open_files(std::optional<std::size_t> except) const {
     std::vector<std::string> out;
@@ -82,6 +89,8 @@ Status ViewerApp::open_trace_path(const std::string& path) {
         status = fmt::format("{}: {}", file_name_of(path), reason);
         return fail(std::move(reason));
     }
+    // Taken before the file is read: a change while it is read shows as one.
+    Result<FileStamp> stamp = file_stamp(path);
     auto read = open_trace(path);
     if (!read) {
         status = fmt::format("{}: {}", file_name_of(path), read.error());
@@ -90,7 +99,11 @@ Status ViewerApp::open_trace_path(const std::string& path) {
     Trace trace = std::move(*read);
     Document doc;
     doc.origin = origin_of(path, trace);
-    if (doc.origin == DocumentOrigin::Own) doc.own_path = path;
+    doc.read_from = path;
+    if (doc.origin == DocumentOrigin::Own) {
+        doc.own_path = path;
+        if (stamp) doc.disk_stamp = std::move(*stamp);
+    }
 
     const std::size_t n = traces.size();
     trace.list_index = n;

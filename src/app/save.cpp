@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "core/datetime/datetime.h"
+#include "core/fileio/file_info.h"
 #include "core/fileio/fileio.h"
 #include "core/fileio/same_file.h"
 #include "core/fileio/utf8_path.h"
@@ -125,6 +126,23 @@ bool ViewerApp::saves_in_place(std::size_t i) const {
            !traces[i].path.empty() && documents[i].own_path == traces[i].path;
 }
 
+bool ViewerApp::changed_on_disk(std::size_t i) const {
+    if (i >= documents.size() || !documents[i].own_path || !documents[i].disk_stamp) return false;
+    // A file that is gone holds nothing to lose.
+    const Result<FileStamp> now = file_stamp(*documents[i].own_path);
+    return now && *now != *documents[i].disk_stamp;
+}
+
+std::optional<std::string> ViewerApp::source_file_refusal(std::size_t i, const std::string& path) const {
+    if (i >= traces.size() || !exists(path)) return std::nullopt;
+    const Document* doc = i < documents.size() ? &documents[i] : nullptr;
+    if (doc && doc->own_path && same_file(*doc->own_path, path)) return std::nullopt;
+    const bool came_from =
+        same_file(traces[i].path, path) || (doc && doc->read_from && same_file(*doc->read_from, path));
+    if (!came_from || is_own_trace_file(path)) return std::nullopt;
+    return std::string(VENDOR_SOURCE_REFUSAL);
+}
+
 SaveOutcome ViewerApp::save_trace(std::size_t i) {
     if (i >= traces.size()) return SaveOutcome::Failed;
     const DocumentOrigin origin = i < documents.size() ? documents[i].origin : DocumentOrigin::Foreign;
@@ -132,11 +150,14 @@ SaveOutcome ViewerApp::save_trace(std::size_t i) {
     if (origin == DocumentOrigin::Own && modified) {
         if (!saves_in_place(i)) return save_trace_as(i);
         const std::string path = traces[i].path;
-        if (auto saved = save_trace_sor(i, path); !saved) {
-            notice = save_failure_notice(path, saved.error());
-            return SaveOutcome::Failed;
+        if (changed_on_disk(i)) {
+            overwrite_prompt.emplace();
+            overwrite_prompt->in_place = {{i, path}};
+            overwrite_prompt->single = true;
+            overwrite_prompt->changed = {path};
+            return SaveOutcome::Pending;
         }
-        return SaveOutcome::Done;
+        return write_save_as(i, path);
     }
     if (origin == DocumentOrigin::New || modified) return save_trace_as(i);
     status = "No changes to save.";
@@ -160,12 +181,22 @@ SaveOutcome ViewerApp::save_trace_as(std::size_t i) {
     }
     if (!*chosen) return SaveOutcome::Cancelled;
     const std::string path = with_sor_extension(**chosen);
-    if (open_as_trace(path, i)) {
-        status = fmt::format("Could not save {}: it is open as another trace", file_name_of(path));
+    std::optional<std::string> refusal = source_file_refusal(i, path);
+    if (open_as_trace(path, i)) refusal = "it is open as another trace";
+    if (refusal) {
+        status = fmt::format("Could not save {}: {}", file_name_of(path), *refusal);
         return SaveOutcome::Failed;
     }
-    if (path != **chosen && exists(path)) {
-        overwrite_prompt = OverwritePrompt{std::nullopt, 0, {}, {{i, path}}, {path}, true};
+    // The file dialog asked about the name typed, and knows nothing of a change
+    // on disk since this program read or wrote the file.
+    const bool changed = i < documents.size() && documents[i].own_path && same_file(*documents[i].own_path, path) &&
+                         changed_on_disk(i);
+    const bool unasked = path != **chosen && exists(path);
+    if (changed || unasked) {
+        overwrite_prompt.emplace();
+        overwrite_prompt->folder = {{i, path}};
+        overwrite_prompt->single = true;
+        (changed ? overwrite_prompt->changed : overwrite_prompt->existing).push_back(path);
         return SaveOutcome::Pending;
     }
     return write_save_as(i, path);
@@ -181,6 +212,7 @@ SaveOutcome ViewerApp::write_save_as(std::size_t i, const std::string& path) {
 
 Status ViewerApp::save_trace_sor(std::size_t i, const std::string& path, Status* settings_written) {
     if (i >= traces.size()) return fail("Trace not found.");
+    if (auto refusal = source_file_refusal(i, path)) return fail(*refusal);
     std::optional<Trace> copy = clone_optional_trace(&traces[i]);
     if (i >= documents.size() || documents[i].origin == DocumentOrigin::Foreign) copy->file_bytes.reset();
     if (copy->file_bytes) {
@@ -199,6 +231,9 @@ Status ViewerApp::save_trace_sor(std::size_t i, const std::string& path, Status*
         documents[i].origin = DocumentOrigin::Own;
         documents[i].own_path = path;
         documents[i].saved_revision = documents[i].revision;
+        // Taken at once: what stands there now is what was written.
+        Result<FileStamp> stamp = file_stamp(path);
+        documents[i].disk_stamp = stamp ? std::optional<FileStamp>(std::move(*stamp)) : std::nullopt;
     }
     sync_modified_flag(i);
     status = fmt::format("Saved {}", file_name_of(path));
@@ -268,10 +303,12 @@ void ViewerApp::save_all(std::optional<CloseKind> waiting, std::size_t index) {
         return;
     }
     std::vector<SaveTarget> in_place;
+    std::vector<std::string> changed;
     std::vector<std::size_t> to_folder;
     for (std::size_t b : modified) {
         if (saves_in_place(b)) {
             in_place.push_back({b, traces[b].path});
+            if (changed_on_disk(b)) changed.push_back(traces[b].path);
         } else {
             to_folder.push_back(b);
         }
@@ -303,9 +340,11 @@ void ViewerApp::save_all(std::optional<CloseKind> waiting, std::size_t index) {
         // since thousands of traces may be saved against thousands open.
         std::set<std::string> open_keys;
         for (const std::string& f : open_files()) open_keys.insert(file_key(f));
-        auto taken = [&](const std::string& candidate) {
+        // Nor on the vendor file it was made from, which no save writes over.
+        auto taken = [&](std::size_t trace, const std::string& candidate) {
             if (std::find(given.begin(), given.end(), ascii_lower(candidate)) != given.end()) return true;
-            return open_keys.contains(file_key(utf8_text(utf8_path(folder) / utf8_path(candidate))));
+            const std::string full = utf8_text(utf8_path(folder) / utf8_path(candidate));
+            return open_keys.contains(file_key(full)) || source_file_refusal(trace, full).has_value();
         };
         for (std::size_t l : to_folder) {
             const std::string name = suggest_sor_file_name(l);
@@ -314,7 +353,7 @@ void ViewerApp::save_all(std::optional<CloseKind> waiting, std::size_t index) {
             std::string ext = name_extension(name);
             if (ext.empty()) ext = "sor";
             std::string candidate = fmt::format("{}.{}", stem, ext);
-            for (int k = 2; taken(candidate); ++k) {
+            for (int k = 2; taken(l, candidate); ++k) {
                 candidate = fmt::format("{}-{}.{}", stem, k, ext);
             }
             given.push_back(ascii_lower(candidate));
@@ -324,12 +363,13 @@ void ViewerApp::save_all(std::optional<CloseKind> waiting, std::size_t index) {
     std::vector<std::string> existing;
     std::size_t pos = 0;
     while (auto p = next_existing_target(folder_targets, pos)) existing.push_back(*p);
-    if (existing.empty()) {
+    if (existing.empty() && changed.empty()) {
         perform_saves(in_place, folder_targets, waiting, index);
         return;
     }
     overwrite_prompt = OverwritePrompt{waiting, index, std::move(in_place), std::move(folder_targets),
                                        std::move(existing)};
+    overwrite_prompt->changed = std::move(changed);
 }
 
 void ViewerApp::perform_saves(const std::vector<SaveTarget>& in_place, const std::vector<SaveTarget>& folder,
@@ -368,12 +408,16 @@ void ViewerApp::answer_overwrite_prompt(bool overwrite) {
     OverwritePrompt plan = std::move(*overwrite_prompt);
     overwrite_prompt.reset();
     if (!overwrite) {
-        status = plan.save_as ? "Save cancelled." : "Save all cancelled.";
+        status = plan.report ? "Export cancelled." : plan.single ? "Save cancelled." : "Save all cancelled.";
         return;
     }
-    if (plan.save_as) {
-        if (plan.folder.size() == 1 && write_save_as(plan.folder.front().trace, plan.folder.front().path) ==
-                                           SaveOutcome::Done &&
+    if (plan.report) {
+        write_report(*this, plan.report->command, plan.report->path);
+        return;
+    }
+    if (plan.single) {
+        const std::vector<SaveTarget>& one = plan.folder.empty() ? plan.in_place : plan.folder;
+        if (one.size() == 1 && write_save_as(one.front().trace, one.front().path) == SaveOutcome::Done &&
             plan.waiting_close) {
             finish_close(*plan.waiting_close, plan.close_trace);
         }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "src/app/close.h"
+#include "src/app/commands.h"
 
 namespace rv {
 
@@ -25,16 +26,29 @@ struct SaveTarget {
     friend bool operator==(const SaveTarget&, const SaveTarget&) = default;
 };
 
-// Save all waiting for the user to confirm overwriting existing files, or one
-// Save as whose name only took its ".sor" extension after the file dialog (the
-// dialog asked about the name typed, not about the file that will be written).
+// One report waiting to be written to a path the file dialog did not ask about.
+struct ReportTarget {
+    Command command = Command::ExportPdf;  // one of the report commands
+    std::string path;
+
+    friend bool operator==(const ReportTarget&, const ReportTarget&) = default;
+};
+
+// Save all waiting for the user to confirm overwriting existing files or files
+// that changed on disk since they were read or written; one Save or Save as
+// waiting the same way (a name that only took its ".sor" extension after the
+// file dialog, which asked about the name typed and not about the file that
+// will be written; a file of ours changed on disk); or one report whose name
+// took the filter's extension after the dialog.
 struct OverwritePrompt {
     std::optional<CloseKind> waiting_close;  // carried out once every save succeeded
     std::size_t close_trace = 0;             // the trace index for the waiting close
     std::vector<SaveTarget> in_place;
     std::vector<SaveTarget> folder;
-    std::vector<std::string> existing;  // folder targets whose file exists, in plan order
-    bool save_as = false;               // one Save as: `folder` holds its one target
+    std::vector<std::string> existing;  // targets whose file exists, in plan order
+    bool single = false;                // one Save or Save as: its one target in `in_place` or `folder`
+    std::vector<std::string> changed = {};  // in-place targets whose file changed on disk, in plan order
+    std::optional<ReportTarget> report = std::nullopt;  // one report: written on Overwrite instead of any save
 
     friend bool operator==(const OverwritePrompt&, const OverwritePrompt&) = default;
 };
@@ -47,5 +61,9 @@ std::optional<std::string> next_existing_target(const std::vector<SaveTarget>& t
 inline constexpr const char* VENDOR_BLOCK_REFUSAL =
     "this vendor SOR file can be read but not written yet: saving it would drop its proprietary "
     "block. Export to XLSX/PDF instead, or keep editing the original in the vendor tool.";
+
+// Why a save must not write over the file a trace came from, when that file is
+// not one of ours (a vendor file whose own data our writer would drop).
+inline constexpr const char* VENDOR_SOURCE_REFUSAL = "it is the vendor file this trace came from";
 
 }  // namespace rv

@@ -14,6 +14,7 @@
 #include "core/settings/settings.h"
 #include "core/synthesize/create_trace_form.h"
 #include "src/app/close.h"
+#include "src/app/commands.h"
 #include "src/app/dialog_state.h"
 #include "src/app/document.h"
 #include "src/app/save.h"
@@ -41,6 +42,12 @@ struct AppServices {
     // start (a file that could not be read is kept before the first write over
     // it), system clock.
     static AppServices native(const SettingsLoad& settings_load);
+};
+
+// A written file handed to its associated program, until its opener ends.
+struct OpeningFile {
+    std::string path;
+    OpenedFile kind = OpenedFile::Export;
 };
 
 struct ViewerApp {
@@ -81,6 +88,7 @@ struct ViewerApp {
     ViewWindow view;
     bool event_table_visible = true;
     bool applied_dark = true;  // the theme mode installed last
+    std::vector<OpeningFile> opening;  // openers started and not yet ended, oldest first
 
     AppServices services;
     Viewport* viewport = nullptr;  // the window; outlives the app; null in tests without one
@@ -151,19 +159,34 @@ struct ViewerApp {
     // ---- saving
     // Save: in place for our own file, through Save as otherwise; "No changes to
     // save." when there is nothing to write. A failed write raises the notice.
+    // A file of ours that changed on disk since it was read or written is not
+    // replaced unasked: the overwrite prompt names it (Pending).
     SaveOutcome save_trace(std::size_t i);
     // True when trace i is our own file and its path is the one it was opened
     // from or last saved to, so Save writes it in place.
     bool saves_in_place(std::size_t i) const;
+    // True when trace i's own file (the one it may write in place) stands on
+    // disk otherwise than when this program last read or wrote it: another
+    // program changed or replaced it. False when the file is gone.
+    bool changed_on_disk(std::size_t i) const;
+    // VENDOR_SOURCE_REFUSAL when `path` names an existing file that trace i came
+    // from (its path, or the file it was opened from) and that is not one of
+    // ours; its own file, which it writes in place, never. None otherwise.
+    std::optional<std::string> source_file_refusal(std::size_t i, const std::string& path) const;
     // The save dialog with the proposed name, then a write with the extension made
     // "sor". Cancelled changes nothing; a failed write raises the notice; Failed
-    // without a dialog when i is past the end. When the extension had to be
-    // changed and a file of that name exists, the overwrite prompt asks first:
-    // Pending, and its answer writes or cancels.
+    // without a dialog when i is past the end. Another open trace's file, and a
+    // vendor file the trace came from, are refused in the status line
+    // ("Could not save {file}: {why}"). When the extension had to be changed
+    // and a file of that name exists, or the file is the trace's own and changed
+    // on disk, the overwrite prompt asks first: Pending, and its answer writes
+    // or cancels.
     SaveOutcome save_trace_as(std::size_t i);
     // Save as's write of trace i to path: Done, or Failed with the notice.
     SaveOutcome write_save_as(std::size_t i, const std::string& path);
-    // Writes trace i to path and records the save; on failure nothing changes.
+    // Writes trace i to path and records the save (with the stamp of the file
+    // written); on failure nothing changes. Refuses a vendor file the trace
+    // came from (source_file_refusal).
     // The status line says "Saved {file}", or that the settings could not be
     // saved when the new save folder could not be written to the settings file;
     // `settings_written`, when given, gets the result of that write.
@@ -175,11 +198,14 @@ struct ViewerApp {
     // folder, the home folder or the current folder, the first that exists.
     std::string default_save_dir(std::size_t i) const;
     // Save all to folder, with a close that waits until every save succeeded.
+    // Asks first when a folder target exists or an in-place target changed on disk.
     void save_all(std::optional<CloseKind> waiting, std::size_t index);
     void perform_saves(const std::vector<SaveTarget>& in_place, const std::vector<SaveTarget>& folder,
                        std::optional<CloseKind> waiting, std::size_t index);
-    // The overwrite prompt's answer: true carries out its plan (the one Save as,
-    // or the saves of Save all) and then a waiting close; false cancels both.
+    // The overwrite prompt's answer: true carries out its plan (the one Save or
+    // Save as, the saves of Save all, or the one report) and then a waiting
+    // close; false cancels both ("Save cancelled.", "Save all cancelled.",
+    // "Export cancelled.").
     void answer_overwrite_prompt(bool overwrite);
 
     // ---- closing and exit
@@ -229,6 +255,10 @@ std::optional<Trace> clone_optional_trace(const Trace* trace);
 std::optional<std::size_t> next_modified_trace(const ViewerApp& app, std::size_t& pos);
 // All modified traces in list order.
 std::vector<std::size_t> modified_traces(const ViewerApp& app);
+
+// Whether the file at `path` is one of ours: a file named .sor (in any letter
+// case) that carries our marker. False when it cannot be read.
+bool is_own_trace_file(const std::string& path);
 
 // The trace files (extensions sor, trc, msor, csor, tst in any case) directly in
 // a folder, in listing order; folders and unreadable entries are passed over.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "core/measure/measure.h"
 #include "core/sr4731/write_sor.h"
 #include "core/text/path_text.h"
+#include "core/text/text.h"
 #include "src/app/commands.h"
 #include "src/app/viewer_app.h"
 #include "tests/app/support/app_doubles.h"
@@ -60,6 +62,14 @@ void expect_workbook(const fs::path& p) {
     if (tool_available("unzip")) {
         EXPECT_EQ(std::system(fmt::format("unzip -t '{}' >/dev/null 2>&1", p.string()).c_str()), 0) << p;
     }
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(utf8_text(e.path().filename()));
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // Writes trace tr as a SOR file at p.
@@ -370,7 +380,8 @@ TEST_F(DispatcherTest, ReportDialogsAndTheFilesTheyWrite) {
             fresh.app.add_trace(tr);
             fresh.app.add_trace(sample_trace(100, 2.0));
             fresh.app.selected = 0;
-            const fs::path out = dir / fmt::format("{}-{}.out", command_info(c.command).name, with_path);
+            const fs::path out =
+                dir / fmt::format("{}-{}.{}", command_info(c.command).name, with_path, c.workbook ? "xlsx" : "pdf");
             fresh.dialogs->choose(out.string());
             handle_command(fresh.app, c.command);
             const std::string what = fmt::format("{} {}", command_info(c.command).name, with_path);
@@ -430,6 +441,173 @@ TEST_F(DispatcherTest, ReportFailuresAndCancelsWriteNothing) {
         handle_command(fresh.app, c);
         EXPECT_EQ(fresh.app.status, "No file dialog is available");
     }
+}
+
+// The report commands, with the filter's extension of each.
+struct ReportCommand {
+    Command command;
+    const char* extension;
+};
+constexpr ReportCommand REPORT_COMMANDS[] = {{Command::ReportExcel, "xlsx"},
+                                             {Command::ExportPdf, "pdf"},
+                                             {Command::DetailReport, "pdf"},
+                                             {Command::ReportAllXlsx, "xlsx"},
+                                             {Command::ReportAllPdf, "pdf"}};
+
+TEST_F(DispatcherTest, AReportNameTypedWithoutTheFiltersExtensionGetsIt) {
+    struct Case {
+        const char* typed;    // {e} is the filter's extension, {E} the same in capitals
+        const char* written;
+    } cases[] = {{"report", "report.{e}"}, {"KEEP.{E}", "KEEP.{E}"}, {"notes.txt", "notes.txt.{e}"},
+                 {"dot.", "dot.{e}"},      {"a.b.{e}", "a.b.{e}"}};
+    for (const ReportCommand& r : REPORT_COMMANDS) {
+        for (const Case& c : cases) {
+            TestApp fresh;
+            fresh.app.add_trace(sample_trace());
+            const fs::path folder = test::temp_dir("report-ext");
+            auto with_extension = [&](const char* pattern) {
+                return fmt::format(fmt::runtime(pattern), fmt::arg("e", r.extension),
+                                   fmt::arg("E", ascii_upper(r.extension)));
+            };
+            const std::string typed = with_extension(c.typed);
+            const std::string written = with_extension(c.written);
+            fresh.dialogs->choose((folder / typed).string());
+            handle_command(fresh.app, r.command);
+            const std::string what = fmt::format("{} {}", command_info(r.command).name, typed);
+            EXPECT_EQ(fresh.app.status, "Exported " + (folder / written).string()) << what;
+            EXPECT_EQ(fresh.opener->opened, (std::vector<std::string>{(folder / written).string()})) << what;
+            EXPECT_EQ(names_in(folder), std::vector<std::string>{written}) << what;
+        }
+    }
+}
+
+// The file dialog asked about the name typed: a file that the added extension
+// names is not replaced unasked.
+TEST_F(DispatcherTest, AReportNameThatTookItsExtensionAsksBeforeReplacingAFile) {
+    for (const bool overwrite : {false, true}) {
+        TestApp fresh;
+        fresh.app.add_trace(sample_trace());
+        const fs::path folder = test::temp_dir("report-ask");
+        const fs::path existing = folder / "report.pdf";
+        std::ofstream(existing) << "an earlier report";
+        fresh.app.status = "before";
+        fresh.dialogs->choose((folder / "report").string());
+        handle_command(fresh.app, Command::ExportPdf);
+        ASSERT_TRUE(fresh.app.overwrite_prompt.has_value());
+        EXPECT_EQ(fresh.app.overwrite_prompt->existing, std::vector<std::string>{existing.string()});
+        EXPECT_TRUE(fresh.app.is_modal_open());
+        EXPECT_EQ(text_of(existing), "an earlier report");
+        EXPECT_EQ(fresh.app.status, "before");
+
+        fresh.app.answer_overwrite_prompt(overwrite);
+        EXPECT_FALSE(fresh.app.overwrite_prompt.has_value());
+        if (overwrite) {
+            EXPECT_EQ(fresh.app.status, "Exported " + existing.string());
+            expect_pdf(existing);
+            EXPECT_EQ(fresh.opener->opened, std::vector<std::string>{existing.string()});
+        } else {
+            EXPECT_EQ(fresh.app.status, "Export cancelled.");
+            EXPECT_EQ(text_of(existing), "an earlier report");
+            EXPECT_TRUE(fresh.opener->opened.empty());
+        }
+    }
+}
+
+// No report is written over a trace: a file open as a trace (under any of its
+// names, also the one the extension makes), or a trace file of ours.
+TEST_F(DispatcherTest, ReportsRefuseOpenTracesAndOurTraceFiles) {
+    const fs::path folder = test::temp_dir("report-refuse");
+    Trace tr = sample_trace();
+    tr.path = (folder / "route.sor").string();
+    write_trace_file(tr.path, tr);
+    write_trace_file(folder / "ours.sor", sample_trace());
+    std::ofstream(folder / "vendor.pdf") << "a trace file named .pdf";
+    const bool linked = test::make_file_symlink(folder / "route.sor", folder / "link.pdf");
+    struct Case {
+        std::string typed;
+        std::string refusal;
+    };
+    const std::vector<Case> cases = {
+        {(folder / "route.sor").string(), "route.sor is open as a trace"},
+        {(folder / "." / "route.sor").string(), "route.sor is open as a trace"},
+        {(folder / "vendor.pdf").string(), "vendor.pdf is open as a trace"},
+        {(folder / "ours.sor").string(), "ours.sor is one of this program's trace files"},
+    };
+    for (const ReportCommand& r : REPORT_COMMANDS) {
+        std::vector<Case> all = cases;
+        // The name the added extension makes is a link to the open trace.
+        if (linked && r.extension == std::string("pdf")) {
+            all.push_back({(folder / "link").string(), "link.pdf is open as a trace"});
+        }
+        for (const Case& c : all) {
+            TestApp fresh;
+            add_opened(fresh.app, tr, DocumentOrigin::Own);
+            Trace vendor = sample_trace();
+            vendor.path = (folder / "vendor.pdf").string();
+            add_opened(fresh.app, vendor, DocumentOrigin::Foreign);
+            fresh.app.selected = 0;
+            const Bytes route_before = *read_file(tr.path);
+            const Bytes ours_before = *read_file((folder / "ours.sor").string());
+            const std::vector<std::string> names_before = names_in(folder);
+            fresh.dialogs->choose(c.typed);
+            handle_command(fresh.app, r.command);
+            const std::string what = fmt::format("{} {}", command_info(r.command).name, c.typed);
+            EXPECT_EQ(fresh.app.status, "Export failed: " + c.refusal) << what;
+            EXPECT_EQ(*read_file(tr.path), route_before) << what;
+            EXPECT_EQ(*read_file((folder / "ours.sor").string()), ours_before) << what;
+            EXPECT_EQ(text_of(folder / "vendor.pdf"), "a trace file named .pdf") << what;
+            EXPECT_EQ(names_in(folder), names_before) << what;
+            EXPECT_TRUE(fresh.opener->opened.empty()) << what;
+            EXPECT_FALSE(fresh.app.overwrite_prompt.has_value()) << what;
+        }
+    }
+}
+
+// A viewer that cannot be started says so at once; one that ends with a
+// failure says so when it is collected, frames later; one that succeeds
+// leaves the status line alone.
+TEST_F(DispatcherTest, AFileThatCouldNotBeOpenedIsReportedAsWrittenButNotOpened) {
+    app().add_trace(sample_trace(200, 0.5));
+    const fs::path own = utf8_path(own_folder_in(utf8_text(dir)).value());
+    const std::string printed = utf8_text(own / "rorevivi-print-0.pdf");
+    const std::string exported = (dir / "out.pdf").string();
+
+    t.opener->refusal = "xdg-open could not be started: No such file or directory";
+    handle_command(app(), Command::Print);
+    EXPECT_EQ(app().status, "Print report written to " + printed +
+                                ", but it could not be opened: xdg-open could not be started: No such file or "
+                                "directory");
+    expect_pdf(printed);
+    EXPECT_TRUE(app().opening.empty());
+
+    t.opener->refusal = "no program is set to open this kind of file (ShellExecuteW 31)";
+    t.dialogs->choose(exported);
+    handle_command(app(), Command::ExportPdf);
+    EXPECT_EQ(app().status, "Exported " + exported +
+                                ", but it could not be opened: no program is set to open this kind of file "
+                                "(ShellExecuteW 31)");
+    expect_pdf(exported);
+
+    // Started: the status line says done until the opener is known to have failed.
+    t.opener->refusal.reset();
+    handle_command(app(), Command::Print);
+    t.dialogs->choose(exported);
+    handle_command(app(), Command::ExportPdf);
+    EXPECT_EQ(app().status, "Exported " + exported);
+    ASSERT_EQ(app().opening.size(), 2u);
+    collect_opened_files(app());
+    EXPECT_EQ(app().status, "Exported " + exported);  // nothing has ended yet
+    t.opener->ended = {{printed, fail("xdg-open found no program to open it with (exit status 3)")},
+                       {exported, {}}};
+    collect_opened_files(app());
+    EXPECT_EQ(app().status, "Print report written to " + printed +
+                                ", but it could not be opened: xdg-open found no program to open it with "
+                                "(exit status 3)");
+    EXPECT_TRUE(app().opening.empty());
+    app().status = "later";
+    t.opener->ended = {{exported, fail("an opener nobody waits for")}};  // not one of ours any more
+    collect_opened_files(app());
+    EXPECT_EQ(app().status, "later");
 }
 
 TEST_F(DispatcherTest, CloseAskOnlyWhenModified) {

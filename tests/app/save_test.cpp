@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include <fmt/format.h>
@@ -184,7 +186,7 @@ TEST_F(SaveTest, SaveAsAsksBeforeTheForcedExtensionReplacesAFile) {
     t.dialogs->choose((dir / "route.txt").string());
     EXPECT_EQ(t.app.save_trace_as(i), SaveOutcome::Pending);
     ASSERT_TRUE(t.app.overwrite_prompt.has_value());
-    EXPECT_TRUE(t.app.overwrite_prompt->save_as);
+    EXPECT_TRUE(t.app.overwrite_prompt->single);
     EXPECT_EQ(t.app.overwrite_prompt->existing, std::vector<std::string>{target});
     EXPECT_TRUE(t.app.is_modal_open());
     EXPECT_EQ(file_bytes(target), bytes_of("vendor original"));
@@ -597,6 +599,251 @@ TEST_F(SaveTest, OneFailingTargetKeepsTheWaitingExitFromHappening) {
     EXPECT_FALSE(t.app.is_modified(good));  // the save that succeeded stays done
     EXPECT_TRUE(t.app.is_modified(bad));
     EXPECT_TRUE(fs::exists(dir / "good.sor"));
+}
+
+// ---- files the trace came from, and files changed on disk
+
+// A file that a trace came from and that is not one of ours is never written
+// over: not by Save as under any spelling of its name, not when the trace
+// holds it as its path again after undo, not as the source of a copy.
+TEST_F(SaveTest, SaveAsNeverWritesOverTheVendorFileTheTraceCameFrom) {
+    Trace tr = sample_trace();
+    tr.path = (dir / "vendor.sor").string();
+    write_file_atomic(tr.path, std::string("vendor original"));
+    const Bytes before = file_bytes(dir / "vendor.sor");
+    const std::size_t i = add_opened(t.app, tr, DocumentOrigin::Foreign);
+    t.app.documents[i].read_from = tr.path;
+    edit_event_loss(t.app, i);
+    const std::string refused = "Could not save vendor.sor: it is the vendor file this trace came from";
+    for (const std::string& typed : {(dir / "vendor.sor").string(), (dir / "." / "vendor.txt").string()}) {
+        t.dialogs->choose(typed);
+        t.app.status.clear();
+        EXPECT_EQ(t.app.save_trace(i), SaveOutcome::Failed) << typed;
+        EXPECT_EQ(t.app.status, refused) << typed;
+        EXPECT_FALSE(t.app.notice.has_value());
+        EXPECT_FALSE(t.app.overwrite_prompt.has_value());
+        EXPECT_EQ(file_bytes(dir / "vendor.sor"), before) << typed;
+        EXPECT_TRUE(t.app.is_modified(i));
+    }
+    // Saved elsewhere, the trace holds that file; the vendor file it was read
+    // from stays refused, and so does the path undo brings back.
+    t.dialogs->choose((dir / "mine.sor").string());
+    ASSERT_EQ(t.app.save_trace_as(i), SaveOutcome::Done);
+    edit_event_loss(t.app, i);
+    t.dialogs->choose((dir / "vendor.sor").string());
+    EXPECT_EQ(t.app.save_trace_as(i), SaveOutcome::Failed);
+    EXPECT_EQ(t.app.status, refused);
+    t.app.undo();
+    t.app.undo();
+    ASSERT_EQ(t.app.traces[i].path, tr.path);
+    EXPECT_EQ(t.app.save_trace_sor(i, tr.path).error(), VENDOR_SOURCE_REFUSAL);
+    EXPECT_EQ(file_bytes(dir / "vendor.sor"), before);
+
+    // A copy made in the program keeps the vendor file's path: refused too,
+    // the original closed or not.
+    handle_command(t.app, Command::CreateReverseTrace);
+    const std::size_t copy = t.app.traces.size() - 1;
+    t.app.close_trace(i);
+    ASSERT_EQ(t.app.traces[copy - 1].path, tr.path);
+    t.dialogs->choose(tr.path);
+    EXPECT_EQ(t.app.save_trace_as(copy - 1), SaveOutcome::Failed);
+    EXPECT_EQ(t.app.status, refused);
+    EXPECT_EQ(file_bytes(dir / "vendor.sor"), before);
+
+    // A file of ours in its place may be written: it is no vendor's.
+    write_file_atomic(tr.path, write_sor(sample_trace()).value());
+    t.dialogs->choose(tr.path);
+    EXPECT_EQ(t.app.save_trace_as(copy - 1), SaveOutcome::Done) << t.app.status;
+}
+
+// The same for a real instrument file with its vendor data: Save as answered
+// with the file's own name leaves every byte as it was.
+TEST_F(SaveTest, AnInstrumentFileIsNeverReplacedByItsEditedTrace) {
+    std::size_t tried = 0;
+    for (const fs::path& source : test::sor_testdata_files()) {
+        if (source.filename().string().rfind("example5", 0) != 0) continue;
+        const fs::path folder = test::temp_dir("instrument");
+        const fs::path copy = folder / source.filename();
+        fs::copy_file(source, copy, fs::copy_options::overwrite_existing);
+        const Bytes before = file_bytes(copy);
+        TestApp fresh;
+        fresh.app.open_trace_path(copy.string());
+        ASSERT_EQ(fresh.app.traces.size(), 1u) << fresh.app.status;
+        ASSERT_EQ(fresh.app.documents[0].origin, DocumentOrigin::Foreign);
+        edit_event_loss(fresh.app, 0);
+        fresh.dialogs->choose(copy.string());
+        EXPECT_EQ(fresh.app.save_trace(0), SaveOutcome::Failed);
+        EXPECT_EQ(fresh.app.status,
+                  fmt::format("Could not save {}: {}", copy.filename().string(), VENDOR_SOURCE_REFUSAL));
+        EXPECT_EQ(file_bytes(copy), before);
+        // Save all takes another name beside it.
+        fresh.dialogs->choose(folder.string());
+        fresh.app.save_all(std::nullopt, 0);
+        EXPECT_EQ(fresh.app.status, "Saved 1 trace(s).");
+        EXPECT_EQ(file_bytes(copy), before);
+        EXPECT_NE(fresh.app.traces[0].path, copy.string());
+        ++tried;
+    }
+    if (tried == 0) GTEST_SKIP() << "no instrument files here";
+}
+
+// Save all never names a copy after the vendor file it was made from.
+TEST_F(SaveTest, SaveAllNamesACopyAroundTheVendorFileItCameFrom) {
+    Trace tr = sample_trace();
+    tr.path = (dir / "route.sor").string();
+    write_file_atomic(tr.path, std::string("vendor original"));
+    const std::size_t copy = t.app.add_trace(tr);  // a copy made in the program, keeping the path
+    ASSERT_EQ(t.app.suggest_sor_file_name(copy), "route.sor");
+    t.dialogs->choose(dir.string());
+    t.app.save_all(std::nullopt, 0);
+    EXPECT_FALSE(t.app.overwrite_prompt.has_value());
+    EXPECT_EQ(t.app.status, "Saved 1 trace(s).");
+    EXPECT_EQ(file_bytes(dir / "route.sor"), bytes_of("vendor original"));
+    EXPECT_EQ(t.app.traces[copy].path, (dir / "route-2.sor").string());
+}
+
+// Our own file, opened, edited, and then written by another program: Save and
+// Save all ask first, naming it; Cancel keeps both, Overwrite writes. A file
+// that is gone, or one only this program wrote since, needs no asking.
+class ChangedOnDiskTest : public SaveTest {
+protected:
+    // Our file at dir/name, made long ago so that any later write shows in
+    // its time, opened as a trace and edited.
+    std::size_t opened_and_edited(TestApp& app, const std::string& name) {
+        const fs::path p = dir / name;
+        EXPECT_TRUE(write_file_atomic(p.string(), write_sor(sample_trace()).value()));
+        fs::last_write_time(p, fs::last_write_time(p) - std::chrono::hours(1));
+        app.app.open_trace_path(p.string());
+        const std::size_t i = app.app.traces.size() - 1;
+        EXPECT_EQ(app.app.documents[i].origin, DocumentOrigin::Own);
+        edit_event_loss(app.app, i);
+        return i;
+    }
+    Bytes other_program_trace() {
+        Trace other = sample_trace(60, 1.0);
+        other.header.fiber_id = "written elsewhere";
+        return write_sor(other).value();
+    }
+};
+
+TEST_F(ChangedOnDiskTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&, const Bytes&)> change;
+    } cases[] = {
+        {"replaced", [](const fs::path& p, const Bytes& b) { ASSERT_TRUE(write_file_atomic(p.string(), b)); }},
+        {"written over in place",
+         [](const fs::path& p, const Bytes& b) {
+             std::ofstream out(p, std::ios::binary | std::ios::trunc);
+             out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const bool overwrite : {false, true}) {
+            TestApp fresh;
+            const std::size_t i = opened_and_edited(fresh, "own.sor");
+            const fs::path p = dir / "own.sor";
+            const Bytes theirs = other_program_trace();
+            c.change(p, theirs);
+            fresh.app.status = "before";
+            EXPECT_EQ(fresh.app.save_trace(i), SaveOutcome::Pending) << c.what;
+            ASSERT_TRUE(fresh.app.overwrite_prompt.has_value()) << c.what;
+            EXPECT_EQ(fresh.app.overwrite_prompt->changed, std::vector<std::string>{p.string()});
+            EXPECT_TRUE(fresh.app.overwrite_prompt->existing.empty());
+            EXPECT_TRUE(fresh.app.is_modal_open());
+            EXPECT_EQ(file_bytes(p), theirs) << c.what;
+            EXPECT_TRUE(fresh.dialogs->calls.empty());
+
+            fresh.app.answer_overwrite_prompt(overwrite);
+            EXPECT_FALSE(fresh.app.overwrite_prompt.has_value());
+            if (overwrite) {
+                EXPECT_EQ(fresh.app.status, "Saved own.sor") << c.what;
+                EXPECT_EQ(file_bytes(p), write_sor(fresh.app.traces[i]).value()) << c.what;
+                EXPECT_FALSE(fresh.app.is_modified(i));
+                // Written by this program: the next save needs no asking.
+                edit_event_loss(fresh.app, i);
+                EXPECT_EQ(fresh.app.save_trace(i), SaveOutcome::Done) << c.what;
+            } else {
+                EXPECT_EQ(fresh.app.status, "Save cancelled.") << c.what;
+                EXPECT_EQ(file_bytes(p), theirs) << c.what;
+                EXPECT_TRUE(fresh.app.is_modified(i));
+            }
+            fs::remove(p);
+        }
+    }
+}
+
+TEST_F(ChangedOnDiskTest, AnUnchangedOrVanishedFileIsSavedWithoutAsking) {
+    for (const bool vanished : {false, true}) {
+        TestApp fresh;
+        const std::size_t i = opened_and_edited(fresh, "plain.sor");
+        if (vanished) fs::remove(dir / "plain.sor");
+        EXPECT_EQ(fresh.app.save_trace(i), SaveOutcome::Done) << vanished;
+        EXPECT_FALSE(fresh.app.overwrite_prompt.has_value());
+        EXPECT_EQ(file_bytes(dir / "plain.sor"), write_sor(fresh.app.traces[i]).value());
+    }
+}
+
+TEST_F(ChangedOnDiskTest, SaveAsOntoItsOwnChangedFileAsksButAnotherPathDoesNot) {
+    TestApp fresh;
+    const std::size_t i = opened_and_edited(fresh, "own.sor");
+    const Bytes theirs = other_program_trace();
+    ASSERT_TRUE(write_file_atomic((dir / "own.sor").string(), theirs));
+    fresh.dialogs->choose((dir / "own.sor").string());
+    EXPECT_EQ(fresh.app.save_trace_as(i), SaveOutcome::Pending);
+    ASSERT_TRUE(fresh.app.overwrite_prompt.has_value());
+    EXPECT_EQ(fresh.app.overwrite_prompt->changed, std::vector<std::string>{(dir / "own.sor").string()});
+    fresh.app.answer_overwrite_prompt(false);
+    EXPECT_EQ(file_bytes(dir / "own.sor"), theirs);
+
+    fresh.dialogs->choose((dir / "elsewhere.sor").string());
+    EXPECT_EQ(fresh.app.save_trace_as(i), SaveOutcome::Done);
+    EXPECT_EQ(file_bytes(dir / "own.sor"), theirs);
+}
+
+TEST_F(ChangedOnDiskTest, SaveAllAsksAboutAChangedFileAndCancelKeepsEverything) {
+    for (const bool overwrite : {false, true}) {
+        TestApp fresh;
+        const std::size_t changed = opened_and_edited(fresh, "changed.sor");
+        const std::size_t kept = opened_and_edited(fresh, "kept.sor");
+        const Bytes theirs = other_program_trace();
+        ASSERT_TRUE(write_file_atomic((dir / "changed.sor").string(), theirs));
+        const Bytes kept_before = file_bytes(dir / "kept.sor");
+        fresh.app.save_all(CloseKind::Exit, 0);
+        ASSERT_TRUE(fresh.app.overwrite_prompt.has_value());
+        EXPECT_EQ(fresh.app.overwrite_prompt->changed, std::vector<std::string>{(dir / "changed.sor").string()});
+        EXPECT_TRUE(fresh.app.overwrite_prompt->existing.empty());
+        EXPECT_TRUE(fresh.dialogs->calls.empty());  // only in-place targets: no folder asked for
+        fresh.app.answer_overwrite_prompt(overwrite);
+        if (overwrite) {
+            EXPECT_EQ(file_bytes(dir / "changed.sor"), write_sor(fresh.app.traces[changed]).value());
+            EXPECT_EQ(file_bytes(dir / "kept.sor"), write_sor(fresh.app.traces[kept]).value());
+            EXPECT_EQ(fresh.closes(), 1u);
+        } else {
+            EXPECT_EQ(fresh.app.status, "Save all cancelled.");
+            EXPECT_EQ(file_bytes(dir / "changed.sor"), theirs);
+            EXPECT_EQ(file_bytes(dir / "kept.sor"), kept_before);
+            EXPECT_EQ(fresh.closes(), 0u);
+            EXPECT_TRUE(fresh.app.any_modified());
+        }
+        fs::remove(dir / "changed.sor");
+        fs::remove(dir / "kept.sor");
+    }
+}
+
+TEST_F(ChangedOnDiskTest, ACloseThatSavesAChangedFileWaitsForTheAnswer) {
+    for (const bool overwrite : {false, true}) {
+        TestApp fresh;
+        const std::size_t i = opened_and_edited(fresh, "own.sor");
+        ASSERT_TRUE(write_file_atomic((dir / "own.sor").string(), other_program_trace()));
+        fresh.app.request_close_trace(i);
+        fresh.app.answer_close_prompt(UnsavedChoice::Save);
+        ASSERT_TRUE(fresh.app.overwrite_prompt.has_value());
+        EXPECT_EQ(fresh.app.traces.size(), 1u);
+        fresh.app.answer_overwrite_prompt(overwrite);
+        EXPECT_EQ(fresh.app.traces.size(), overwrite ? 0u : 1u) << overwrite;
+        fs::remove(dir / "own.sor");
+    }
 }
 
 TEST(NextExistingTargetTest, StepsOverMissingFiles) {

@@ -235,10 +235,66 @@ TEST(OpenWithTest, RelativeNameBeginningWithDashBecomesAbsolute) {
     EXPECT_EQ(lines[0], (fs::current_path() / "-x.pdf").string());
 }
 
-TEST(OpenWithTest, MissingOpenerIsSilent) {
+TEST(OpenWithTest, AMissingOpenerIsReportedAtOnce) {
     DefaultAppOpener opener("/nonexistent/opener-program");
-    opener.open("/tmp/x.pdf");
+    EXPECT_EQ(opener.open("/tmp/x.pdf").error(), "opener-program could not be started: No such file or directory");
     EXPECT_EQ(opener.running(), 0u);
+    EXPECT_TRUE(opener.reap().empty());
+}
+
+// An opener that exits with a failure is known when it is collected, never
+// before: each of xdg-open's statuses in words, with the file it was to open.
+TEST(OpenWithTest, AnOpenerThatFailsIsReportedWhenItIsCollected) {
+    struct Case {
+        int code;
+        std::optional<std::string> reason;
+    } cases[] = {
+        {0, std::nullopt},
+        {1, "xdg-open was given a command line it does not take (exit status 1)"},
+        {2, "xdg-open did not find the file (exit status 2)"},
+        {3, "xdg-open found no program to open it with (exit status 3)"},
+        {4, "the program xdg-open started could not open it (exit status 4)"},
+        {9, "xdg-open ended with exit status 9"},
+    };
+    for (const Case& c : cases) {
+        const fs::path bin = test::temp_dir("failing-opener");
+        write_helper(bin / "xdg-open", bin / "args.txt", "", c.code);
+        DefaultAppOpener opener((bin / "xdg-open").string());
+        ASSERT_TRUE(opener.open("/data/report.pdf")) << c.code;
+        std::vector<OpenEnded> ended;
+        for (int k = 0; k < 500 && ended.empty(); ++k) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            ended = opener.reap();
+        }
+        ASSERT_EQ(ended.size(), 1u) << c.code;
+        EXPECT_EQ(ended[0].path, "/data/report.pdf");
+        EXPECT_EQ(ended[0].result ? std::nullopt : std::optional<std::string>(ended[0].result.error()), c.reason)
+            << c.code;
+        EXPECT_EQ(opener.running(), 0u);
+        EXPECT_TRUE(opener.reap().empty()) << "reported once";
+    }
+    EXPECT_EQ(opener_failure("xdg-open", SIGTERM), "xdg-open was ended by signal 15");  // as waitpid gives it
+}
+
+// Openers that ended before the next file was opened are still reported.
+TEST(OpenWithTest, OpenersThatEndedBeforeTheNextOpenAreKeptForReap) {
+    const fs::path bin = test::temp_dir("opener-kept");
+    write_helper(bin / "opener", bin / "args.txt", "", 3);
+    DefaultAppOpener opener((bin / "opener").string());
+    ASSERT_TRUE(opener.open("/data/a.pdf"));
+    for (int k = 0; k < 500 && uncollected_children() != ChildState::Ended; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(opener.open("/data/b.pdf"));
+    std::vector<OpenEnded> ended;
+    for (int k = 0; k < 500 && ended.size() < 2; ++k) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (OpenEnded& e : opener.reap()) ended.push_back(std::move(e));
+    }
+    ASSERT_EQ(ended.size(), 2u);
+    EXPECT_EQ(ended[0].path, "/data/a.pdf");
+    EXPECT_EQ(ended[1].path, "/data/b.pdf");
+    EXPECT_FALSE(ended[0].result);
 }
 
 TEST(SpawnTest, CapturesOutputAndExitStatus) {

@@ -156,6 +156,27 @@ private:
     std::vector<HKEY> roots_;
 };
 
+// The shell's refusal is known at once and said in words, with its number.
+TEST(OpenWithTest, TheShellsRefusalIsReportedAtOnce) {
+    const fs::path dir = test::temp_dir("open-refused");
+    DefaultAppOpener opener;
+    const Status opened = opener.open(utf8_text(dir / "missing.pdf"));
+    ASSERT_FALSE(opened);
+    EXPECT_TRUE(opened.error().ends_with("(ShellExecuteW 2)")) << opened.error();
+    EXPECT_EQ(opened.error(), shell_open_failure(2));
+    EXPECT_TRUE(opener.reap().empty());
+    struct Case {
+        long code;
+        const char* text;
+    } cases[] = {{0, "the system is out of memory or resources (ShellExecuteW 0)"},
+                 {2, "the file was not found (ShellExecuteW 2)"},
+                 {5, "access is denied (ShellExecuteW 5)"},
+                 {31, "no program is set to open this kind of file (ShellExecuteW 31)"},
+                 {30, "the program set to open it did not answer (ShellExecuteW 30)"},
+                 {17, "the shell could not open it (ShellExecuteW 17)"}};
+    for (const Case& c : cases) EXPECT_EQ(shell_open_failure(c.code), c.text);
+}
+
 TEST(OpenWithTest, TheShellGetsTheWholeAbsolutePath) {
     EchoFileType type;
     if (!type.visible()) GTEST_SKIP() << "no file type can be registered here";
@@ -178,6 +199,12 @@ TEST(OpenWithTest, TheShellGetsTheWholeAbsolutePath) {
     ASSERT_TRUE(text.has_value()) << "the shell started nothing";
     EXPECT_EQ(lines_of(*text), std::vector<std::string>{file});
     EXPECT_EQ(opener.running(), 0u);
+    // Handed on: the next collect has it as done, once.
+    const std::vector<OpenEnded> ended = opener.reap();
+    ASSERT_EQ(ended.size(), 1u);
+    EXPECT_EQ(ended[0].path, name);
+    EXPECT_TRUE(ended[0].result);
+    EXPECT_TRUE(opener.reap().empty());
 }
 
 TEST(SystemTest, TempFolderIsTheSystemsWithoutItsTrailingSeparator) {

@@ -1,7 +1,7 @@
 // The program as it ships, plus a text probe for the real-window checks
 // (scripts/check_window): after every frame the title text, the status text,
 // the open traces, the selected event, whether a dialog is open, the notice
-// shown (its lines joined by " | ") and where the controls named in
+// shown (its lines joined by " | "), the files the overwrite prompt names and where the controls named in
 // ROREVIVI_PROBE_CONTROLS ("|" between labels) were drawn ("at LABEL: X Y", the
 // centre in points: window pixels divided by the display scale) are written to the file named by
 // ROREVIVI_TEXT_PROBE whenever one of them changed. Arguments as for rorevivi.
@@ -19,6 +19,7 @@
 
 #include "core/fileio/fileio.h"
 #include "core/fileio/process_io.h"
+#include "core/text/path_text.h"
 #include "src/app/entry.h"
 #include "src/app/ui/widgets.h"
 #include "src/app/viewer_app.h"
@@ -77,6 +78,12 @@ public:
             std::string notice = *app.notice;  // on one line: its line breaks as " | "
             for (std::size_t at; (at = notice.find('\n')) != std::string::npos;) notice.replace(at, 1, " | ");
             text += "notice: " + notice + "\n";
+        }
+        if (app.overwrite_prompt) {  // which files the overwrite prompt names, and why
+            std::string names;
+            for (const std::string& f : app.overwrite_prompt->existing) names += ", existing " + rv::file_name_of(f);
+            for (const std::string& f : app.overwrite_prompt->changed) names += ", changed " + rv::file_name_of(f);
+            text += "overwrite: " + (names.empty() ? std::string() : names.substr(2)) + "\n";
         }
         text += places.take_lines();
         if (text == written_) return;

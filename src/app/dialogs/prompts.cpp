@@ -89,10 +89,21 @@ void overwrite_name_list(const Palette& palette, const OverwriteListing& listing
     }
 }
 
-void overwrite_body(const Palette& palette, float body_width, const OverwriteListing& listing) {
-    text_line(kLead, palette.text_secondary,
-              fmt::format("{} file sudah ada di folder tujuan dan akan ditimpa:", listing.existing));
-    list_card(palette, body_width, [&] { overwrite_name_list(palette, listing); });
+// The files that exist, then those that changed on disk, each with its lead
+// line and card; a prompt with neither shows the first lead.
+void overwrite_body(const Palette& palette, float body_width, const OverwriteListing& existing,
+                    const OverwriteListing& changed) {
+    if (existing.existing > 0 || changed.existing == 0) {
+        text_line(kLead, palette.text_secondary,
+                  fmt::format("{} file sudah ada di folder tujuan dan akan ditimpa:", existing.existing));
+        list_card(palette, body_width, [&] { overwrite_name_list(palette, existing); });
+    }
+    if (changed.existing > 0) {
+        text_line(kLead, palette.text_secondary,
+                  fmt::format("{} file telah berubah di disk sejak dibuka atau disimpan dan akan ditimpa:",
+                              changed.existing));
+        list_card(palette, body_width, [&] { overwrite_name_list(palette, changed); });
+    }
 }
 
 OverwriteAnswer overwrite_footer(DialogFrame& frame, const Palette& palette) {
@@ -135,10 +146,15 @@ void unsaved_changes_dialog(const Palette& palette, float width, bool list_form,
 
 void overwrite_dialog(const Palette& palette, float width, const OverwriteListing& listing,
                       OverwriteAnswer& answer) {
+    overwrite_dialog(palette, width, listing, OverwriteListing{}, answer);
+}
+
+void overwrite_dialog(const Palette& palette, float width, const OverwriteListing& existing,
+                      const OverwriteListing& changed, OverwriteAnswer& answer) {
     const DialogInfo& info = dialog_info(DialogKind::Overwrite);
     DialogFrame frame(palette, width);
     if (frame.header(info.title, "")) answer = OverwriteAnswer::Cancel;
-    prompt_body(frame, info, [&](float body_width) { overwrite_body(palette, body_width, listing); });
+    prompt_body(frame, info, [&](float body_width) { overwrite_body(palette, body_width, existing, changed); });
     if (const OverwriteAnswer clicked = overwrite_footer(frame, palette); clicked != OverwriteAnswer::Undecided) {
         answer = clicked;
     }
@@ -189,9 +205,11 @@ std::optional<UnsavedChoice> show_unsaved_modal(const ViewerApp& app, const Pale
 
 OverwriteAnswer show_overwrite_modal(const OverwritePrompt& prompt, const Palette& palette) {
     const DialogInfo& info = dialog_info(DialogKind::Overwrite);
-    const OverwriteListing listing = overwrite_listing(prompt.existing);
+    const OverwriteListing existing = overwrite_listing(prompt.existing);
+    const OverwriteListing changed = overwrite_listing(prompt.changed);
     OverwriteAnswer answer = OverwriteAnswer::Undecided;
-    show_modal(info.modal_id, info.width, palette, [&] { overwrite_dialog(palette, info.width, listing, answer); });
+    show_modal(info.modal_id, info.width, palette,
+               [&] { overwrite_dialog(palette, info.width, existing, changed, answer); });
     if (answer == OverwriteAnswer::Undecided && modal_escape(info.modal_id)) answer = OverwriteAnswer::Cancel;
     return answer;
 }

@@ -37,8 +37,12 @@ void unsaved_changes_dialog(const Palette& palette, float width, bool list_form,
                             std::span<const std::string> names, std::optional<UnsavedChoice>& answer);
 
 // Overwrite (red) or Cancel (the focused default); the close box answers Cancel.
+// The files that exist, then (when any) those that changed on disk since this
+// program read or wrote them, each under its own lead line.
 void overwrite_dialog(const Palette& palette, float width, const OverwriteListing& listing,
                       OverwriteAnswer& answer);
+void overwrite_dialog(const Palette& palette, float width, const OverwriteListing& existing,
+                      const OverwriteListing& changed, OverwriteAnswer& answer);
 
 // The message, wrapped; OK (focused) or the close box dismiss it.
 void notice_dialog(const Palette& palette, float width, std::string_view message, NoticeFlags& flags);

@@ -261,8 +261,9 @@ void show_dialogs(ViewerApp& app, const Palette& palette) {
 }
 
 void app_update(ViewerApp& app) {
-    // Programs started to open files are collected here, so none stays a zombie.
-    if (app.services.open_with) app.services.open_with->reap();
+    // Programs started to open files are collected here, so none stays a zombie,
+    // and one that could not open its file says so.
+    collect_opened_files(app);
 
     // 1. Theme, then this frame's palette.
     sync_theme(ImGui::GetCurrentContext(), app.settings.dark, app.applied_dark);

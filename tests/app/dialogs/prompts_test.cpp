@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <imgui_internal.h>
 
@@ -183,6 +184,35 @@ TEST_F(PromptTest, OverwritePromptListsNamesAndDefaultsToCancel) {
     ui.frames(2);
     ui.click(recorded_widget("Overwrite")->centre());
     EXPECT_EQ(answer, OverwriteAnswer::Overwrite);
+}
+
+// Files changed on disk stand under their own lead line, after those that
+// exist in the target folder, and only when there are any.
+TEST_F(PromptTest, OverwritePromptListsChangedFilesUnderTheirOwnLine) {
+    struct Case {
+        std::size_t existing;
+        std::size_t changed;
+    } cases[] = {{0, 1}, {2, 1}, {3, 0}, {0, 10}};
+    for (const Case& c : cases) {
+        OverwritePrompt prompt;
+        prompt.existing = numbered(c.existing, "/out/existing-");
+        prompt.changed = numbered(c.changed, "/own/changed-");
+        ui.attach([&] { show_overwrite_modal(prompt, palette); });
+        ui.frames(2);
+        redraw();
+        const std::string what = fmt::format("{} existing, {} changed", c.existing, c.changed);
+        EXPECT_EQ(drew(fmt::format("{} file sudah ada di folder tujuan dan akan ditimpa:", c.existing)), c.existing > 0)
+            << what;
+        EXPECT_EQ(drew(fmt::format("{} file telah berubah di disk sejak dibuka atau disimpan dan akan ditimpa:",
+                                   c.changed)),
+                  c.changed > 0)
+            << what;
+        EXPECT_EQ(drawn_starting_with("existing-"), std::min<std::size_t>(c.existing, 8)) << what;
+        EXPECT_EQ(drawn_starting_with("changed-"), std::min<std::size_t>(c.changed, 8)) << what;
+        EXPECT_EQ(drew("\u2026 dan 2 file lainnya"), c.changed == 10) << what;
+        ui.attach({});
+        ui.frames(2);
+    }
 }
 
 TEST_F(PromptTest, ShowFunctionsMapEscapeToTheCloseBox) {

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <deque>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -43,10 +45,19 @@ private:
     DialogResult next();
 };
 
+// Records every file it is asked to open. `refusal`, when set, is the failure
+// of every open from then on; `ended` is what the next reap() gives.
 class RecordingOpenWith final : public OpenWith {
 public:
     std::vector<std::string> opened;
-    void open(const std::string& path) override { opened.push_back(path); }
+    std::optional<std::string> refusal;
+    std::vector<OpenEnded> ended;
+    Status open(const std::string& path) override {
+        opened.push_back(path);
+        if (refusal) return fail(*refusal);
+        return {};
+    }
+    std::vector<OpenEnded> reap() override { return std::exchange(ended, {}); }
 };
 
 // A ViewerApp with scripted services; the doubles stay reachable through it.

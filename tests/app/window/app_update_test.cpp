@@ -4,6 +4,7 @@
 #include "src/app/window/app_update.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -426,6 +427,55 @@ TEST_F(FrameTest, OverwriteWritesEveryTarget) {
     EXPECT_FALSE(app().overwrite_prompt.has_value());
     EXPECT_GT(fs::file_size(dir / "fibre-1.sor"), 3u);
     EXPECT_GT(fs::file_size(dir / "fibre-2.sor"), 3u);
+}
+
+// Ctrl+S on our own file that another program wrote since it was opened: the
+// overwrite prompt names it, Enter answers Cancel and the file stays theirs;
+// Overwrite then writes it.
+TEST_F(FrameTest, CtrlSOnAFileChangedOnDiskAsksAndEnterKeepsTheirs) {
+    const std::string own = sor_file("own.sor");
+    fs::last_write_time(own, fs::last_write_time(own) - std::chrono::hours(1));
+    app().open_trace_path(own);
+    ASSERT_EQ(app().traces.size(), 1u) << app().status;
+    app_test::edit_event_loss(app(), 0);
+    Trace other = app_test::sample_trace(40, 2.0);
+    const Bytes theirs = write_sor(other).value();
+    ASSERT_TRUE(write_file_atomic(own, theirs));
+    ui.press(key::letter('S'), test::Ctrl);
+    ui.frame();
+    ASSERT_TRUE(app().overwrite_prompt.has_value());
+    EXPECT_TRUE(drew("1 file telah berubah di disk sejak dibuka atau disimpan dan akan ditimpa:"));
+    EXPECT_TRUE(drew("own.sor"));
+    EXPECT_FALSE(drew("1 file sudah ada di folder tujuan dan akan ditimpa:"));
+    ui.press(key::Enter);
+    EXPECT_FALSE(app().overwrite_prompt.has_value());
+    EXPECT_EQ(app().status, "Save cancelled.");
+    EXPECT_EQ(*read_file(own), theirs);
+    EXPECT_TRUE(app().is_modified(0));
+
+    ui.press(key::letter('S'), test::Ctrl);
+    ui.frames(2);
+    click("Overwrite");
+    EXPECT_EQ(app().status, "Saved own.sor");
+    EXPECT_EQ(*read_file(own), write_sor(app().traces[0]).value());
+}
+
+// A viewer that ends with a failure is found at the start of a later frame,
+// and the status line says the file was written but not opened.
+TEST_F(FrameTest, AViewerThatFailsLaterIsReportedInALaterFrame) {
+    add(true);
+    t.dialogs->choose((dir / "out.pdf").string());
+    handle_command(app(), Command::ExportPdf);
+    const std::string exported = "Exported " + (dir / "out.pdf").string();
+    ASSERT_EQ(app().status, exported);
+    ui.frames(2);
+    EXPECT_EQ(app().status, exported);  // still running
+    t.opener->ended = {
+        {(dir / "out.pdf").string(), fail("xdg-open found no program to open it with (exit status 3)")}};
+    ui.frame();
+    EXPECT_EQ(app().status,
+              exported + ", but it could not be opened: xdg-open found no program to open it with (exit status 3)");
+    EXPECT_TRUE(app().opening.empty());
 }
 
 TEST_F(FrameTest, UnsavedPromptSingleFormAnswers) {

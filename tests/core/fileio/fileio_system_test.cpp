@@ -99,13 +99,15 @@ TEST(FileAccessDenied, AFileThisUserMayNotWriteIsRefusedAndKept) {
     ::chmod(ro.c_str(), 0444);
     const fs::path link = dir / "link.sor";
     ASSERT_TRUE(test::make_file_symlink(ro, link));
-    for (const fs::path& target : {ro, link}) {
+    const fs::path hard = dir / "hard.sor";  // written in place, after the same check
+    fs::create_hard_link(ro, hard);
+    for (const fs::path& target : {ro, link, hard}) {
         EXPECT_EQ(as_plain_user([&] { return write_file_atomic(target.string(), std::string("later")); }),
                   "Permission denied")
             << target;
         EXPECT_EQ(*read_file(ro.string()), (ByteList{'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
         EXPECT_EQ(mode_of(ro), 0444u);
-        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "a temporary file stayed";
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 3) << "a temporary file stayed";
     }
     // A file the user may write is replaced and keeps its mode.
     const fs::path rw = dir / "rw.sor";
@@ -119,6 +121,73 @@ TEST(FileAccessDenied, AFileThisUserMayNotWriteIsRefusedAndKept) {
         EXPECT_TRUE(write_file_atomic(ro.string(), std::string("root")));
         EXPECT_EQ(mode_of(ro), 0444u);
     }
+}
+
+struct Owner {
+    uid_t uid;
+    gid_t gid;
+    friend bool operator==(const Owner&, const Owner&) = default;
+};
+
+Owner owner_of(const fs::path& p) {
+    struct stat st {};
+    EXPECT_EQ(::stat(p.c_str(), &st), 0);
+    return {st.st_uid, st.st_gid};
+}
+
+// The replacing file gets the replaced one's owner and group where this user
+// may give them (root may), and its mode after that; a plain user's write of
+// another user's file makes it the writer's, as the system allows no more.
+TEST(WriteFileAtomicModes, AReplacedFileKeepsItsOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root may give a file to another user";
+    const fs::path dir = test::temp_dir("owner");
+    ::chmod(dir.c_str(), 0777);
+    const fs::path p = dir / "theirs.sor";
+    std::ofstream(p) << "earlier";
+    ASSERT_EQ(::chown(p.c_str(), 65534, 65534), 0);
+    ::chmod(p.c_str(), 02664);  // setgid too, which a change of owner would clear
+    ASSERT_TRUE(write_file_atomic(p.string(), std::string("later")));
+    EXPECT_EQ(*read_file(p.string()), (ByteList{'l', 'a', 't', 'e', 'r'}));
+    EXPECT_EQ(owner_of(p), (Owner{65534, 65534}));
+    EXPECT_EQ(mode_of(p), 02664u);
+
+    const fs::path mine = dir / "roots.sor";
+    std::ofstream(mine) << "earlier";
+    ::chmod(mine.c_str(), 0666);
+    EXPECT_EQ(as_plain_user([&] { return write_file_atomic(mine.string(), std::string("later")); }), "");
+    EXPECT_EQ(owner_of(mine), (Owner{65534, 65534}));
+    EXPECT_EQ(mode_of(mine), 0666u);
+}
+
+// A file with another name is written in place; a write that fails there puts
+// the earlier contents back, and one whose earlier contents cannot be copied
+// first does not touch the file.
+TEST(WriteFileAtomicLinks, AFailedWriteOverALinkedFileKeepsTheEarlierContents) {
+    const fs::path tmp = test::temp_dir("linked-tmp");
+    const test::ScopedEnv tmpdir("TMPDIR", tmp.string());
+    const fs::path private_folder = own_folder_in(tmp.string()).value();
+    const fs::path dir = test::temp_dir("linked-fail");
+    const fs::path a = dir / "a.sor";
+    const ByteList small(500, 's');
+    ASSERT_TRUE(write_file_atomic(a.string(), small));
+    fs::create_hard_link(a, dir / "b.sor");
+    {
+        const test::BlockedWrite blocked(a);  // 1 KiB
+        EXPECT_EQ(write_file_atomic(a.string(), ByteList(5000, 'n')).error(), test::BlockedWrite::message());
+    }
+    EXPECT_EQ(*read_file(a.string()), small);
+    EXPECT_EQ(*read_file((dir / "b.sor").string()), small);
+    EXPECT_TRUE(fs::is_empty(private_folder));
+
+    const ByteList large(3000, 'l');
+    ASSERT_TRUE(write_file_atomic(a.string(), large));
+    {
+        const test::BlockedWrite blocked(a);
+        EXPECT_EQ(write_file_atomic(a.string(), ByteList(10, 'n')).error(), test::BlockedWrite::message());
+    }
+    EXPECT_EQ(*read_file((dir / "b.sor").string()), large);
+    EXPECT_TRUE(fs::is_empty(private_folder));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
 }
 
 TEST(OwnFolder, MadePrivateAndRefusedWhenItIsNotThisUsers) {

@@ -13,6 +13,8 @@
 #include <windows.h>
 
 #include "core/fileio/file_info.h"
+#include "core/fileio/same_file.h"
+#include "core/fileio/win32_file_calls.h"
 #include "core/fileio/win32_text.h"
 #include "tests/support/testdata.h"
 
@@ -151,6 +153,115 @@ TEST(LongPaths, ALongPathIsMadeNormalAndAbsoluteUnderThePrefix) {
     EXPECT_EQ(win32::system_path(win32::to_utf8(system)), system);
     EXPECT_EQ(win32::system_path("\\\\server\\share\\" + std::string(300, 'n')),
               L"\\\\?\\UNC\\server\\share\\" + std::wstring(300, L'n'));
+}
+
+// The identity of a file beyond 260 characters is read as its contents are:
+// two names of one file are one file, another file is another.
+TEST(LongPaths, TwoNamesOfALongFileAreOneFile) {
+    const std::wstring folder = long_folder();
+    const std::string a = win32::to_utf8(folder + L"\\a.sor");
+    const std::string b = win32::to_utf8(folder + L"\\b.sor");
+    const std::string other = win32::to_utf8(folder + L"\\other.sor");
+    ASSERT_TRUE(write_file_atomic(a, EARLIER));
+    ASSERT_TRUE(write_file_atomic(other, EARLIER));
+    ASSERT_TRUE(::CreateHardLinkW(win32::system_path(b).c_str(), win32::system_path(a).c_str(), nullptr));
+    EXPECT_TRUE(file_key(a).starts_with("file ")) << file_key(a);
+    EXPECT_TRUE(same_file(a, b));
+    EXPECT_FALSE(same_file(a, other));
+}
+
+// The system's calls that put a file in place, swapped for a test's while it lives.
+class SwappedFileCalls {
+public:
+    explicit SwappedFileCalls(win32::FileCalls calls) { win32::file_calls() = std::move(calls); }
+    ~SwappedFileCalls() { win32::file_calls() = win32::system_file_calls(); }
+    SwappedFileCalls(const SwappedFileCalls&) = delete;
+    SwappedFileCalls& operator=(const SwappedFileCalls&) = delete;
+};
+
+// ReplaceFileW as it fails with ERROR_UNABLE_TO_MOVE_REPLACEMENT: the
+// replaced file is gone already, the replacement is left under its own name.
+bool replace_failing_halfway(const wchar_t* replaced, const wchar_t*) {
+    ::DeleteFileW(replaced);
+    ::SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+    return false;
+}
+
+std::vector<std::wstring> names_in(const fs::path& dir) {
+    std::vector<std::wstring> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().wstring());
+    return names;
+}
+
+TEST(FileReplace, AReplaceThatFailsHalfwayStillPutsTheNewContentsInPlace) {
+    const fs::path dir = test::temp_dir("replace-halfway");
+    const fs::path p = dir / "a.sor";
+    ASSERT_TRUE(write_file_atomic(p.string(), EARLIER));
+    int moves = 0;
+    const SwappedFileCalls swapped({replace_failing_halfway, [&](const wchar_t* from, const wchar_t* to) {
+                                        ++moves;
+                                        return win32::system_file_calls().move_file(from, to);
+                                    }});
+    const Status written = write_file_atomic(p.string(), std::string("later"));
+    ASSERT_TRUE(written) << written.error();
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(*read_file(p.string()), (ByteList{'l', 'a', 't', 'e', 'r'}));
+    EXPECT_EQ(names_in(dir), std::vector<std::wstring>{L"a.sor"});
+}
+
+// When the move after such a failure fails too, the temporary file holds the
+// only copy of the new contents: it stays, and the message says where.
+TEST(FileReplace, TheOnlyCopyOfTheNewContentsIsNeverDeleted) {
+    const fs::path dir = test::temp_dir("replace-lost");
+    const fs::path p = dir / "a.sor";
+    ASSERT_TRUE(write_file_atomic(p.string(), EARLIER));
+    const SwappedFileCalls swapped({replace_failing_halfway, [](const wchar_t*, const wchar_t*) {
+                                        ::SetLastError(ERROR_ACCESS_DENIED);
+                                        return false;
+                                    }});
+    const Status written = write_file_atomic(p.string(), std::string("later"));
+    ASSERT_FALSE(written);
+    const std::vector<std::wstring> names = names_in(dir);
+    ASSERT_EQ(names.size(), 1u);
+    const fs::path kept = dir / names.front();
+    EXPECT_NE(names.front(), L"a.sor");
+    const std::string lead = "Permission denied; the new contents are kept in ";
+    EXPECT_TRUE(written.error().starts_with(lead)) << written.error();
+    EXPECT_TRUE(same_file(written.error().substr(lead.size()), kept.string())) << written.error();
+    EXPECT_EQ(*read_file(kept.string()), (ByteList{'l', 'a', 't', 'e', 'r'}));
+}
+
+// Any other failure of the replace but a hold falls back to a plain move; a
+// hold that lasts fails the write and leaves the earlier file alone.
+TEST(FileReplace, OtherFailuresFallBackToAMoveAndAHoldDoesNot) {
+    struct Case {
+        DWORD error;
+        bool written;
+    } cases[] = {{ERROR_INVALID_PARAMETER, true}, {ERROR_ACCESS_DENIED, true}, {ERROR_SHARING_VIOLATION, false},
+                 {ERROR_LOCK_VIOLATION, false}};
+    for (const Case& c : cases) {
+        const fs::path dir = test::temp_dir("replace-other");
+        const fs::path p = dir / "a.sor";
+        ASSERT_TRUE(write_file_atomic(p.string(), EARLIER));
+        int moves = 0;
+        const SwappedFileCalls swapped({[&](const wchar_t*, const wchar_t*) {
+                                            ::SetLastError(c.error);
+                                            return false;
+                                        },
+                                        [&](const wchar_t* from, const wchar_t* to) {
+                                            ++moves;
+                                            return win32::system_file_calls().move_file(from, to);
+                                        }});
+        const Status written = write_file_atomic(p.string(), std::string("later"));
+        EXPECT_EQ(written.has_value(), c.written) << c.error;
+        EXPECT_EQ(moves, c.written ? 1 : 0) << c.error;
+        const ByteList later{'l', 'a', 't', 'e', 'r'};
+        EXPECT_EQ(*read_file(p.string()), c.written ? later : EARLIER) << c.error;
+        if (!c.written) {
+            EXPECT_EQ(written.error(), FILE_IN_USE_MESSAGE) << c.error;
+        }
+        EXPECT_EQ(names_in(dir), std::vector<std::wstring>{L"a.sor"}) << c.error;
+    }
 }
 
 // A file named relative to the current folder is replaced like any other.

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/fileio/file_info.h"
+#include "core/fileio/own_folder.h"
 #include "core/fileio/utf8_path.h"
 #include "tests/support/platform.h"
 #include "tests/support/testdata.h"
@@ -160,6 +162,45 @@ TEST(WriteFileAtomic, FailureLeavesTheEarlierFileAndNoTemporaryFile) {
     put_raw(dir / "plain", pattern(3));
     EXPECT_EQ(write_file_atomic((dir / "plain" / "x.sor").string(), std::string("x")).error(), "Not a directory");
     EXPECT_EQ(*read_file((dir / "plain").string()), pattern(3));
+}
+
+// The temporary folder pointed at a fresh folder of the test's own, where the
+// private folder for copies of earlier contents is made.
+struct OwnTemporaryFolder {
+    fs::path dir = test::temp_dir("private-tmp");
+    test::ScopedEnv tmpdir{"TMPDIR", utf8_text(dir)};
+    test::ScopedEnv tmp{"TMP", utf8_text(dir)};
+    // What the private folder holds; empty when no copy stayed.
+    std::vector<std::string> kept() const {
+        auto folder = private_temp_folder();
+        return folder ? names_in(utf8_path(*folder)) : std::vector<std::string>{"(no private folder)"};
+    }
+};
+
+// A file with a second name: a rename would leave the other name on the
+// earlier contents, so the new ones go into the file itself, shorter or longer.
+TEST(WriteFileAtomic, AFileWithOtherHardLinksIsWrittenWhereItIs) {
+    const OwnTemporaryFolder tmp;
+    const fs::path dir = test::temp_dir("hard-links");
+    put_raw(dir / "a.sor", pattern(5000));
+    std::error_code ec;
+    fs::create_hard_link(dir / "a.sor", dir / "b.sor", ec);
+    if (ec) GTEST_SKIP() << "no hard links here: " << ec.message();
+    const std::string identity = file_stamp(utf8_text(dir / "a.sor")).value().identity;
+    for (const std::size_t size : {300u, 9000u, 0u}) {
+        ASSERT_TRUE(write_file_atomic(utf8_text(dir / (size == 9000 ? "b.sor" : "a.sor")), pattern(size)));
+        EXPECT_EQ(*read_file(utf8_text(dir / "a.sor")), pattern(size)) << size;
+        EXPECT_EQ(*read_file(utf8_text(dir / "b.sor")), pattern(size)) << size;
+        EXPECT_EQ(file_stamp(utf8_text(dir / "b.sor")).value().identity, identity) << size;
+        EXPECT_EQ(names_in(dir), (std::vector<std::string>{"a.sor", "b.sor"})) << size;
+        EXPECT_TRUE(tmp.kept().empty()) << size;  // the copy of the earlier contents is gone
+    }
+
+    // A file the program names itself in a shared folder is never written
+    // through a link, a hard one neither: the name gets a file of its own.
+    ASSERT_TRUE(write_file_atomic(utf8_text(dir / "a.sor"), pattern(7), AtLink::Replace));
+    EXPECT_EQ(*read_file(utf8_text(dir / "a.sor")), pattern(7));
+    EXPECT_EQ(*read_file(utf8_text(dir / "b.sor")), pattern(0));
 }
 
 TEST(WriteFileAtomic, NamesBeyondAsciiAreWrittenReadAndListedAsGiven) {
