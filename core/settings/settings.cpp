@@ -397,11 +397,16 @@ std::optional<std::string> first_env_var(const std::vector<std::string>& names, 
     return std::nullopt;
 }
 
-fs::path home_dir(const SystemEnv& env) {
+std::optional<fs::path> known_home_dir(const SystemEnv& env) {
     if (auto home = env.var("HOME")) return utf8_path(*home);
     if (auto profile = env.var("USERPROFILE")) return utf8_path(*profile);
-    return fs::path(".");
+    // Without the variables (a service, "env -i") the folder that is current
+    // would take the settings; the user's own home folder is still known.
+    if (env.user_home) return env.user_home();
+    return std::nullopt;
 }
+
+fs::path home_dir(const SystemEnv& env) { return known_home_dir(env).value_or(fs::path(".")); }
 
 fs::path expand_home(const std::string& value, const SystemEnv& env) {
     if (value == "~") return home_dir(env);

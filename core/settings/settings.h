@@ -73,6 +73,10 @@ struct SystemEnv {
     // The user's roaming application-data folder as the system knows it apart
     // from the environment (Windows' known folder); none on other systems.
     std::function<std::optional<std::filesystem::path>()> roaming_app_data;
+    // The user's home folder as the user database knows it apart from the
+    // environment (the password entry on Linux, the profile folder on
+    // Windows), or none when it cannot be had.
+    std::function<std::optional<std::filesystem::path>()> user_home;
 };
 
 // The real environment of this process.
@@ -81,7 +85,10 @@ const SystemEnv& process_env();
 // The value of the first variable in `names` that is set, valid UTF-8 and not empty.
 std::optional<std::string> first_env_var(const std::vector<std::string>& names, const SystemEnv& env = process_env());
 
-// HOME when set (even empty), else USERPROFILE when set, else ".".
+// HOME when set (even empty), else USERPROFILE when set, else the user
+// database's home folder; none when none of them gives one.
+std::optional<std::filesystem::path> known_home_dir(const SystemEnv& env = process_env());
+// known_home_dir, else ".".
 std::filesystem::path home_dir(const SystemEnv& env = process_env());
 
 // "~" alone gives the home folder; "~/x" or "~\x" the home folder joined with x;

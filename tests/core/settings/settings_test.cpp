@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/fake_env.h"
+#include "tests/support/platform.h"
 #include "tests/support/testdata.h"
 
 namespace rv {
@@ -423,6 +424,19 @@ TEST_F(SettingsFileTest, FailedWriteGivesTheSystemsReason) {
     ASSERT_FALSE(refused);
     EXPECT_FALSE(refused.error().empty());
     EXPECT_EQ(read_text(primary().parent_path()), "a file in the folder's place");
+}
+
+// A program started without HOME (a service, "env -i") still finds the user's
+// own home folder, and with it the settings; never the folder that is current.
+TEST(HomeFolderTest, WithoutTheVariablesTheSystemNamesTheUsersHome) {
+    const test::ScopedEnv home("HOME", std::nullopt), profile("USERPROFILE", std::nullopt),
+        appdata("APPDATA", std::nullopt), xdg("XDG_CONFIG_HOME", std::nullopt);
+    const std::optional<fs::path> known = known_home_dir(process_env());
+    ASSERT_TRUE(known.has_value());
+    EXPECT_TRUE(known->is_absolute()) << known->string();
+    EXPECT_TRUE(fs::is_directory(*known)) << known->string();
+    EXPECT_EQ(home_dir(process_env()), *known);
+    EXPECT_TRUE(settings_path(process_env()).is_absolute()) << settings_path(process_env()).string();
 }
 
 // ---------------------------------------------------------------- writer
