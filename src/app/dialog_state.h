@@ -43,6 +43,28 @@ inline constexpr auto ALL_DIALOGS = std::to_array<DialogKind>({
     DialogKind::Notice,
 });
 
+// Whether the dialog holds values typed into it that are not yet an edit (or
+// not yet the settings): closing the program with it open loses them.
+constexpr bool holds_typed_values(DialogKind kind) {
+    switch (kind) {
+        case DialogKind::Create:
+        case DialogKind::Settings:
+        case DialogKind::Event:
+        case DialogKind::Params:
+        case DialogKind::Attenuation:
+        case DialogKind::Trim:
+        case DialogKind::Noise:
+        case DialogKind::Rename:
+            return true;
+        case DialogKind::About:
+        case DialogKind::Unsaved:
+        case DialogKind::Overwrite:
+        case DialogKind::Notice:
+            return false;
+    }
+    return false;
+}
+
 // Which event dialog is open: picks its title, fields and edit.
 enum class EventDialogMode : std::uint8_t { Add = 0, Properties = 1, CorrectSplice = 2, CorrectReflection = 3 };
 
