@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -529,6 +530,17 @@ TEST_F(FrameTest, SystemCloseRequestIsTheExitCommand) {
     EXPECT_EQ(ui.viewport().count(ViewportCall::Close), 0u);
 }
 
+// Where a window lies in the toolkit's display order (back to front); -1 when
+// it is not shown.
+int display_position(const char* name) {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    for (int k = 0; k < g.Windows.Size; ++k) {
+        const ImGuiWindow* w = g.Windows[k];
+        if (std::string_view(w->Name) == name && w->Active) return k;
+    }
+    return -1;
+}
+
 TEST_F(FrameTest, AStopSignalAsksOverEditsAndASecondOneEndsTheProgram) {
     add(true);
     ui.frame();
@@ -543,6 +555,35 @@ TEST_F(FrameTest, AStopSignalAsksOverEditsAndASecondOneEndsTheProgram) {
     EXPECT_EQ(ui.viewport().count(ViewportCall::Close), 1u);
     EXPECT_TRUE(app().is_modified(0));  // nothing was saved on the way out
     EXPECT_TRUE(t.dialogs->calls.empty());
+}
+
+// A notice up ("Could not save ...") and a close request from the system: the
+// prompt shows above the notice, and the keys and the pointer reach it.
+TEST_F(FrameTest, APromptRaisedOverANoticeIsOnTopAndAnswered) {
+    add(true);
+    app().notice = "Could not save a.sor:\nFile too large";
+    ui.frames(2);
+    ui.viewport().close_requested = true;
+    ui.frames(2);
+    ASSERT_TRUE(app().close_prompt.has_value());
+    const int prompt = display_position("close_prompt_modal");
+    const int notice = display_position("notice_modal");
+    ASSERT_GE(prompt, 0);
+    ASSERT_GE(notice, 0);
+    EXPECT_GT(prompt, notice) << "the prompt lies under the notice";
+    ASSERT_NE(ImGui::GetCurrentContext()->NavWindow, nullptr);
+    EXPECT_STREQ(ImGui::GetCurrentContext()->NavWindow->RootWindow->Name, "close_prompt_modal");
+    // Enter answers the prompt's focused Cancel; the notice stays to be read.
+    ui.press(key::Enter);
+    EXPECT_FALSE(app().close_prompt.has_value());
+    ASSERT_TRUE(app().notice.has_value());
+    ui.frames(2);
+    EXPECT_STREQ(ImGui::GetCurrentContext()->NavWindow->RootWindow->Name, "notice_modal");
+    // Asked again, the prompt's own button takes the click.
+    ui.viewport().close_requested = true;
+    ui.frames(2);
+    click("Discard All");
+    EXPECT_EQ(ui.viewport().count(ViewportCall::Close), 1u);
 }
 
 // The values typed into an open dialog are unsaved work: a close request asks
