@@ -15,8 +15,22 @@ fail() {
     if [ -n "${probe_hide:-}" ]; then grep -v -- "$probe_hide" "$probe"; else cat "$probe"; fi | sed 's/^/  /' >&2
   fi
   if declare -F on_failure >/dev/null; then on_failure; fi
-  [ -n "$pid" ] && kill -CONT "$pid" 2>/dev/null && kill "$pid" 2>/dev/null
+  [ -n "$pid" ] && kill -CONT "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
   exit 1
+}
+
+# Ends the program whatever it holds: SIGTERM ends one without unsaved work
+# and brings up the unsaved-changes prompt over edits, where the next SIGTERM
+# ends it; one that still runs after three is killed.
+stop_program() {
+  [ -n "$pid" ] || return 0
+  for _ in 1 2 3; do
+    kill "$pid" 2>/dev/null || break
+    for _ in $(seq 10); do kill -0 "$pid" 2>/dev/null || break 2; sleep 0.1; done
+  done
+  kill -KILL "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  pid=""
 }
 
 # Waits until the probe file holds the line.

@@ -6,6 +6,10 @@
 
 namespace rv {
 
+// The system takes "." and ".." by name before it looks at a link, so the
+// path by name is the one it opens.
+std::string canonical_path(const std::string& path) { return absolute_path(path); }
+
 std::string file_key(const std::string& path) {
     // The file's identity, read as every file function reads a path (long
     // paths under their prefix), links followed, without locking the file.

@@ -23,4 +23,11 @@ std::string file_key(const std::string& path);
 // when the current folder cannot be had.
 std::string absolute_path(const std::string& path);
 
+// The path as the system resolves it, to keep and open again later: on Linux
+// links followed and "." and ".." taken as the system takes them (a ".." after
+// a link is the link target's parent), as far as the path exists, the rest by
+// name; on Windows, which takes ".." by name before any link, absolute_path.
+// absolute_path when the system cannot resolve it.
+std::string canonical_path(const std::string& path);
+
 }  // namespace rv

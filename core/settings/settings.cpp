@@ -1,5 +1,6 @@
 #include "core/settings/settings.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/fileio/fileio.h"
+#include "core/fileio/same_file.h"
 #include "core/fileio/utf8_path.h"
 #include "core/settings/settings_system.h"
 #include "core/text/text.h"
@@ -385,6 +387,48 @@ std::vector<std::string> as_names(std::span<const std::string_view> names) {
     return {names.begin(), names.end()};
 }
 
+// Calls `f` with a pointer to each field of the record but the recent files,
+// which merge_settings merges by entry.
+template <class F>
+void for_each_whole_field(F&& f) {
+    f(&Settings::unit);
+    f(&Settings::show_grid);
+    f(&Settings::events_as_points);
+    f(&Settings::show_cursors);
+    f(&Settings::highlight_breaks);
+    f(&Settings::dark);
+    f(&Settings::splice_threshold_db);
+    f(&Settings::reflection_floor_db);
+    f(&Settings::end_threshold_db);
+    f(&Settings::paper_size);
+    f(&Settings::detail_report);
+    f(&Settings::include_event_table);
+    f(&Settings::view_mode);
+    f(&Settings::otdr_devices);
+    f(&Settings::last_save_dir);
+}
+
+// Whether `part` holds entries of `whole` only, in whole's order.
+bool keeps_order_of(std::span<const std::string> part, std::span<const std::string> whole) {
+    std::size_t at = 0;
+    for (const std::string& entry : part) {
+        while (at < whole.size() && whole[at] != entry) ++at;
+        if (at == whole.size()) return false;
+        ++at;
+    }
+    return true;
+}
+
+// Writes the text to the path, creating missing folders.
+Status write_settings_text(const fs::path& path, const std::string& text) {
+    if (path.has_parent_path()) {
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+        if (ec) return fail(ec.message());
+    }
+    return write_file_atomic(utf8_text(path), text);
+}
+
 }  // namespace
 
 std::vector<OtdrDevice> clone_otdr_devices(const std::vector<OtdrDevice>& devices) { return devices; }
@@ -397,11 +441,16 @@ std::optional<std::string> first_env_var(const std::vector<std::string>& names, 
     return std::nullopt;
 }
 
-fs::path home_dir(const SystemEnv& env) {
+std::optional<fs::path> known_home_dir(const SystemEnv& env) {
     if (auto home = env.var("HOME")) return utf8_path(*home);
     if (auto profile = env.var("USERPROFILE")) return utf8_path(*profile);
-    return fs::path(".");
+    // Without the variables (a service, "env -i") the folder that is current
+    // would take the settings; the user's own home folder is still known.
+    if (env.user_home) return env.user_home();
+    return std::nullopt;
 }
+
+fs::path home_dir(const SystemEnv& env) { return known_home_dir(env).value_or(fs::path(".")); }
 
 fs::path expand_home(const std::string& value, const SystemEnv& env) {
     if (value == "~") return home_dir(env);
@@ -491,7 +540,50 @@ fs::path bad_copy_path(const fs::path& file) {
     return bad;
 }
 
-std::string settings_to_json(const Settings& s) {
+std::vector<std::string> new_recent_files(const std::vector<std::string>& baseline,
+                                          const std::vector<std::string>& current) {
+    const std::span<const std::string> all(current);
+    std::size_t k = 0;
+    while (k < all.size() && !keeps_order_of(all.subspan(k), baseline)) ++k;
+    return {current.begin(), current.begin() + static_cast<std::ptrdiff_t>(k)};
+}
+
+Settings merge_settings(const Settings& baseline, const Settings& current, const Settings& on_disk) {
+    Settings merged = on_disk;
+    for_each_whole_field([&](auto field) {
+        if (current.*field != baseline.*field) merged.*field = current.*field;
+    });
+    std::vector<std::string> recent = new_recent_files(baseline.recent_files, current.recent_files);
+    if (recent.empty()) return merged;
+    // The file may name an entry by another spelling (an older program's entry).
+    const std::size_t added = recent.size();
+    for (const std::string& entry : on_disk.recent_files) {
+        const auto first_added = recent.begin();
+        const auto last_added = recent.begin() + static_cast<std::ptrdiff_t>(added);
+        if (std::none_of(first_added, last_added, [&](const std::string& e) { return e == entry || same_file(e, entry); }))
+            recent.push_back(entry);
+    }
+    if (recent.size() > RECENT_FILES_LIMIT) recent.resize(RECENT_FILES_LIMIT);
+    merged.recent_files = std::move(recent);
+    return merged;
+}
+
+std::vector<KeptMember> unknown_members(std::string_view text) {
+    if (!parse_settings(text)) return {};
+    const auto document = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (!document.is_object()) return {};
+    std::vector<KeptMember> kept;
+    for (const auto& [key, value] : document.items()) {
+        if (key_index(SETTINGS_KEYS, key)) continue;
+        // Laid out as the file's own members are: one level in.
+        std::string json = value.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        for (std::size_t at = 0; (at = json.find('\n', at)) != std::string::npos; at += 3) json.insert(at + 1, "  ");
+        kept.push_back({key, std::move(json)});
+    }
+    return kept;
+}
+
+std::string settings_to_json(const Settings& s, std::span<const KeptMember> kept) {
     const Settings defaults;
     auto b = [](bool v) { return v ? "true" : "false"; };
     std::string out = "{\n";
@@ -519,32 +611,44 @@ std::string settings_to_json(const Settings& s) {
     write_devices(out, s.otdr_devices);
     out += ",\n  \"last_save_dir\": ";
     write_json_string(out, s.last_save_dir);
+    for (const KeptMember& member : kept) {
+        out += ",\n  ";
+        write_json_string(out, member.key);
+        out += ": " + member.json;
+    }
     out += "\n}\n";
     return out;
 }
 
 Status save_settings(const Settings& settings, const SystemEnv& env) {
-    const fs::path path = settings_path(env);
-    if (path.has_parent_path()) {
-        std::error_code ec;
-        fs::create_directories(path.parent_path(), ec);
-        if (ec) return fail(ec.message());
-    }
-    return write_file_atomic(utf8_text(path), settings_to_json(settings));
+    return write_settings_text(settings_path(env), settings_to_json(settings));
 }
 
-SettingsWriter::SettingsWriter(const SettingsLoad& load, SystemEnv env) : env_(std::move(env)) {
-    const bool kept = load.bad_copy && *load.bad_copy;
-    if (load.primary == SettingsFileState::Unreadable && !kept) to_keep_ = load.primary_path;
-}
+SettingsWriter::SettingsWriter(const SettingsLoad& load, SystemEnv env)
+    : baseline_(load.settings), env_(std::move(env)) {}
 
 Status SettingsWriter::operator()(const Settings& settings) {
-    if (to_keep_) {
-        // Writing over the file before it is kept would lose what it holds.
-        if (auto kept = keep_bad_copy(*to_keep_); !kept) return kept;
-        to_keep_.reset();
+    // Read again: another instance may have written since, and what it wrote
+    // stays unless this one changed the same field.
+    const fs::path path = settings_path(env_);
+    const FileText now = read_text_file(path);
+    std::optional<std::string> text;
+    bool unreadable = now.state == SettingsFileState::Unreadable;
+    if (now.state == SettingsFileState::Read && !is_blank(as_text(now.bytes))) {
+        const std::string_view on_disk_text = as_text(now.bytes);
+        if (const auto on_disk = parse_settings(on_disk_text)) {
+            text = settings_to_json(merge_settings(baseline_, settings, *on_disk), unknown_members(on_disk_text));
+        } else {
+            unreadable = true;
+        }
     }
-    return save_settings(settings, env_);
+    // Writing over a file that is kept nowhere would lose what it holds.
+    if (unreadable) {
+        if (auto kept = keep_bad_copy(path); !kept) return kept;
+    }
+    Status written = write_settings_text(path, text ? *text : settings_to_json(settings));
+    if (written) baseline_ = settings;
+    return written;
 }
 
 }  // namespace rv

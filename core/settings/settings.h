@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +74,10 @@ struct SystemEnv {
     // The user's roaming application-data folder as the system knows it apart
     // from the environment (Windows' known folder); none on other systems.
     std::function<std::optional<std::filesystem::path>()> roaming_app_data;
+    // The user's home folder as the user database knows it apart from the
+    // environment (the password entry on Linux, the profile folder on
+    // Windows), or none when it cannot be had.
+    std::function<std::optional<std::filesystem::path>()> user_home;
 };
 
 // The real environment of this process.
@@ -81,7 +86,10 @@ const SystemEnv& process_env();
 // The value of the first variable in `names` that is set, valid UTF-8 and not empty.
 std::optional<std::string> first_env_var(const std::vector<std::string>& names, const SystemEnv& env = process_env());
 
-// HOME when set (even empty), else USERPROFILE when set, else ".".
+// HOME when set (even empty), else USERPROFILE when set, else the user
+// database's home folder; none when none of them gives one.
+std::optional<std::filesystem::path> known_home_dir(const SystemEnv& env = process_env());
+// known_home_dir, else ".".
 std::filesystem::path home_dir(const SystemEnv& env = process_env());
 
 // "~" alone gives the home folder; "~/x" or "~\x" the home folder joined with x;
@@ -135,10 +143,16 @@ std::filesystem::path bad_copy_path(const std::filesystem::path& file);
 // system's reason when the folder or the file cannot be written.
 Status save_settings(const Settings& settings, const SystemEnv& env = process_env());
 
-// The settings writes of one run. A primary file that was Unreadable at start
-// and could not be copied when it was read is copied before the first write
-// over it (an older copy is replaced), so that the settings in it survive; the
-// copy is made once. When it cannot be made, nothing is written and the
+// The settings writes of one instance of the program, which another may share
+// the file with. Each write reads the file again and puts onto it only what
+// this instance changed: the fields in which the record given differs from
+// the baseline (the record read at start, then the one given to the last
+// write that succeeded), with merge_settings; the file's other fields and the
+// members the program does not know stay as they are. A file that is missing
+// or blank is written with the record given. A file that cannot be read or is
+// no settings file is first copied to bad_copy_path (an older copy is
+// replaced), so that the settings in it survive, and then replaced by the
+// record given; when the copy cannot be made, nothing is written and the
 // system's reason is given.
 class SettingsWriter {
 public:
@@ -146,13 +160,39 @@ public:
     Status operator()(const Settings& settings);
 
 private:
-    std::optional<std::filesystem::path> to_keep_;  // the file to copy before the next write
+    Settings baseline_;
     SystemEnv env_;
 };
 
-// The file text of a record: two-blank indented JSON with the keys in order
-// and a final line feed.
-std::string settings_to_json(const Settings& settings);
+// The record to write onto a file that holds `on_disk`, for an instance that
+// had `baseline` and holds `current`: every field in which current differs from
+// baseline is current's, every other field on_disk's. The recent files that
+// current put in front since baseline come first, then on_disk's others, cut to
+// RECENT_FILES_LIMIT; without such entries on_disk's list stands.
+Settings merge_settings(const Settings& baseline, const Settings& current, const Settings& on_disk);
+
+// The entries that `current` put in front of `baseline`'s list: the shortest
+// front part of current after which the rest keeps baseline's order.
+std::vector<std::string> new_recent_files(const std::vector<std::string>& baseline,
+                                          const std::vector<std::string>& current);
+
+// A member of a settings file whose key the program does not know: its key,
+// and its value as JSON text laid out for the file's first level.
+struct KeptMember {
+    std::string key;
+    std::string json;
+
+    bool operator==(const KeptMember&) const = default;
+};
+
+// The members of a settings text's top-level object whose keys the program
+// does not know, in file order (a repeated key once, with its last value);
+// none for the array form or a text parse_settings refuses.
+std::vector<KeptMember> unknown_members(std::string_view text);
+
+// The file text of a record: two-blank indented JSON with the keys in order,
+// then the `kept` members, and a final line feed.
+std::string settings_to_json(const Settings& settings, std::span<const KeptMember> kept = {});
 
 // Parses a settings text by the file's strict rules: none on any error (bad syntax,
 // wrong type, repeated key, trailing text, nesting deeper than 128 levels).

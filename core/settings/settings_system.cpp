@@ -1,13 +1,36 @@
 #include "core/settings/settings_system.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 #include "core/fileio/utf8_path.h"
 
 namespace rv {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The home folder of the password entry of the user running the program.
+std::optional<fs::path> password_entry_home() {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 4096);
+    passwd entry{};
+    passwd* found = nullptr;
+    for (;;) {
+        const int error = ::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found);
+        if (error != ERANGE || buffer.size() >= (1u << 20)) break;
+        buffer.resize(buffer.size() * 2);
+    }
+    if (found == nullptr || found->pw_dir == nullptr || *found->pw_dir == '\0') return std::nullopt;
+    return fs::path(found->pw_dir);
+}
+
+}  // namespace
 
 const SystemEnv& process_env() {
     static const SystemEnv env{
@@ -29,6 +52,7 @@ const SystemEnv& process_env() {
             return p;
         },
         []() -> std::optional<fs::path> { return std::nullopt; },
+        password_entry_home,
     };
     return env;
 }

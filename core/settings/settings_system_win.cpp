@@ -48,14 +48,18 @@ std::optional<fs::path> executable() {
     }
 }
 
-std::optional<fs::path> roaming_app_data() {
+std::optional<fs::path> known_folder(REFKNOWNFOLDERID id) {
     wchar_t* folder = nullptr;
     std::optional<fs::path> result;
-    if (SUCCEEDED(::SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_DEFAULT, nullptr, &folder)))
-        result = fs::path(folder);
+    if (SUCCEEDED(::SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &folder))) result = fs::path(folder);
     ::CoTaskMemFree(folder);
     return result;
 }
+
+std::optional<fs::path> roaming_app_data() { return known_folder(FOLDERID_RoamingAppData); }
+
+// The user's profile folder, as the system keeps it for the account.
+std::optional<fs::path> user_profile() { return known_folder(FOLDERID_Profile); }
 
 }  // namespace
 
@@ -70,6 +74,7 @@ const SystemEnv& process_env() {
             return p;
         },
         roaming_app_data,
+        user_profile,
     };
     return env;
 }

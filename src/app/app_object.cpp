@@ -102,6 +102,13 @@ bool ViewerApp::is_modal_open() const {
     return std::any_of(ALL_DIALOGS.begin(), ALL_DIALOGS.end(), [this](DialogKind k) { return is_dialog_open(k); });
 }
 
+std::optional<DialogKind> ViewerApp::open_edit_dialog() const {
+    const auto found = std::find_if(ALL_DIALOGS.rbegin(), ALL_DIALOGS.rend(),
+                                    [this](DialogKind k) { return holds_typed_values(k) && is_dialog_open(k); });
+    if (found == ALL_DIALOGS.rend()) return std::nullopt;
+    return *found;
+}
+
 Status ViewerApp::write_settings() {
     if (!services.settings_writer) return {};
     Status written = services.settings_writer(settings);

@@ -56,8 +56,10 @@ void ViewerApp::request_close_all() {
     }
 }
 
+bool ViewerApp::has_unsaved_work() const { return any_modified() || open_edit_dialog().has_value(); }
+
 void ViewerApp::request_exit() {
-    if (any_modified()) {
+    if (has_unsaved_work()) {
         close_prompt = ClosePrompt{CloseKind::Exit, 0};
     } else if (viewport) {
         viewport->close();
@@ -65,13 +67,21 @@ void ViewerApp::request_exit() {
 }
 
 void ViewerApp::answer_system_close() {
-    if (viewport == nullptr || !viewport->take_close_request()) return;
-    if (close_prompt || overwrite_prompt) return;
+    if (viewport == nullptr) return;
+    const bool signalled = viewport->take_stop_signal();
+    const bool requested = viewport->take_close_request();
+    if (!signalled && !requested) return;
+    if (close_prompt || overwrite_prompt) {
+        // The user has been asked already: a signal that comes on top (kill
+        // again, Ctrl+C again) insists.
+        if (signalled) viewport->close();
+        return;
+    }
     request_exit();
 }
 
 void ViewerApp::report_unsaved_work() {
-    if (viewport) viewport->set_unsaved_work(any_modified());
+    if (viewport) viewport->set_unsaved_work(has_unsaved_work());
 }
 
 void ViewerApp::finish_close(CloseKind kind, std::size_t index) {

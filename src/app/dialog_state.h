@@ -10,9 +10,11 @@
 namespace rv {
 
 // The modal dialogs, in stacking order: each later one lies above the earlier
-// ones. Whatever is asked of every dialog (is it open, show it, its frame) is
-// a switch over the kind, so that a kind added here and not handled there
-// does not build.
+// ones. A notice lies above every dialog but the unsaved-changes prompt, which
+// the system's close request can raise while a notice is up: it must be seen
+// and answered on top. Whatever is asked of every dialog (is it open, show it,
+// its frame) is a switch over the kind, so that a kind added here and not
+// handled there does not build.
 enum class DialogKind : std::uint8_t {
     Create,
     Settings,
@@ -23,9 +25,9 @@ enum class DialogKind : std::uint8_t {
     Noise,
     About,
     Rename,
-    Unsaved,
     Overwrite,
     Notice,
+    Unsaved,
 };
 
 inline constexpr auto ALL_DIALOGS = std::to_array<DialogKind>({
@@ -38,10 +40,32 @@ inline constexpr auto ALL_DIALOGS = std::to_array<DialogKind>({
     DialogKind::Noise,
     DialogKind::About,
     DialogKind::Rename,
-    DialogKind::Unsaved,
     DialogKind::Overwrite,
     DialogKind::Notice,
+    DialogKind::Unsaved,
 });
+
+// Whether the dialog holds values typed into it that are not yet an edit (or
+// not yet the settings): closing the program with it open loses them.
+constexpr bool holds_typed_values(DialogKind kind) {
+    switch (kind) {
+        case DialogKind::Create:
+        case DialogKind::Settings:
+        case DialogKind::Event:
+        case DialogKind::Params:
+        case DialogKind::Attenuation:
+        case DialogKind::Trim:
+        case DialogKind::Noise:
+        case DialogKind::Rename:
+            return true;
+        case DialogKind::About:
+        case DialogKind::Unsaved:
+        case DialogKind::Overwrite:
+        case DialogKind::Notice:
+            return false;
+    }
+    return false;
+}
 
 // Which event dialog is open: picks its title, fields and edit.
 enum class EventDialogMode : std::uint8_t { Add = 0, Properties = 1, CorrectSplice = 2, CorrectReflection = 3 };

@@ -42,8 +42,9 @@ void add_recent_file(std::vector<std::string>& recent, const std::string& path) 
     // The settings file is UTF-8 text: a name that is not could only be kept
     // changed, and the changed name would open nothing.
     if (!is_valid_utf8(path)) return;
-    // Absolute, so that the entry opens again after a start from another folder.
-    const std::string entry = absolute_path(path);
+    // As the system resolves it, so that the entry opens this file again after
+    // a start from another folder (by name, "link/../x" would be another file).
+    const std::string entry = canonical_path(path);
     std::erase_if(recent, [&](const std::string& e) { return same_file(e, entry); });
     recent.insert(recent.begin(), entry);
     if (recent.size() > RECENT_FILES_LIMIT) recent.resize(RECENT_FILES_LIMIT);

@@ -259,10 +259,7 @@ std::string ViewerApp::default_save_dir(std::size_t i) const {
         const std::string parent = utf8_text(utf8_path(absolute_path(traces[i].path)).parent_path());
         if (is_folder(parent)) return shown(parent);
     }
-    const SystemEnv& env = process_env();
-    std::optional<std::string> home = env.var("HOME");
-    if (!home) home = env.var("USERPROFILE");
-    if (home && is_folder(*home)) return shown(*home);
+    if (const auto home = known_home_dir(); home && is_folder(utf8_text(*home))) return shown(utf8_text(*home));
     return current_folder();
 }
 

@@ -109,6 +109,9 @@ struct ViewerApp {
     bool is_dialog_open(DialogKind kind) const;
     // True while any dialog is open.
     bool is_modal_open() const;
+    // The top-most open dialog that holds typed values (holds_typed_values);
+    // none while no such dialog is open.
+    std::optional<DialogKind> open_edit_dialog() const;
     // Writes the settings file through the services (the only way the app writes it).
     // On failure the status line says "Settings could not be saved: {reason}".
     Status write_settings();
@@ -132,6 +135,9 @@ struct ViewerApp {
     bool is_modified(std::size_t i) const;
     void sync_modified_flag(std::size_t i);
     bool any_modified() const;
+    // What closing the program now would lose: a modified trace, or the values
+    // typed into an open edit dialog.
+    bool has_unsaved_work() const;
     // Undo / redo of the selected trace, with their status texts.
     void undo();
     void redo();
@@ -218,13 +224,15 @@ struct ViewerApp {
     void request_close_trace(std::size_t i);
     // Close all, or ask first when any trace is modified.
     void request_close_all();
-    // Closes the window, or asks first when any trace is modified.
+    // Closes the window, or asks first through the unsaved-changes prompt when
+    // there is unsaved work (has_unsaved_work).
     void request_exit();
-    // The system's close request, taken from the viewport, is the Exit
-    // command; ignored while the unsaved-changes or overwrite prompt is up,
-    // which already asks about the same edits.
+    // The system's close request and a stop signal, taken from the viewport,
+    // are the Exit command. While the unsaved-changes or overwrite prompt is
+    // up, which already asks about the same edits, a close request is
+    // ignored and a stop signal ends the program.
     void answer_system_close();
-    // Tells the viewport whether closing now would lose edits.
+    // Tells the viewport whether closing now would lose work.
     void report_unsaved_work();
     // Carries out a close that no longer needs asking.
     void finish_close(CloseKind kind, std::size_t index);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "src/platform/key_queue.h"
 #include "src/platform/native_dialog.h"
 #include "src/platform/spawn.h"
+#include "src/platform/stop_signals.h"
 #include "src/platform/window_system.h"
 #include "src/platform/window_frame.h"
 
@@ -88,8 +90,10 @@ public:
     }
 
     bool take_close_request() override { return std::exchange(close_requested_, false); }
+    bool take_stop_signal() override { return std::exchange(stop_signalled_, false); }
     void set_unsaved_work(bool unsaved) override { unsaved_ = unsaved; }
     void queue_close_request() { close_requested_ = true; }
+    void queue_stop_signal() { stop_signalled_ = true; }
     bool unsaved_work() const { return unsaved_; }
 
     void queue_drop(int count, const char** paths) {
@@ -132,6 +136,7 @@ private:
     std::vector<std::string> dropped_;
     bool closed_ = false;
     bool close_requested_ = false;
+    bool stop_signalled_ = false;
     bool unsaved_ = false;
     bool dragging_ = false;
     bool left_down_ = false;
@@ -421,6 +426,10 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
                                                    on_close_request(window);
                                                    glfwPostEmptyEvent();  // the wait ends to draw the prompt
                                                }});
+    // From here on a stop signal is a close request, also one that comes
+    // while the app is made and the startup files open.
+    std::optional<StopSignals> stop_signals;
+    stop_signals.emplace([] { glfwPostEmptyEvent(); });
 
     IMGUI_CHECKVERSION();
     ImGuiContext* ctx = ImGui::CreateContext();
@@ -457,6 +466,10 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
                 case Wait::Kind::Timeout: glfwWaitEventsTimeout(wait.seconds); break;
                 case Wait::Kind::UntilEvent: glfwWaitEvents(); break;
             }
+            if (stop_signals->take()) {
+                viewport.queue_stop_signal();
+                woken(state);
+            }
             const double now = glfwGetTime();
             if (!state.pacer.frame_due(pending(), now)) continue;
             viewport.follow_drag();
@@ -489,6 +502,7 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
         }
         // The app goes before the context it draws into.
     }
+    stop_signals.reset();  // nothing posts to the window system from here on
 
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();

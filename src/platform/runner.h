@@ -34,7 +34,8 @@ using FrameObserver = std::function<bool(int framebuffer_width, int framebuffer_
 
 // Opens the window and runs frames until it is closed by Viewport::close or by
 // the observer. The system's close request (WM_DELETE_WINDOW, WM_CLOSE, the
-// end of a session) only reaches the app (Viewport::take_close_request); X
+// end of a session) only reaches the app (Viewport::take_close_request), and
+// so do the stop signals while it runs (Viewport::take_stop_signal); X
 // errors and the end of a session are answered as src/platform/window_system.h
 // says. Fails with a description
 // when the window system, the window or the OpenGL context cannot be had.

@@ -26,6 +26,10 @@ public:
     // the taskbar, the end of the session) since the last call. The window
     // stays open: the app answers the request as its own Exit command.
     virtual bool take_close_request() = 0;
+    // Whether a stop signal (SIGTERM, SIGHUP, SIGINT; src/platform/stop_signals.h)
+    // arrived since the last call. The app answers it as the system's close
+    // request; one that comes while the app already asks ends the program.
+    virtual bool take_stop_signal() = 0;
     // Whether closing now would lose edits; the runner answers the end of a
     // session from it between frames.
     virtual void set_unsaved_work(bool unsaved) = 0;

@@ -1,4 +1,7 @@
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -136,6 +139,86 @@ TEST(CloseFlowTest, ExitClosesAtOnceWithoutChangesAndAsksWithThem) {
     EXPECT_EQ(m.closes(), 0u);
     EXPECT_EQ(m.app.traces.size(), 2u);
     EXPECT_TRUE(m.app.is_modified(1));
+}
+
+// The system's close request and a stop signal (kill, Ctrl+C in the terminal,
+// the terminal closed) both ask first when something would be lost; the values
+// typed into an open edit dialog count. A signal that comes while the user is
+// already being asked ends the program; a close request then waits.
+TEST(CloseFlowTest, SystemRequestsAndStopSignalsAskWhenWorkWouldBeLost) {
+    enum class Request { Window, Signal };
+    struct Case {
+        const char* name;
+        std::function<void(ViewerApp&)> setup;
+        Request request;
+        bool closes;
+        std::optional<ClosePrompt> prompt;  // afterwards
+    };
+    const auto modified = [](ViewerApp& a) { edit_event_loss(a, 0); };
+    const ClosePrompt exit_prompt{CloseKind::Exit, 0};
+    const ClosePrompt trace_prompt{CloseKind::CloseTrace, 0};
+    // A modified trace, and the unsaved-changes prompt up asking `p`.
+    const auto asking = [](ClosePrompt p) {
+        return [p](ViewerApp& a) {
+            edit_event_loss(a, 0);
+            a.close_prompt = p;
+        };
+    };
+    const std::vector<Case> cases{
+        {"nothing_unsaved_signal_ends", [](ViewerApp&) {}, Request::Signal, true, std::nullopt},
+        {"nothing_unsaved_request_closes", [](ViewerApp&) {}, Request::Window, true, std::nullopt},
+        {"modified_signal_asks", modified, Request::Signal, false, exit_prompt},
+        {"modified_request_asks", modified, Request::Window, false, exit_prompt},
+        {"second_signal_while_asking_ends", asking(exit_prompt), Request::Signal, true, exit_prompt},
+        {"signal_while_closing_a_trace_asks_ends", asking(trace_prompt), Request::Signal, true, trace_prompt},
+        {"request_while_asking_waits", asking(trace_prompt), Request::Window, false, trace_prompt},
+        {"signal_while_the_overwrite_prompt_asks_ends",
+         [&](ViewerApp& a) {
+             modified(a);
+             a.overwrite_prompt = OverwritePrompt{};
+         },
+         Request::Signal, true, std::nullopt},
+        {"typed_values_signal_asks", [](ViewerApp& a) { a.attenuation_open = true; }, Request::Signal, false,
+         exit_prompt},
+        {"typed_values_request_asks", [](ViewerApp& a) { a.rename_dialog = RenameDialog{"new name", 0}; },
+         Request::Window, false, exit_prompt},
+        {"settings_dialog_request_asks", [](ViewerApp& a) { a.settings_open = true; }, Request::Window, false,
+         exit_prompt},
+        {"about_holds_nothing", [](ViewerApp& a) { a.about_open = true; }, Request::Signal, true, std::nullopt},
+        {"a_notice_holds_nothing", [](ViewerApp& a) { a.notice = "Could not save a.sor"; }, Request::Window, true,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        TestApp t;
+        open_n(t.app, 1);
+        c.setup(t.app);
+        (c.request == Request::Signal ? t.viewport.stop_signalled : t.viewport.close_requested) = true;
+        t.app.answer_system_close();
+        EXPECT_EQ(t.closes(), c.closes ? 1u : 0u) << c.name;
+        EXPECT_EQ(t.app.close_prompt, c.prompt) << c.name;
+        EXPECT_FALSE(t.viewport.stop_signalled || t.viewport.close_requested) << c.name << ": taken";
+        EXPECT_TRUE(t.settings_writes.empty()) << c.name;
+        EXPECT_EQ(t.app.traces.size(), 1u) << c.name;
+    }
+}
+
+// The end of a session asks the same question: typed values are unsaved work.
+TEST(CloseFlowTest, TypedValuesAreReportedAsUnsavedWork) {
+    TestApp t;
+    open_n(t.app, 1);
+    t.app.report_unsaved_work();
+    EXPECT_FALSE(t.viewport.unsaved_work);
+    t.app.trim_open = true;
+    t.app.report_unsaved_work();
+    EXPECT_TRUE(t.viewport.unsaved_work);
+    EXPECT_EQ(t.app.open_edit_dialog(), DialogKind::Trim);
+    t.app.rename_dialog = RenameDialog{"x", 0};
+    EXPECT_EQ(t.app.open_edit_dialog(), DialogKind::Rename);  // the top-most
+    t.app.trim_open = false;
+    t.app.rename_dialog.reset();
+    t.app.about_open = true;
+    t.app.report_unsaved_work();
+    EXPECT_FALSE(t.viewport.unsaved_work);
 }
 
 TEST(CloseFlowTest, DiscardClosesEverythingWithoutWriting) {

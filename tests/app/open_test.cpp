@@ -215,6 +215,35 @@ TEST_F(OpenTraceTest, RelativePathIsRecentAsAnAbsolutePath) {
     EXPECT_EQ(t.settings_writes.back().recent_files, std::vector<std::string>{absolute});
 }
 
+// Through a link to a folder, ".." is the parent of the folder linked to: the
+// recent entry names the file that was opened, not the one the same text
+// would name with ".." taken by name.
+TEST_F(OpenTraceTest, RecentEntryThroughALinkAndDotDotNamesTheFileOpened) {
+    ViewerApp& app = t.app;
+    fs::create_directories(dir / "real" / "sub");
+    write_bytes(dir / "real" / "x.sor", own_sor_bytes());
+    write_bytes(dir / "x.sor", without_marker(own_sor_bytes()));  // what ".." by name would give
+    if (!test::make_folder_symlink(dir / "real" / "sub", dir / "link")) GTEST_SKIP() << "no links here";
+    const std::string through = utf8_text(dir / "link" / ".." / "x.sor");
+    if (!fs::equivalent(through, dir / "real" / "x.sor")) GTEST_SKIP() << "this system takes \"..\" by name";
+    app.open_trace_path(through);
+    ASSERT_EQ(app.traces.size(), 1u) << app.status;
+    EXPECT_EQ(app.traces[0].path, through);  // the trace keeps the path as given
+    EXPECT_EQ(app.documents[0].origin, DocumentOrigin::Own);
+    const std::string canonical = utf8_text(fs::canonical(dir / "real" / "x.sor"));
+    EXPECT_EQ(app.settings.recent_files, std::vector<std::string>{canonical});
+    ASSERT_FALSE(t.settings_writes.empty());
+    EXPECT_EQ(t.settings_writes.back().recent_files, std::vector<std::string>{canonical});
+    // The entry opens the same file again; the other one is a second recent file.
+    app.close_trace(0);
+    app.open_trace_path(app.settings.recent_files[0]);
+    ASSERT_EQ(app.traces.size(), 1u) << app.status;
+    EXPECT_EQ(app.documents[0].origin, DocumentOrigin::Own);
+    app.open_trace_path(utf8_text(dir / "x.sor"));
+    ASSERT_EQ(app.traces.size(), 2u) << app.status;
+    EXPECT_EQ(app.settings.recent_files, (std::vector<std::string>{utf8_text(dir / "x.sor"), canonical}));
+}
+
 TEST_F(OpenTraceTest, LongRecentListIsCutAtTheNextOpen) {
     ViewerApp& app = t.app;
     for (int k = 0; k < 20; ++k) app.settings.recent_files.push_back(fmt::format("/old/{}", k));

@@ -445,6 +445,14 @@ TEST_F(SaveTest, DefaultSaveFolder) {
     home.reset();
     const test::ScopedEnv gone("HOME", "/nonexistent/home");
     EXPECT_EQ(t.app.default_save_dir(n), fs::current_path().string());
+    {
+        // No home in the environment: the user's own, as the system names it.
+        const test::ScopedEnv no_home("HOME", std::nullopt), no_profile("USERPROFILE", std::nullopt);
+        const std::optional<fs::path> own = known_home_dir();
+        ASSERT_TRUE(own.has_value());
+        EXPECT_EQ(utf8_path(t.app.default_save_dir(n)), fs::path(*own).make_preferred());
+        EXPECT_NE(utf8_path(t.app.default_save_dir(n)), fs::current_path());
+    }
     // A folder written with the other separator opens the dialog all the same:
     // it is given with the system's own.
     std::string forward = utf8_text(dir);

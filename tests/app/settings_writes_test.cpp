@@ -10,6 +10,7 @@
 #include "src/app/trace_edits.h"
 #include "src/app/viewer_app.h"
 #include "tests/app/support/app_doubles.h"
+#include "tests/support/platform.h"
 #include "tests/support/testdata.h"
 
 namespace rv {
@@ -183,6 +184,47 @@ TEST(SettingsWritesTest, NoOtherCommandOrEditWrites) {
         edit(t.app);
         EXPECT_TRUE(t.settings_writes.empty()) << t.app.status;
     }
+}
+
+// Two programs open at once, each with the settings file as it read it at
+// start: the theme one of them switched, the file the other opened and the
+// unit its Settings dialog saved all end up in the file.
+TEST(SettingsWritesTest, TwoProgramsWriteOntoEachOthersChanges) {
+    const fs::path dir = test::temp_dir("writes-two");
+    const test::ScopedEnv override("RADIZEZE_VEZADO", (dir / "config.json").string());
+    std::vector<std::string> files;
+    for (const char* name : {"first.sor", "second.sor"}) {
+        files.push_back((dir / name).string());
+        ASSERT_TRUE(write_file_atomic(files.back(), write_sor(sample_trace()).value()));
+    }
+    auto start = [](TestApp& t) {
+        const SettingsLoad load = load_settings_file();
+        t.app.settings = load.settings;
+        t.app.settings_edit = load.settings;
+        t.app.services.settings_writer = AppServices::native(load).settings_writer;
+    };
+    TestApp a;
+    TestApp b;
+    start(a);
+    start(b);
+
+    a.app.settings.dark = false;  // the View menu's theme switch
+    ASSERT_TRUE(a.app.write_settings());
+    b.app.open_trace_path(files[0]);
+    ASSERT_EQ(b.app.traces.size(), 1u) << b.app.status;
+    a.app.open_trace_path(files[1]);
+    ASSERT_EQ(a.app.traces.size(), 1u) << a.app.status;
+    b.app.settings_edit.unit = "m";
+    b.app.save_settings_edit();
+    ASSERT_EQ(b.app.status, "Settings saved.");
+
+    const Settings on_disk = load_settings();
+    EXPECT_FALSE(on_disk.dark);
+    EXPECT_EQ(on_disk.unit, "m");
+    EXPECT_EQ(on_disk.recent_files, (std::vector<std::string>{fs::canonical(files[1]).string(),
+                                                              fs::canonical(files[0]).string()}));
+    // Each program still shows its own theme until it changes it.
+    EXPECT_TRUE(b.app.settings.dark);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ struct FakeEnv {
     std::optional<std::filesystem::path> exe;
     std::optional<std::filesystem::path> cwd;
     std::optional<std::filesystem::path> roaming;  // the system's roaming folder
+    std::optional<std::filesystem::path> user_home;  // the user database's home folder
 
     // Reads this object at each call: it must outlive the SystemEnv.
     SystemEnv env() const {
@@ -26,6 +27,7 @@ struct FakeEnv {
             [this] { return exe; },
             [this] { return cwd; },
             [this] { return roaming; },
+            [this] { return user_home; },
         };
     }
 };

@@ -1,7 +1,9 @@
 // The program as it ships, plus a text probe for the real-window checks
 // (scripts/check_window): after every frame the title text, the status text,
-// the open traces, the selected event, whether a dialog is open, the notice
-// shown (its lines joined by " | "), the files the overwrite prompt names and where the controls named in
+// the open traces, the selected event, whether a dialog is open and which
+// dialog the window shows on top ("top: " and its window's id), the notice
+// shown (its lines joined by " | "), the files the overwrite prompt names and
+// where the controls named in
 // ROREVIVI_PROBE_CONTROLS ("|" between labels) were drawn ("at LABEL: X Y", the
 // centre in points: window pixels divided by the display scale) are written to the file named by
 // ROREVIVI_TEXT_PROBE whenever one of them changed. Arguments as for rorevivi.
@@ -16,11 +18,14 @@
 #include <vector>
 
 #include <fmt/format.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
 #include "core/fileio/fileio.h"
 #include "core/fileio/process_io.h"
 #include "core/text/path_text.h"
 #include "src/app/entry.h"
+#include "src/app/ui/dialog_frame.h"
 #include "src/app/ui/widgets.h"
 #include "src/app/viewer_app.h"
 #include "src/app/window/app_update.h"
@@ -64,6 +69,20 @@ private:
     std::map<std::string, std::string> places_;
 };
 
+// The id of the dialog window drawn above every other in this frame, as the
+// toolkit orders the windows for display; "none" without one.
+std::string top_dialog() {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    for (int k = g.Windows.Size - 1; k >= 0; --k) {
+        const ImGuiWindow* w = g.Windows[k];
+        if (!w->Active) continue;
+        for (const rv::DialogInfo& d : rv::dialogs_in_stacking_order()) {
+            if (d.modal_id == w->Name) return std::string(d.modal_id);
+        }
+    }
+    return "none";
+}
+
 class TextProbe {
 public:
     explicit TextProbe(std::string target) : target_(std::move(target)) {}
@@ -73,7 +92,7 @@ public:
                            (app.status.empty() ? app.default_status_text() : app.status) + "\ntraces:";
         for (std::size_t i = 0; i < app.traces.size(); ++i) text += (i == 0 ? " " : ", ") + app.display_name(i);
         text += "\nevent: " + (app.selected_event ? std::to_string(*app.selected_event) : std::string("none"));
-        text += fmt::format("\ndialog: {}\n", app.is_modal_open() ? "open" : "none");
+        text += fmt::format("\ndialog: {}\ntop: {}\n", app.is_modal_open() ? "open" : "none", top_dialog());
         if (app.notice) {
             std::string notice = *app.notice;  // on one line: its line breaks as " | "
             for (std::size_t at; (at = notice.find('\n')) != std::string::npos;) notice.replace(at, 1, " | ");

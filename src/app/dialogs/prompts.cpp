@@ -8,6 +8,7 @@
 
 #include "core/measure/measure.h"
 #include "core/text/path_text.h"
+#include "src/app/event_dialog.h"
 #include "src/app/viewer_app.h"
 
 namespace rv {
@@ -60,23 +61,43 @@ void unsaved_name_list(const Palette& palette, std::span<const std::string> name
     }
 }
 
-void unsaved_body(const Palette& palette, float body_width, bool list_form, std::span<const std::string> names) {
+constexpr TextStyle kQuestion{FontFamily::Proportional, 12.0f};
+
+void unsaved_body(const Palette& palette, float body_width, bool list_form, std::span<const std::string> names,
+                  std::string_view unapplied) {
+    if (names.empty() && !unapplied.empty()) {
+        text_line(kLead, palette.text_secondary, fmt::format("{} holds values not yet applied.", unapplied));
+        text_line(kQuestion, palette.text_muted, "Close without applying them?");
+        return;
+    }
     if (!list_form) {
         const std::string name = names.empty() ? std::string("(trace)") : names.front();
         text_line(kLead, palette.text_secondary, fmt::format("{} has unsaved changes.", name));
-        text_line({FontFamily::Proportional, 12.0f}, palette.text_muted, "Save it before closing?");
+        text_line(kQuestion, palette.text_muted, "Save it before closing?");
         return;
     }
     text_line(kLead, palette.text_secondary, fmt::format("{} traces have unsaved changes.", names.size()));
     list_card(palette, body_width, [&] { unsaved_name_list(palette, names); });
+    if (!unapplied.empty()) {
+        wrapped_text(kQuestion, palette.text_muted,
+                     fmt::format("{} holds values not yet applied; closing loses them.", unapplied), body_width);
+    }
 }
 
-std::optional<UnsavedChoice> unsaved_footer(DialogFrame& frame, const Palette& palette, bool list_form) {
-    const auto buttons = std::to_array<PromptButton>({
-        {list_form ? "Save All" : "Save", false, palette.accent, palette.on_accent, false},
-        {list_form ? "Discard All" : "Discard", false, palette.danger, palette.on_accent, false},
-        {"Cancel", true, {}, {}, true},
-    });
+// Without traces to save, only the typed values are at stake: Discard or Cancel.
+std::optional<UnsavedChoice> unsaved_footer(DialogFrame& frame, const Palette& palette, bool list_form,
+                                            bool nothing_to_save) {
+    const PromptButton save{list_form ? "Save All" : "Save", false, palette.accent, palette.on_accent, false};
+    const PromptButton discard{list_form ? "Discard All" : "Discard", false, palette.danger, palette.on_accent,
+                               false};
+    const PromptButton cancel{"Cancel", true, {}, {}, true};
+    if (nothing_to_save) {
+        const auto buttons = std::to_array({discard, cancel});
+        constexpr auto choices = std::to_array({UnsavedChoice::Discard, UnsavedChoice::Cancel});
+        if (const auto clicked = frame.prompt_footer(buttons)) return choices[*clicked];
+        return std::nullopt;
+    }
+    const auto buttons = std::to_array({save, discard, cancel});
     constexpr auto choices = std::to_array({UnsavedChoice::Save, UnsavedChoice::Discard, UnsavedChoice::Cancel});
     if (const auto clicked = frame.prompt_footer(buttons)) return choices[*clicked];
     return std::nullopt;
@@ -136,12 +157,16 @@ void about_body(const Palette& palette, float body_width) {
 }  // namespace
 
 void unsaved_changes_dialog(const Palette& palette, float width, bool list_form,
-                            std::span<const std::string> names, std::optional<UnsavedChoice>& answer) {
+                            std::span<const std::string> names, std::optional<UnsavedChoice>& answer,
+                            std::string_view unapplied) {
     const DialogInfo& info = dialog_info(DialogKind::Unsaved);
+    const bool values_only = names.empty() && !unapplied.empty();
+    if (values_only) list_form = false;
     DialogFrame frame(palette, width);
     if (frame.header(list_form ? "Unsaved traces" : "Unsaved changes", "")) answer = UnsavedChoice::Cancel;
-    prompt_body(frame, info, [&](float body_width) { unsaved_body(palette, body_width, list_form, names); });
-    if (const auto choice = unsaved_footer(frame, palette, list_form)) answer = choice;
+    prompt_body(frame, info,
+                [&](float body_width) { unsaved_body(palette, body_width, list_form, names, unapplied); });
+    if (const auto choice = unsaved_footer(frame, palette, list_form, values_only)) answer = choice;
 }
 
 void overwrite_dialog(const Palette& palette, float width, const OverwriteListing& listing,
@@ -185,20 +210,35 @@ void about_dialog(const Palette& palette, float width, DialogFlags& flags) {
 
 // ---------------------------------------------------------------- modal areas
 
+namespace {
+
+// The title the open dialog shows, by which the prompt names it.
+std::string dialog_title(const ViewerApp& app, DialogKind kind) {
+    if (kind == DialogKind::Event) return event_dialog_title(app);
+    return std::string(dialog_info(kind).title);
+}
+
+}  // namespace
+
 std::optional<UnsavedChoice> show_unsaved_modal(const ViewerApp& app, const Palette& palette) {
     if (!app.close_prompt) return std::nullopt;
-    const bool list_form = app.close_prompt->kind != CloseKind::CloseTrace;
+    bool list_form = app.close_prompt->kind != CloseKind::CloseTrace;
     std::vector<std::string> names;
     if (list_form) {
         for (std::size_t i : modified_traces(app)) names.push_back(app.display_name(i));
     } else if (app.close_prompt->trace < app.traces.size()) {
         names.push_back(app.display_name(app.close_prompt->trace));
     }
+    // Leaving the program also loses what an open dialog holds.
+    std::string unapplied;
+    if (const auto open = app.open_edit_dialog(); open && app.close_prompt->kind == CloseKind::Exit)
+        unapplied = dialog_title(app, *open);
+    if (names.empty() && !unapplied.empty()) list_form = false;
     const DialogInfo& info = dialog_info(DialogKind::Unsaved);
     const float width = unsaved_dialog_width(list_form);
     std::optional<UnsavedChoice> answer;
     show_modal(info.modal_id, width, palette,
-               [&] { unsaved_changes_dialog(palette, width, list_form, names, answer); });
+               [&] { unsaved_changes_dialog(palette, width, list_form, names, answer, unapplied); });
     if (!answer && modal_escape(info.modal_id)) answer = UnsavedChoice::Cancel;
     return answer;
 }

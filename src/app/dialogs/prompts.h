@@ -33,8 +33,12 @@ OverwriteListing overwrite_listing(const std::vector<std::string>& existing_path
 // One trace (`list_form` false) or several: `names` are the display names of
 // the listed traces in list order. Save, Discard and Cancel (the focused
 // default) answer; the close box answers Cancel. Sets `answer` only.
+// `unapplied` names an open dialog whose typed values closing would lose (the
+// program's exit): the list form says so under its list; without names the
+// prompt asks about those values alone, with Discard and Cancel.
 void unsaved_changes_dialog(const Palette& palette, float width, bool list_form,
-                            std::span<const std::string> names, std::optional<UnsavedChoice>& answer);
+                            std::span<const std::string> names, std::optional<UnsavedChoice>& answer,
+                            std::string_view unapplied = {});
 
 // Overwrite (red) or Cancel (the focused default); the close box answers Cancel.
 // The files that exist, then (when any) those that changed on disk since this
@@ -53,7 +57,9 @@ void about_dialog(const Palette& palette, float width, DialogFlags& flags);
 // ---- modal areas, with Escape mapped to the close box
 
 // The prompt for app.close_prompt: one trace for CloseTrace, every modified
-// trace for CloseAll and Exit. None when no prompt is held or no answer yet.
+// trace for CloseAll and Exit, and for Exit the open dialog that holds typed
+// values (ViewerApp::open_edit_dialog). None when no prompt is held or no
+// answer yet.
 std::optional<UnsavedChoice> show_unsaved_modal(const ViewerApp& app, const Palette& palette);
 OverwriteAnswer show_overwrite_modal(const OverwritePrompt& prompt, const Palette& palette);
 // True when the notice was dismissed this frame.

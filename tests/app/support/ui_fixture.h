@@ -65,6 +65,7 @@ public:
         return out;
     }
     bool take_close_request() override { return std::exchange(close_requested, false); }
+    bool take_stop_signal() override { return std::exchange(stop_signalled, false); }
     void set_unsaved_work(bool unsaved) override { unsaved_work = unsaved; }
 
     std::size_t count(ViewportCall c) const;
@@ -72,6 +73,7 @@ public:
     std::vector<ViewportCall> calls;
     std::vector<std::string> dropped;  // waiting for the next take_dropped_paths
     bool close_requested = false;      // the system's close request, for the next take_close_request
+    bool stop_signalled = false;       // a stop signal, for the next take_stop_signal
     bool unsaved_work = false;         // as the app last reported it
     bool maximized = false;
 };

@@ -57,10 +57,12 @@ TEST(DialogTable, IdsTitlesWidthsAndMargins) {
     EXPECT_EQ(dialog_info(DialogKind::Overwrite).body.bottom, 16);
 }
 
-TEST(DialogTable, StackingOrderPutsTheNoticeOnTop) {
+// The notice lies over every dialog but the unsaved-changes prompt, which a
+// close request from the system may raise while a notice is up.
+TEST(DialogTable, StackingOrderPutsTheNoticeOnTopBelowTheUnsavedPrompt) {
     const DialogKind order[] = {DialogKind::Create, DialogKind::Settings, DialogKind::Event,    DialogKind::Params,
                                 DialogKind::Attenuation, DialogKind::Trim, DialogKind::Noise,  DialogKind::About,
-                                DialogKind::Rename,  DialogKind::Unsaved, DialogKind::Overwrite, DialogKind::Notice};
+                                DialogKind::Rename,  DialogKind::Overwrite, DialogKind::Notice, DialogKind::Unsaved};
     const auto all = dialogs_in_stacking_order();
     ASSERT_EQ(all.size(), std::size(order));
     for (std::size_t i = 0; i < all.size(); ++i) EXPECT_EQ(all[i].kind, order[i]) << i;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -580,6 +581,103 @@ TEST_F(FrameTest, SystemCloseRequestIsTheExitCommand) {
     EXPECT_FALSE(app().close_prompt.has_value());
     EXPECT_EQ(app().traces.size(), 2u);
     EXPECT_EQ(ui.viewport().count(ViewportCall::Close), 0u);
+}
+
+// Where a window lies in the toolkit's display order (back to front); -1 when
+// it is not shown.
+int display_position(const char* name) {
+    const ImGuiContext& g = *ImGui::GetCurrentContext();
+    for (int k = 0; k < g.Windows.Size; ++k) {
+        const ImGuiWindow* w = g.Windows[k];
+        if (std::string_view(w->Name) == name && w->Active) return k;
+    }
+    return -1;
+}
+
+TEST_F(FrameTest, AStopSignalAsksOverEditsAndASecondOneEndsTheProgram) {
+    add(true);
+    ui.frame();
+    ui.viewport().stop_signalled = true;
+    ui.frames(2);
+    EXPECT_EQ(app().close_prompt, (ClosePrompt{CloseKind::Exit, 0}));
+    EXPECT_TRUE(ui.window_active("close_prompt_modal"));
+    EXPECT_TRUE(drew("1 traces have unsaved changes."));
+    EXPECT_EQ(ui.viewport().count(ViewportCall::Close), 0u);
+    ui.viewport().stop_signalled = true;
+    ui.frame();
+    EXPECT_EQ(ui.viewport().count(ViewportCall::Close), 1u);
+    EXPECT_TRUE(app().is_modified(0));  // nothing was saved on the way out
+    EXPECT_TRUE(t.dialogs->calls.empty());
+}
+
+// A notice up ("Could not save ...") and a close request from the system: the
+// prompt shows above the notice, and the keys and the pointer reach it.
+TEST_F(FrameTest, APromptRaisedOverANoticeIsOnTopAndAnswered) {
+    add(true);
+    app().notice = "Could not save a.sor:\nFile too large";
+    ui.frames(2);
+    ui.viewport().close_requested = true;
+    ui.frames(2);
+    ASSERT_TRUE(app().close_prompt.has_value());
+    const int prompt = display_position("close_prompt_modal");
+    const int notice = display_position("notice_modal");
+    ASSERT_GE(prompt, 0);
+    ASSERT_GE(notice, 0);
+    EXPECT_GT(prompt, notice) << "the prompt lies under the notice";
+    ASSERT_NE(ImGui::GetCurrentContext()->NavWindow, nullptr);
+    EXPECT_STREQ(ImGui::GetCurrentContext()->NavWindow->RootWindow->Name, "close_prompt_modal");
+    // Enter answers the prompt's focused Cancel; the notice stays to be read.
+    ui.press(key::Enter);
+    EXPECT_FALSE(app().close_prompt.has_value());
+    ASSERT_TRUE(app().notice.has_value());
+    ui.frames(2);
+    EXPECT_STREQ(ImGui::GetCurrentContext()->NavWindow->RootWindow->Name, "notice_modal");
+    // Asked again, the prompt's own button takes the click.
+    ui.viewport().close_requested = true;
+    ui.frames(2);
+    click("Discard All");
+    EXPECT_EQ(ui.viewport().count(ViewportCall::Close), 1u);
+}
+
+// The values typed into an open dialog are unsaved work: a close request asks
+// about them, and Cancel leaves the dialog as it was.
+TEST_F(FrameTest, ACloseRequestOverAnEditDialogAsksAboutItsValues) {
+    add(false);
+    handle_command(app(), Command::ChangeAttenuation);
+    ui.frames(2);
+    ASSERT_TRUE(app().attenuation_open);
+    app().attenuation_input = 0.42;
+    ui.viewport().close_requested = true;
+    ui.frames(2);
+    EXPECT_EQ(app().close_prompt, (ClosePrompt{CloseKind::Exit, 0}));
+    EXPECT_TRUE(drew("Change attenuation holds values not yet applied."));
+    EXPECT_TRUE(drew("Close without applying them?"));
+    const ImVec4 rect = ui.window_rect("close_prompt_modal").value();
+    auto in_prompt = [&](const char* label) {
+        const auto w = recorded_widget(label);  // the one drawn last: the toolbar has a Save too
+        return w && w->centre().x > rect.x && w->centre().x < rect.z && w->centre().y > rect.y &&
+               w->centre().y < rect.w;
+    };
+    EXPECT_TRUE(in_prompt("Discard"));
+    EXPECT_TRUE(in_prompt("Cancel"));
+    EXPECT_FALSE(in_prompt("Save"));  // nothing a save could keep
+    EXPECT_FLOAT_EQ(rect.z - rect.x, 460.0f);
+    ui.press(key::Escape);
+    EXPECT_FALSE(app().close_prompt.has_value());
+    EXPECT_TRUE(app().attenuation_open);
+    EXPECT_DOUBLE_EQ(app().attenuation_input, 0.42);
+    EXPECT_EQ(ui.viewport().count(ViewportCall::Close), 0u);
+
+    // With a modified trace too, the list names the trace and the dialog.
+    const std::size_t made = add(true);
+    app().selected = 0;
+    ui.viewport().close_requested = true;
+    ui.frames(2);
+    EXPECT_TRUE(drew("1 traces have unsaved changes."));
+    EXPECT_TRUE(drew(app().display_name(made) + " *"));
+    EXPECT_TRUE(drew("Change attenuation holds values not yet applied; closing loses them."));
+    click("Discard All");
+    EXPECT_EQ(ui.viewport().count(ViewportCall::Close), 1u);
 }
 
 // ---------------------------------------------------------------- panels

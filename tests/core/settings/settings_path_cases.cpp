@@ -51,7 +51,18 @@ std::vector<PathCase> path_cases() {
         {"executable_without_folder", {{"ROREVIVI_PORTABLE", "1"}}, "/opt/here/settings.json", true, false, false,
          false, "rorevivi"},
         {"fallback_folder_under_the_same_base", {{"HOME", "/h"}, {"APPDATA", "/a"}}, "/a/Brimlock/config.json",
-         false, false, false, false, nullptr, "Brimlock"}};
+         false, false, false, false, nullptr, "Brimlock"},
+        // Without HOME the user database names the home folder, not the current folder.
+        {"no_home_variable_the_user_database", {}, "/var/lib/op/.config/RoreVIVI/config.json", false, false, false,
+         false, nullptr, nullptr, "/var/lib/op"},
+        {"home_before_the_user_database", {{"HOME", "/h"}}, "/h/.config/RoreVIVI/config.json", false, false, false,
+         false, nullptr, nullptr, "/var/lib/op"},
+        {"empty_home_before_the_user_database", {{"HOME", ""}}, ".config/RoreVIVI/config.json", false, false,
+         false, false, nullptr, nullptr, "/var/lib/op"},
+        {"userprofile_before_the_user_database", {{"USERPROFILE", "/u"}}, "/u/.config/RoreVIVI/config.json",
+         false, false, false, false, nullptr, nullptr, "/var/lib/op"},
+        {"override_tilde_from_the_user_database", {{"RADIZEZE_VEZADO", "~/cfg/s.json"}}, "/var/lib/op/cfg/s.json",
+         false, false, false, false, nullptr, nullptr, "/var/lib/op"}};
 }
 
 }  // namespace rv::settings_test

@@ -18,6 +18,7 @@ struct PathCase {
     bool no_roaming = false;
     const char* exe = nullptr;     // in place of the base environment's executable
     const char* folder = nullptr;  // default_settings_path of this folder, not settings_path
+    const char* user_home = nullptr;  // the user database's home folder; none without
 };
 
 // The environment the cases start from: executable, current and roaming folder.

@@ -37,7 +37,12 @@ std::vector<PathCase> path_cases() {
          "C:\\Program Files\\RoreVIVI\\settings.json", true},
         {"portable_without_exe", {{"BRIMLOCK_PORTABLE", "1"}}, "D:\\work\\settings.json", true, true},
         {"fallback_folder_under_the_same_base", {{"USERPROFILE", PROFILE}},
-         PROFILE + "\\AppData\\Roaming\\Brimlock\\config.json", false, false, false, false, nullptr, "Brimlock"}};
+         PROFILE + "\\AppData\\Roaming\\Brimlock\\config.json", false, false, false, false, nullptr, "Brimlock"},
+        // Without HOME and USERPROFILE the account's profile folder stands in for the current folder.
+        {"no_roaming_the_profile_folder", {}, "C:\\Users\\db\\AppData\\Roaming\\RoreVIVI\\config.json", false,
+         false, false, true, nullptr, nullptr, "C:\\Users\\db"},
+        {"override_tilde_from_the_profile_folder", {{"RADIZEZE_VEZADO", "~\\s.json"}}, "C:\\Users\\db\\s.json",
+         false, false, false, false, nullptr, nullptr, "C:\\Users\\db"}};
 }
 
 }  // namespace rv::settings_test

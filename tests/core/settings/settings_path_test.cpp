@@ -26,6 +26,7 @@ TEST_P(SettingsPathTest, PathAndPortableMode) {
     if (c.no_cwd) fake.cwd.reset();
     if (c.no_roaming) fake.roaming.reset();
     if (c.exe) fake.exe = utf8_path(c.exe);
+    if (c.user_home) fake.user_home = utf8_path(c.user_home);
     const SystemEnv env = fake.env();
     EXPECT_EQ(utf8_text(c.folder ? default_settings_path(c.folder, env) : settings_path(env)), c.expected);
     EXPECT_EQ(is_portable(env), c.portable);

@@ -11,7 +11,9 @@
 #include <optional>
 #include <string>
 
+#include "tests/core/settings/settings_fixture.h"
 #include "tests/support/fake_env.h"
+#include "tests/support/platform.h"
 #include "tests/support/testdata.h"
 
 namespace rv {
@@ -25,15 +27,8 @@ namespace fs = std::filesystem;
 
 using test::FakeEnv;
 
-std::string read_text(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void write_text(const fs::path& p, const std::string& text) {
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-}
+using test::read_text;
+using test::write_text;
 
 // ---------------------------------------------------------------- reader
 
@@ -167,20 +162,7 @@ TEST(SettingsDepthTest, NestingUpTo128LevelsIsReadDeeperIsRefused) {
 
 // ---------------------------------------------------------------- loading
 
-class SettingsFileTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        root = test::temp_dir("settings");
-        fake.vars = {{"HOME", (root / "home").string()}, {"APPDATA", (root / "appdata").string()}};
-        fake.exe = root / "bin" / "rorevivi";
-        fs::create_directories(root / "home");
-    }
-    fs::path primary() const { return root / "appdata" / "RoreVIVI" / "config.json"; }
-    fs::path fallback() const { return root / "appdata" / "Brimlock" / "config.json"; }
-
-    fs::path root;
-    FakeEnv fake;
-};
+using SettingsFileTest = test::SettingsFileFixture;
 
 TEST_F(SettingsFileTest, NoFileGivesDefaultsAndTheFirstWriteCreatesThePrimaryFile) {
     EXPECT_EQ(load_settings(fake.env()), Settings{});
@@ -240,6 +222,8 @@ TEST_F(SettingsFileTest, AnyErrorDiscardsEveryValueIncludingRecentFilesAndDevice
     EXPECT_EQ(load_settings(fake.env()), Settings{});
 }
 
+// save_settings writes the record alone; the program writes through
+// SettingsWriter, which keeps such a member (settings_merge_test.cpp).
 TEST_F(SettingsFileTest, ExtraMemberIsDroppedByTheNextWrite) {
     write_text(primary(), R"({"dark": false, "zoom": 3})");
     Settings s = load_settings(fake.env());
@@ -423,6 +407,19 @@ TEST_F(SettingsFileTest, FailedWriteGivesTheSystemsReason) {
     ASSERT_FALSE(refused);
     EXPECT_FALSE(refused.error().empty());
     EXPECT_EQ(read_text(primary().parent_path()), "a file in the folder's place");
+}
+
+// A program started without HOME (a service, "env -i") still finds the user's
+// own home folder, and with it the settings; never the folder that is current.
+TEST(HomeFolderTest, WithoutTheVariablesTheSystemNamesTheUsersHome) {
+    const test::ScopedEnv home("HOME", std::nullopt), profile("USERPROFILE", std::nullopt),
+        appdata("APPDATA", std::nullopt), xdg("XDG_CONFIG_HOME", std::nullopt);
+    const std::optional<fs::path> known = known_home_dir(process_env());
+    ASSERT_TRUE(known.has_value());
+    EXPECT_TRUE(known->is_absolute()) << known->string();
+    EXPECT_TRUE(fs::is_directory(*known)) << known->string();
+    EXPECT_EQ(home_dir(process_env()), *known);
+    EXPECT_TRUE(settings_path(process_env()).is_absolute()) << settings_path(process_env()).string();
 }
 
 // ---------------------------------------------------------------- writer
