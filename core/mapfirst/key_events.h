@@ -26,10 +26,10 @@ std::vector<TraceEvent> read_key_events(ByteView body, std::uint64_t n, double s
                                         double index_of_refraction, bool own_file, std::int64_t time_offset = 0);
 
 // A Start "begin" event at `begin_index` (limited to the last sample) and an End "end"
-// event where the backscatter after it meets the noise of the last quarter, found on
-// window means so that a single noise spike does not move it; the last sample when
-// nothing stands clearly above that noise. Both at 0 without samples.
-std::vector<TraceEvent> default_events(std::span<const double> levels, std::uint64_t begin_index = 0);
+// event where the fibre after it ends (find_end_of_fiber, with the header's pulse
+// length and spacing). Both at 0 without samples.
+std::vector<TraceEvent> default_events(std::span<const double> levels, std::uint64_t begin_index = 0,
+                                       const TraceHeader& header = {});
 
 // dB/km between 5 % of the trace and 95 % of the end of fibre; 0 below 100 samples,
 // without a positive spacing, or when those two points lie fewer than 100 samples

@@ -260,7 +260,7 @@ Result<Trace> decode(ByteView bytes) {
     if (events.empty()) {
         const std::uint64_t begin =
             time_to_index(zero.time(), levels->size(), h.sample_spacing_m, h.index_of_refraction);
-        events = default_events(*levels, begin);
+        events = default_events(*levels, begin, h);
     }
     if (!attenuation_given) h.attenuation_db_km = estimate_attenuation(*levels, h.sample_spacing_m, events);
 

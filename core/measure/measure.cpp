@@ -76,15 +76,20 @@ double level_at(const Samples& samples, std::uint64_t at, std::span<const std::u
 
 }  // namespace
 
-std::uint64_t dead_zone_samples(const TraceHeader& h) {
-    const double pulse_m = h.pulse_width_ns * LIGHT_M_PER_NS / h.index_of_refraction;
-    const double samples = 4.0 * pulse_m / h.sample_spacing_m;
-    if (!(h.pulse_width_ns > 0.0) || !(h.index_of_refraction > 0.0) || !(h.sample_spacing_m > 0.0) ||
-        !std::isfinite(samples)) {
-        return 10;
+std::optional<double> pulse_length_samples(const TraceHeader& h) {
+    if (!(h.pulse_width_ns > 0.0) || !(h.index_of_refraction > 0.0) || !(h.sample_spacing_m > 0.0)) {
+        return std::nullopt;
     }
+    const double samples = h.pulse_width_ns * LIGHT_M_PER_NS / h.index_of_refraction / h.sample_spacing_m;
+    if (!std::isfinite(samples)) return std::nullopt;
+    return samples;
+}
+
+std::uint64_t dead_zone_samples(const TraceHeader& h) {
+    const auto pulse = pulse_length_samples(h);
+    if (!pulse) return 10;
     // Far beyond any trace; keeps the conversion defined.
-    return static_cast<std::uint64_t>(std::clamp(std::ceil(samples), 1.0, 1e15));
+    return static_cast<std::uint64_t>(std::clamp(std::ceil(4.0 * *pulse), 1.0, 1e15));
 }
 
 EndToEndMeasurement measure_end_to_end(const Trace& trace) {

@@ -1,6 +1,7 @@
 #pragma once
 // Values computed from a trace and the texts that show them. Pure functions.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,11 @@ struct EndToEndMeasurement {
 
 // Samples a backscatter section needs before a line is fitted to it.
 inline constexpr std::uint64_t MIN_FIT_SAMPLES = 20;
+
+// One pulse length in the fibre (pulse width x c / index of refraction) in samples;
+// nothing when the pulse width, the index or the spacing is not a finite number above
+// 0 or the length is not finite.
+std::optional<double> pulse_length_samples(const TraceHeader& header);
 
 // Samples after an event that its reflection may still cover: four pulse lengths in the
 // fibre (pulse width x c / index of refraction) in whole samples, rounded up, at least 1;

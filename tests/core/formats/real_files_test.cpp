@@ -210,15 +210,17 @@ TEST(RealFiles, ChangeAttenuationOfAShortTraceKeepsItsEnd) {
     EXPECT_LT(std::fabs(t->samples[end] - before), 0.1);
 }
 
-// otdr7 has no KeyEvents: its backscatter (about 6 dB) passes the end reflection at
-// sample 1606 and falls into the 1.5 dB noise floor at 1640 (0.419 km), read by hand.
-TEST(RealFiles, DefaultEndLiesWhereTheBackscatterMeetsTheNoise) {
+// otdr7 has no KeyEvents: its backscatter stands at 13 dB up to sample 258 and then
+// falls by 6 dB into a rough band that runs on to a reflection at 1606 and the noise
+// floor (read by hand). Its instrument's otdr1, drawn alike, puts its End at such a
+// first fall (1062), not at the reflection after the band: so does the reader.
+TEST(RealFiles, DefaultEndLiesAtTheFirstLastingFall) {
     const fs::path path = test::sor_testdata_dir() / "otdrparser/otdr7.sor";
     if (test::sor_testdata_dir().empty() || !fs::exists(path)) GTEST_SKIP() << "no otdr7.sor beside the repository";
     auto t = open_trace(path.string());
     ASSERT_TRUE(t) << t.error();
     const double s = t->header.sample_spacing_m;
-    EXPECT_NEAR(static_cast<double>(t->end_of_fiber_index()) * s, 1640 * s, 50.0);
+    EXPECT_NEAR(static_cast<double>(t->end_of_fiber_index()) * s, 258 * s, 5.0);
 }
 
 TEST(RealFiles, EveryFileOpensOrIsRefusedWithAMessage) {

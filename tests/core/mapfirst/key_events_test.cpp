@@ -201,13 +201,14 @@ TEST(DefaultEvents, EndWhereTheBackscatterMeetsTheNoise) {
 }
 
 TEST(DefaultEvents, TracesWithoutAMeetingEndAtTheLastSample) {
-    // Rising samples 0 .. 99: nothing stands above the last quarter, so the last
-    // sample. Falling 99 .. 0: the level leaves the last quarter's reach at 70.
+    // Rising samples 0 .. 99 never fall; falling 99 .. 0 fall 1 dB a sample all
+    // along, which is no fibre's backscatter and so no fibre that ends: both end at
+    // the last sample.
     std::vector<double> rising(100);
     std::iota(rising.begin(), rising.end(), 0.0);
     EXPECT_EQ(default_events(rising)[1].sample_index, 99u);
     std::vector<double> falling(rising.rbegin(), rising.rend());
-    EXPECT_EQ(default_events(falling)[1].sample_index, 70u);
+    EXPECT_EQ(default_events(falling)[1].sample_index, 99u);
     EXPECT_EQ(default_events(std::vector<double>(100, 1.0))[1].sample_index, 99u);
     EXPECT_EQ(default_events(std::vector<double>{})[1].sample_index, 0u);
     EXPECT_EQ(default_events(std::vector<double>{})[0].sample_index, 0u);
