@@ -38,9 +38,12 @@ std::uint64_t dead_zone_samples(const TraceHeader& header);
 // the end of the begin's dead zone up to the next event or the end of fibre), taken at
 // the begin; the level at the end likewise from the section before it (from the end of
 // the dead zone of the event or begin before it up to the end). Only finite samples
-// count; a section of fewer than MIN_FIT_SAMPLES of them gives way to the nearest
-// section further from the begin (before the end) that has enough, whose line is
-// extrapolated; without any such section the sample itself, so short traces measure
+// count, and a section stops short of the reflection at its event (the fall after the
+// begin, the rise before the end), wherever the event's sample lies on it. A section
+// whose line cannot give the level to a tenth of a dB (fewer than MIN_FIT_SAMPLES
+// samples, or a few noisy ones) gives way to the nearest section further from the
+// begin (before the end) whose line can, extrapolated; without any, the line that
+// comes closest; without a line at all the sample itself, so short traces measure
 // between the two samples.
 EndToEndMeasurement measure_end_to_end(const Trace& trace);
 

@@ -197,6 +197,20 @@ TEST(RealFiles, TotalLossAgreesWithTheInstrument) {
     }
 }
 
+// issue15a keeps no end-to-end loss of its own. Read by hand, its backscatter stands
+// at about 23.3 dB after the begin's reflection and at about 8 dB just before the
+// end's reflection, which rises at sample 21180, saturates, and falls back right at
+// the End (21256): the loss is the 15 dB between, not what a line through the
+// reflection gives (1.7 dB).
+TEST(RealFiles, TotalLossIsTheFallTheCurveShows) {
+    const fs::path path = test::sor_testdata_dir() / "otdrparser/issue15a.sor";
+    if (test::sor_testdata_dir().empty() || !fs::exists(path)) GTEST_SKIP() << "no issue15a.sor beside the repository";
+    auto t = open_trace(path.string());
+    ASSERT_TRUE(t) << t.error();
+    ASSERT_EQ(t->end_of_fiber_index(), 21256u);
+    EXPECT_NEAR(measure_end_to_end(*t).loss_db, 15.0, 0.4);
+}
+
 // otdr5 ends 61 m out: 0.1 dB/km more moves its end by 0.006 dB, not by the tilt of
 // the launch region that its first samples hold.
 TEST(RealFiles, ChangeAttenuationOfAShortTraceKeepsItsEnd) {

@@ -91,7 +91,7 @@ std::vector<double> draw(const Link& c) {
     return v;
 }
 
-TEST(EndOfFiber, TheFirstLastingFallAfterTheBegin) {
+TEST(FiberEndSearch, TheFirstLastingFallAfterTheBegin) {
     const Link cases[] = {
         {.what = "a break into the noise"},
         {.what = "a reflective end whose receiver tail starts above the backscatter and crosses it",
@@ -119,7 +119,7 @@ TEST(EndOfFiber, TheFirstLastingFallAfterTheBegin) {
     }
 }
 
-TEST(EndOfFiber, AFallIntoAWeakerSectionEndsTheFibre) {
+TEST(FiberEndSearch, AFallIntoAWeakerSectionEndsTheFibre) {
     // 7 dB down at 3000 into a rough band that runs on to 7000, then a reflection and
     // the noise floor: the band is past the end, as its own instrument counts it.
     Link c{.what = "band", .end = 3000, .tail_start_db = -7.0, .floor_db = -7.0, .floor_jitter_db = 2.5};
@@ -131,7 +131,7 @@ TEST(EndOfFiber, AFallIntoAWeakerSectionEndsTheFibre) {
     EXPECT_NEAR(static_cast<double>(find_end_of_fiber(draw(c), 0, header_1m())), 6000.0, 2.0 * PULSE);
 }
 
-TEST(EndOfFiber, TracesWithoutAFallEndAtTheirLastSample) {
+TEST(FiberEndSearch, TracesWithoutAFallEndAtTheirLastSample) {
     const TraceHeader h = header_1m();
     EXPECT_EQ(find_end_of_fiber(std::vector<double>{}, 0, h), 0u);
     EXPECT_EQ(find_end_of_fiber(std::vector<double>{3.0}, 0, h), 0u);
@@ -158,7 +158,7 @@ test::ByteVec file_bytes(const fs::path& path) {
 
 // Every instrument file read again without its KeyEvents block gets the reader's own
 // End: it lies where the instrument put its End, within 200 m or 2 % of its distance.
-TEST(EndOfFiber, RealFilesWithoutTheirKeyEventsEndWhereTheInstrumentSays) {
+TEST(FiberEndSearch, RealFilesWithoutTheirKeyEventsEndWhereTheInstrumentSays) {
     const auto files = test::sor_testdata_files();
     if (files.empty()) GTEST_SKIP() << "no instrument files beside the repository";
     std::size_t checked = 0;
@@ -185,7 +185,7 @@ TEST(EndOfFiber, RealFilesWithoutTheirKeyEventsEndWhereTheInstrumentSays) {
 // Synthesized links whose fibre fills half to nearly all of the range, with a
 // reflective end, a weak one or a break, read back without their KeyEvents block:
 // the End lies where the fibre ends, within two pulse lengths or eight samples.
-TEST(EndOfFiber, SynthesizedLinksEndWhereTheirFibreEnds) {
+TEST(FiberEndSearch, SynthesizedLinksEndWhereTheirFibreEnds) {
     struct Case {
         double range_m;
         double pulse_ns;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,48 @@ TEST(EndToEnd, ShortSectionsGiveWayToTheNearestLongOne) {
     const Trace short_link = link_trace({event_at(0, EventKind::Start), event_at(15, EventKind::Splice),
                                          event_at(30, EventKind::End)});
     EXPECT_NEAR(measure_end_to_end(short_link).loss_db, 45.0 - (30.0 - 0.03), 1e-9);
+}
+
+// The link of link_trace with a launch reflection that takes 60 samples to fall back
+// (far past its 9-sample dead zone) and an end reflection 80 samples long: wherever
+// the markers lie on them, the levels come from the backscatter beside them, the end
+// level being the backscatter's line at the End's sample.
+TEST(EndToEnd, LevelSectionsStopShortOfTheReflectionAtTheirEvent) {
+    struct Case {
+        const char* what;
+        std::uint64_t begin, end;
+    };
+    const Case cases[] = {
+        {"markers where the reflections start", 0, 1800},
+        {"end marker inside its reflection", 0, 1830},
+        {"end marker on the last sample of its reflection", 0, 1879},
+        {"end marker just past the fall of its reflection", 0, 1881},
+        {"begin marker inside its launch", 20, 1800},
+    };
+    for (const Case& c : cases) {
+        Trace t = link_trace({event_at(c.begin, EventKind::Start), event_at(1000, EventKind::Splice),
+                              event_at(c.end, EventKind::End)});
+        std::vector<double>& v = t.samples.mut();
+        for (std::size_t i = 0; i < 60; ++i) v[i] = i < 30 ? 45.0 : 30.0 + (60.0 - static_cast<double>(i)) * 0.5;
+        for (std::size_t i = 1800; i < 2000; ++i) v[i] = i < 1880 ? 40.0 : 5.0;
+        const double begin_level = 30.0 - 0.001 * static_cast<double>(c.begin);
+        const double end_level = 29.5 - 0.001 * static_cast<double>(c.end);
+        EXPECT_NEAR(measure_end_to_end(t).loss_db, begin_level - end_level, 1e-6) << c.what;
+    }
+}
+
+// Noisy backscatter (uniform within 1.2 dB) and an event without loss a few dead
+// zones before the end: the few samples between them cannot place the end's level,
+// so the longer section before that event does.
+TEST(EndToEnd, ANoisyShortSectionGivesWayToALongerOne) {
+    for (const std::uint64_t quiet : {1760u, 1770u}) {
+        Trace t = link_trace({event_at(0, EventKind::Start), event_at(1000, EventKind::Splice),
+                              event_at(quiet, EventKind::Splice), event_at(1800, EventKind::End)});
+        std::vector<double>& v = t.samples.mut();
+        std::minstd_rand noise(7);  // the same numbers on every system
+        for (std::size_t i = 6; i < 1800; ++i) v[i] += (2.0 * static_cast<double>(noise()) / 2147483647.0 - 1.0) * 1.2;
+        EXPECT_NEAR(measure_end_to_end(t).loss_db, 2.3, 0.05) << "event at " << quiet;
+    }
 }
 
 TEST(CursorSlope, SignedSlopeOrOutsideMessage) {
