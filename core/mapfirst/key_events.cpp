@@ -12,9 +12,6 @@ namespace {
 
 constexpr std::size_t EVENT_FIXED_BYTES = 42;
 
-// Samples the attenuation estimate needs between its two points.
-constexpr std::size_t MIN_ATTENUATION_SPAN = 100;
-
 TraceEvent begin_marker(std::uint64_t index) {
     TraceEvent e;
     e.kind = EventKind::Start;
@@ -108,27 +105,6 @@ std::vector<TraceEvent> default_events(std::span<const double> levels, std::uint
     const std::uint64_t begin = n == 0 ? 0 : std::min<std::uint64_t>(begin_index, n - 1);
     if (n > 0) end.sample_index = find_end_of_fiber(levels, begin, header);
     return {begin_marker(begin), end};
-}
-
-double estimate_attenuation(std::span<const double> levels, double sample_spacing_m,
-                            const std::vector<TraceEvent>& events) {
-    const std::size_t n = levels.size();
-    if (n < 100 || !(sample_spacing_m > 0.0)) return 0.0;
-    const std::size_t a = static_cast<std::size_t>(std::floor(0.05 * static_cast<double>(n)));
-    std::uint64_t e = n - 1;
-    for (const TraceEvent& ev : events) {
-        if (ev.kind == EventKind::End) {
-            e = std::min<std::uint64_t>(ev.sample_index, n - 1);
-            break;
-        }
-    }
-    const std::size_t b = static_cast<std::size_t>(std::floor(0.95 * static_cast<double>(e)));
-    // An end of fibre within the first 5 % puts b at or before a (b never passes the
-    // end); a slope over a few samples there is no attenuation worth showing.
-    if (b < a + MIN_ATTENUATION_SPAN) return 0.0;
-    const double length_km = sample_spacing_m * static_cast<double>(b - a) / 1000.0;
-    if (length_km == 0.0) return 0.0;
-    return std::abs(levels[b] - levels[a]) / length_km;
 }
 
 }  // namespace rv

@@ -1,6 +1,5 @@
 #pragma once
-// Key events of a Map-first file, the two markers of a trace without events, and
-// the attenuation estimated from the samples.
+// Key events of a Map-first file and the two markers of a trace without events.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -30,11 +29,5 @@ std::vector<TraceEvent> read_key_events(ByteView body, std::uint64_t n, double s
 // length and spacing). Both at 0 without samples.
 std::vector<TraceEvent> default_events(std::span<const double> levels, std::uint64_t begin_index = 0,
                                        const TraceHeader& header = {});
-
-// dB/km between 5 % of the trace and 95 % of the end of fibre; 0 below 100 samples,
-// without a positive spacing, or when those two points lie fewer than 100 samples
-// apart (an end of fibre early in the trace).
-double estimate_attenuation(std::span<const double> levels, double sample_spacing_m,
-                            const std::vector<TraceEvent>& events);
 
 }  // namespace rv

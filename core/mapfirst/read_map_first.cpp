@@ -7,6 +7,7 @@
 
 #include "core/mapfirst/key_events.h"
 #include "core/mapfirst/map.h"
+#include "core/measure/measure.h"
 #include "core/sr4731/checksum.h"
 
 namespace rv {
@@ -262,7 +263,7 @@ Result<Trace> decode(ByteView bytes) {
             time_to_index(zero.time(), levels->size(), h.sample_spacing_m, h.index_of_refraction);
         events = default_events(*levels, begin, h);
     }
-    if (!attenuation_given) h.attenuation_db_km = estimate_attenuation(*levels, h.sample_spacing_m, events);
+    if (!attenuation_given) h.attenuation_db_km = estimate_attenuation(*levels, h, events);
 
     Trace trace(std::move(h), Samples(std::move(*levels)), std::move(events));
     trace.format = "sor";

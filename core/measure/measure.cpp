@@ -226,6 +226,46 @@ EndToEndMeasurement measure_end_to_end(const Trace& trace) {
     return m;
 }
 
+double estimate_attenuation(std::span<const double> levels, const TraceHeader& header,
+                            const std::vector<TraceEvent>& events) {
+    const std::uint64_t n = levels.size();
+    const double spacing = header.sample_spacing_m;
+    if (n < MIN_ATTENUATION_SAMPLES || !(spacing > 0.0) || !std::isfinite(spacing)) return 0.0;
+    auto first_of = [&](EventKind kind, std::uint64_t otherwise) {
+        for (const TraceEvent& e : events) {
+            if (e.kind == kind) return clamp_index(e.sample_index, n);
+        }
+        return otherwise;
+    };
+    const std::uint64_t begin = first_of(EventKind::Start, 0);
+    const std::uint64_t end = first_of(EventKind::End, n - 1);
+    const std::uint64_t lo = std::min(begin, end), hi = std::max(begin, end);
+    std::vector<std::uint64_t> marks{lo, hi};
+    for (const TraceEvent& e : events) {
+        if (e.sample_index > lo && e.sample_index < hi) marks.push_back(e.sample_index);
+    }
+    std::sort(marks.begin(), marks.end());
+    marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+
+    const std::uint64_t dz = dead_zone_samples(header);
+    const std::uint64_t run = std::max<std::uint64_t>(4, dz / 16);
+    double slope_sum = 0.0, count = 0.0;
+    for (std::size_t k = 0; k + 1 < marks.size(); ++k) {
+        const std::uint64_t from = marks[k] + std::min(dz, n);
+        if (from >= marks[k + 1] || marks[k + 1] - from < MIN_FIT_SAMPLES) continue;
+        const auto [a, b] = backscatter_part(levels, from, marks[k + 1], true, run);
+        const auto [c, d] = backscatter_part(levels, a, b, false, run);
+        if (const auto line = fit_line(levels, c, d, MIN_FIT_SAMPLES)) {
+            slope_sum += line->slope * line->count;
+            count += line->count;
+        }
+    }
+    // A slope over fewer samples is a patch cord's ripple or a launch's recovery.
+    if (count < static_cast<double>(MIN_ATTENUATION_SAMPLES)) return 0.0;
+    // Levels fall along the fibre: dB per sample, over the spacing, per kilometre.
+    return std::fabs(slope_sum / count) / spacing * 1000.0;
+}
+
 Result<double> cursor_slope(const Trace& trace, std::int64_t a, std::int64_t b) {
     const auto level_a = sample_at(trace.samples, a);
     if (!level_a) return fail("cursor index outside the trace");

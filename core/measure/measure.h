@@ -2,8 +2,10 @@
 // Values computed from a trace and the texts that show them. Pure functions.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/model/trace.h"
 #include "core/result.h"
@@ -22,6 +24,9 @@ struct EndToEndMeasurement {
 
 // Samples a backscatter section needs before a line is fitted to it.
 inline constexpr std::uint64_t MIN_FIT_SAMPLES = 20;
+
+// Samples the attenuation estimate needs, in a trace and in its fitted sections.
+inline constexpr std::uint64_t MIN_ATTENUATION_SAMPLES = 100;
 
 // One pulse length in the fibre (pulse width x c / index of refraction) in samples;
 // nothing when the pulse width, the index or the spacing is not a finite number above
@@ -46,6 +51,17 @@ std::uint64_t dead_zone_samples(const TraceHeader& header);
 // comes closest; without a line at all the sample itself, so short traces measure
 // between the two samples.
 EndToEndMeasurement measure_end_to_end(const Trace& trace);
+
+// The fibre's attenuation in dB/km: the mean slope of the backscatter over the fibre
+// between the begin (first Start event, else sample 0) and the end of fibre (first
+// End event, else the last sample), each section between the events there weighted
+// by its length and taken as for the Total Loss (from the end of its opening event's
+// dead zone, short of the reflections at both of its events), so that neither a
+// launch cable nor the steps at events count; the absolute value. 0 when the trace
+// or its sections' lines hold fewer than MIN_ATTENUATION_SAMPLES samples, and
+// without a finite spacing above 0.
+double estimate_attenuation(std::span<const double> levels, const TraceHeader& header,
+                            const std::vector<TraceEvent>& events);
 
 // Signed slope in dB/km from sample a to sample b (0 when they lie at the same
 // distance); refuses an index outside the samples with "cursor index outside the trace".

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <optional>
+#include <tuple>
 
 #include "core/edit/sample_edits.h"
 #include "core/formats/bytes.h"
@@ -209,6 +210,39 @@ TEST(RealFiles, TotalLossIsTheFallTheCurveShows) {
     ASSERT_TRUE(t) << t.error();
     ASSERT_EQ(t->end_of_fiber_index(), 21256u);
     EXPECT_NEAR(measure_end_to_end(*t).loss_db, 15.0, 0.4);
+}
+
+// The fibre's slope of instrument files whose own blocks give none, read by hand as
+// the least-squares slope over a stretch of plain backscatter: example.sor's fibre
+// behind its 1 km launch cable, example4's longest section, 1310_0002's one section.
+const std::tuple<const char*, double, std::uint64_t, std::uint64_t> FIBRE_SLOPES[] = {
+    {"otdrparser/example.sor", 0.390, 6400, 10100},
+    {"otdrs/example4-exfo-ftb4ftbx730c-mfdgainer-1310nm.sor", 0.329, 10200, 23600},
+    {"otdrparser/1310_0002.sor", 0.315, 150, 850},
+};
+
+TEST(RealFiles, TheAttenuationIsTheFibresSlope) {
+    const fs::path dir = test::sor_testdata_dir();
+    if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    for (const auto& [name, slope, from, to] : FIBRE_SLOPES) {
+        const fs::path path = dir / name;
+        if (!fs::exists(path)) continue;
+        SCOPED_TRACE(name);
+        auto t = open_trace(path.string());
+        ASSERT_TRUE(t) << t.error();
+        EXPECT_NEAR(t->header.attenuation_db_km, slope, 0.03);
+        // Asked for 0.2 dB/km, the fibre falls 0.2 dB/km.
+        ASSERT_TRUE(change_attenuation(*t, 0.2));
+        const double s = t->header.sample_spacing_m;
+        auto fall = [&](std::uint64_t i, std::uint64_t span) {
+            double sum = 0.0;
+            for (std::uint64_t k = i; k < i + span; ++k) sum += t->samples[k];
+            return sum / static_cast<double>(span);
+        };
+        const std::uint64_t span = (to - from) / 10;
+        const double km = static_cast<double>(to - from - span) * s / 1000.0;
+        EXPECT_NEAR((fall(from, span) - fall(to - span, span)) / km, 0.2, 0.03);
+    }
 }
 
 // otdr5 ends 61 m out: 0.1 dB/km more moves its end by 0.006 dB, not by the tilt of

@@ -218,27 +218,5 @@ TEST(DefaultEvents, TracesWithoutAMeetingEndAtTheLastSample) {
     EXPECT_EQ(default_events(std::vector<double>(50, NAN))[1].sample_index, 49u);
 }
 
-TEST(Attenuation, BetweenFivePercentAndNinetyFivePercentOfTheEnd) {
-    std::vector<double> levels(1000);
-    for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = 0.01 * static_cast<double>(i);
-    // No End: a = 50, b = 949.
-    EXPECT_NEAR(estimate_attenuation(levels, 1.0, {}), (9.49 - 0.5) / 0.899, 1e-9);
-    TraceEvent end;
-    end.kind = EventKind::End;
-    end.sample_index = 500;  // b = 475
-    EXPECT_NEAR(estimate_attenuation(levels, 1.0, {end}), (4.75 - 0.5) / 0.425, 1e-9);
-    end.sample_index = 158;  // b = 150: the shortest span, 100 samples
-    EXPECT_NEAR(estimate_attenuation(levels, 1.0, {end}), 1.0 / 0.1, 1e-9);
-    for (std::uint64_t early : {157u, 52u, 10u, 0u}) {  // b = 149 and below: no estimate
-        end.sample_index = early;
-        EXPECT_EQ(estimate_attenuation(levels, 1.0, {end}), 0.0) << early;
-    }
-    end.sample_index = 5000;  // limited to n - 1
-    EXPECT_NEAR(estimate_attenuation(levels, 1.0, {end}), (9.49 - 0.5) / 0.899, 1e-9);
-    EXPECT_EQ(estimate_attenuation(std::vector<double>(99, 1.0), 1.0, {}), 0.0);
-    EXPECT_EQ(estimate_attenuation(levels, 0.0, {}), 0.0);
-    EXPECT_EQ(estimate_attenuation(levels, NAN, {}), 0.0);
-}
-
 }  // namespace
 }  // namespace rv

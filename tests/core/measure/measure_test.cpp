@@ -232,6 +232,53 @@ TEST(EndToEnd, ANoisyShortSectionGivesWayToALongerOne) {
     }
 }
 
+// The link of link_trace behind a 300 m launch cable that falls 5 dB/km and ends in
+// a connector reflection: the fibre's 1 dB/km comes out whatever the launch, the
+// splice's step and the end's reflection do.
+TEST(Attenuation, TheFibresSlopeBetweenTheBeginAndTheEnd) {
+    auto linked = [](std::vector<TraceEvent> events) {
+        Trace t = link_trace(std::move(events));
+        std::vector<double>& v = t.samples.mut();
+        for (std::size_t i = 6; i < 300; ++i) v[i] = 31.5 - 0.005 * static_cast<double>(i);
+        for (std::size_t i = 300; i < 310; ++i) v[i] = 38.0;
+        return t;
+    };
+    struct Case {
+        const char* what;
+        std::vector<TraceEvent> events;
+        double want;
+    };
+    const Case cases[] = {
+        {"begin, splice, end", {event_at(300, EventKind::Start), event_at(1000, EventKind::Splice),
+                                event_at(1800, EventKind::End)},
+         1.0},
+        {"End listed first, an End past the samples after it", {event_at(1800, EventKind::End),
+                                                                event_at(300, EventKind::Start),
+                                                                event_at(5000, EventKind::End)},
+         1.0},
+        {"begin after end", {event_at(1800, EventKind::Start), event_at(1000, EventKind::Splice),
+                             event_at(300, EventKind::End)},
+         1.0},
+        {"no begin marker: the launch cable leaves the line of the section it starts",
+         {event_at(1000, EventKind::Splice), event_at(1800, EventKind::End)}, 1.0},
+        {"a fibre of 80 samples beside its dead zones", {event_at(300, EventKind::Start),
+                                                         event_at(390, EventKind::End)},
+         0.0},
+    };
+    for (const Case& c : cases) {
+        const Trace t = linked(c.events);
+        EXPECT_NEAR(estimate_attenuation(t.samples.vec(), t.header, t.events), c.want, 0.02) << c.what;
+    }
+    const Trace t = linked({event_at(300, EventKind::Start), event_at(1800, EventKind::End)});
+    TraceHeader h = t.header;
+    for (const double spacing : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity()}) {
+        h.sample_spacing_m = spacing;
+        EXPECT_EQ(estimate_attenuation(t.samples.vec(), h, t.events), 0.0) << spacing;
+    }
+    EXPECT_EQ(estimate_attenuation(std::vector<double>(99, 1.0), t.header, {}), 0.0);
+}
+
 TEST(CursorSlope, SignedSlopeOrOutsideMessage) {
     const Trace t = falling_trace(11);
     EXPECT_EQ(cursor_slope(t, 0, 10), -250.0);
