@@ -50,7 +50,11 @@ std::vector<TraceEvent> read_key_events(ByteView body, std::uint64_t n, double s
         const char c0 = static_cast<char>(p[14]);
         const char c1 = static_cast<char>(p[15]);
         if (slope != 32700 && slope != 32767) e.slope_db_km = slope / 1000.0;
-        if (refl >= -79998 && refl != 32767) e.reflectance_db = refl / 1000.0;
+        // Several instruments store 0 in the reflectance of an event whose code says it
+        // does not reflect: that is no reflectance, not a total reflection. Our own
+        // files say "none" with -80000 and keep every value as it was written.
+        const bool zero_on_non_reflective = refl == 0 && c0 == '0' && !own_file;
+        if (refl >= -79998 && refl != 32767 && !zero_on_non_reflective) e.reflectance_db = refl / 1000.0;
 
         // A comment without its NUL ends at the body's last byte, which is lost.
         const std::size_t text_at = at + EVENT_FIXED_BYTES;

@@ -17,7 +17,9 @@ std::uint64_t time_to_index(std::int64_t time, std::uint64_t n, double sample_sp
 // The events of a KeyEvents body (after the block name) in file order; positions are
 // converted with the spacing and index and limited to the n samples. `own_file` tells
 // whether the file carries a RoreVIVI block: without one, the last declared event is
-// the end of the fibre and a begin marker is put in front when no event is Start.
+// the end of the fibre, a begin marker is put in front when no event is Start, and
+// a reflectance of 0 on an event whose code's first character says non-reflective
+// ("0") is none.
 // `time_offset` (100 ps, either sign) is added to every event time before it becomes
 // a sample: where the file's zero point lies after its first sample. The begin marker
 // lies at that zero point.

@@ -110,6 +110,19 @@ const RealFile FILES[] = {
 const char* const OLDER_LAYOUT[] = {"pyOTDR/M200_Sample_005_S13.sor", "pyOTDR/demo_ab.sor",
                                     "jsOTDR/M200_Sample_005_S13.sor", "jsOTDR/demo_ab.sor"};
 
+// The listed file beside the repository, opened; nothing when it is not there (one
+// that is there but does not open is a failure).
+std::optional<Trace> open_listed(const char* name) {
+    const fs::path path = test::sor_testdata_dir() / name;
+    if (!fs::exists(path)) return std::nullopt;
+    auto t = open_trace(path.string());
+    if (!t) {
+        ADD_FAILURE() << name << ": " << t.error();
+        return std::nullopt;
+    }
+    return std::move(*t);
+}
+
 TEST(RealFiles, FactsReadByHand) {
     const fs::path dir = test::sor_testdata_dir();
     if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
@@ -172,6 +185,31 @@ TEST(RealFiles, OlderLayoutIsRefusedAsVersion1) {
     }
 }
 
+// The Noyes and CMA4500 instruments store 0 in the reflectance of their splices
+// (code "0F9999"): those have none. The first event of the CMA4500 files has a
+// reflective code and keeps its stored 0 dB.
+TEST(RealFiles, SplicesStoringAReflectanceOf0HaveNone) {
+    const fs::path dir = test::sor_testdata_dir();
+    if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    const std::pair<const char*, std::vector<std::optional<double>>> files[] = {
+        {"otdrs/example1-noyes-ofl280.sor", {std::nullopt, -46.671, std::nullopt, -23.027}},
+        {"otdrparser/issue14.sor",
+         {std::nullopt, 0.0, -45.665, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+          std::nullopt, std::nullopt, std::nullopt, -12.445}},
+        {"otdrparser/issue15b.sor",
+         {std::nullopt, 0.0, -47.884, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+          std::nullopt, -12.753}},
+    };
+    for (const auto& [name, want] : files) {
+        SCOPED_TRACE(name);
+        const auto t = open_listed(name);
+        if (!t) continue;
+        std::vector<std::optional<double>> got;
+        for (const TraceEvent& e : t->events) got.push_back(e.reflectance_db);
+        EXPECT_EQ(got, want);
+    }
+}
+
 // The end-to-end loss each instrument recorded after the events of its KeyEvents block.
 const std::pair<const char*, double> INSTRUMENT_TOTAL_LOSS[] = {
     {"otdrparser/1310_0001.sor", 3.957},
@@ -187,11 +225,9 @@ TEST(RealFiles, TotalLossAgreesWithTheInstrument) {
     const fs::path dir = test::sor_testdata_dir();
     if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
     for (const auto& [name, loss_db] : INSTRUMENT_TOTAL_LOSS) {
-        const fs::path path = dir / name;
-        if (!fs::exists(path)) continue;
         SCOPED_TRACE(name);
-        auto t = open_trace(path.string());
-        ASSERT_TRUE(t) << t.error();
+        const auto t = open_listed(name);
+        if (!t) continue;
         const EndToEndMeasurement m = measure_end_to_end(*t);
         EXPECT_NEAR(m.loss_db, loss_db, 0.5);
         EXPECT_NEAR(m.attenuation_db_km, m.loss_db / (m.length_m / 1000.0), 1e-12);
@@ -225,11 +261,9 @@ TEST(RealFiles, TheAttenuationIsTheFibresSlope) {
     const fs::path dir = test::sor_testdata_dir();
     if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
     for (const auto& [name, slope, from, to] : FIBRE_SLOPES) {
-        const fs::path path = dir / name;
-        if (!fs::exists(path)) continue;
         SCOPED_TRACE(name);
-        auto t = open_trace(path.string());
-        ASSERT_TRUE(t) << t.error();
+        auto t = open_listed(name);
+        if (!t) continue;
         EXPECT_NEAR(t->header.attenuation_db_km, slope, 0.03);
         // Asked for 0.2 dB/km, the fibre falls 0.2 dB/km.
         ASSERT_TRUE(change_attenuation(*t, 0.2));

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "tests/support/sor_builder.h"
 
@@ -39,6 +40,33 @@ TEST(KeyEvents, FieldsAndPositions) {
     EXPECT_FALSE(ev[1].reflectance_db);
     EXPECT_FALSE(ev[2].slope_db_km);
     EXPECT_FALSE(ev[2].reflectance_db);
+}
+
+TEST(KeyEvents, AZeroReflectanceOnANonReflectiveCodeIsNone) {
+    struct Case {
+        const char* code;
+        std::int32_t reflectance;
+        bool own;
+        std::optional<double> want;
+    };
+    const Case cases[] = {
+        {"0F9999", 0, false, std::nullopt},  // a splice as several instruments store it
+        {"0E9999", 0, false, std::nullopt},
+        {"0M9999", 0, false, std::nullopt},
+        {"0O9999", 0, false, std::nullopt},
+        {"0F9999", -1, false, -0.001},  // any other value is the instrument's
+        {"0F9999", 1, false, 0.001},
+        {"1F9999", 0, false, 0.0},  // a reflective code: the 0 dB it says
+        {"2E9999", 0, false, 0.0},
+        {"0F9999", 0, true, 0.0},  // our own files keep what was written
+    };
+    for (const Case& c : cases) {
+        const auto ev = read({{.number = 1, .time = 31340, .reflectance = c.reflectance, .code = c.code},
+                              {.number = 2, .time = 62680, .code = "1E9999"}},
+                             c.own);
+        const TraceEvent& e = ev[c.own ? 0 : 1];  // behind the begin put in front of an instrument's
+        EXPECT_EQ(e.reflectance_db, c.want) << c.code << " " << c.reflectance << (c.own ? " own" : "");
+    }
 }
 
 TEST(KeyEvents, PositionsRoundHalfToEven) {
