@@ -18,15 +18,15 @@ namespace {
 
 constexpr const char* NO_SAMPLES = "trace has no samples";
 
-// The attenuation the curve has now: the header's when the edit would accept it,
-// else the fibre's measured between its begin and its end. A header value outside
-// that range is no fibre's slope, and a slope taken over the first part of a short
-// trace is the launch region's: either would tilt the curve by tens of dB.
+// The attenuation the curve has now: the header's when it gives one the edit would
+// accept (0 gives none), else the fibre's backscatter slope between its begin and
+// its end. A header value above that range is no fibre's slope and would tilt the
+// curve by tens of dB.
 double current_attenuation(const Trace& trace) {
     const double given = trace.header.attenuation_db_km;
-    if (given >= 0.0 && given <= MAX_ATTENUATION_DB_KM) return given;
-    const double measured = measure_end_to_end(trace).attenuation_db_km;
-    return std::isfinite(measured) ? measured : 0.0;
+    if (given > 0.0 && given <= MAX_ATTENUATION_DB_KM) return given;
+    return estimate_attenuation(std::span<const double>(trace.samples.data(), trace.samples.size()), trace.header,
+                                trace.events);
 }
 
 // NaN, +inf and -inf samples in a moving window.

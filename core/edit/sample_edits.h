@@ -14,8 +14,8 @@
 namespace rv {
 
 // Turns the curve about sample 0 so that its slope up to the end of fibre changes
-// from the old attenuation (the header's when 0 to 10, else the measured attenuation
-// between the begin and the end of fibre) to v; samples after the end stay. Sets
+// from the old attenuation (the header's when above 0 and at most 10, else the
+// fibre's estimate_attenuation) to v; samples after the end stay. Sets
 // attenuation_db_km to v and marks modified. Refuses v not finite, negative or above
 // 10 with "Attenuation must be between 0 and 10 dB/km.", then a trace whose spacing
 // places no sample with the check_sample_spacing message.

@@ -1,9 +1,9 @@
 #include "core/mapfirst/key_events.h"
+#include "core/mapfirst/fiber_end.h"
 #include "core/text/text.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <string_view>
 
 namespace rv {
@@ -12,67 +12,12 @@ namespace {
 
 constexpr std::size_t EVENT_FIXED_BYTES = 42;
 
-// Samples the attenuation estimate needs between its two points.
-constexpr std::size_t MIN_ATTENUATION_SPAN = 100;
-
 TraceEvent begin_marker(std::uint64_t index) {
     TraceEvent e;
     e.kind = EventKind::Start;
     e.comment = "begin";
     e.sample_index = index;
     return e;
-}
-
-// Samples averaged into one level when the end is looked for: enough to hide a single
-// noise spike, few enough to keep the end within a few metres on a long trace.
-std::size_t noise_window(std::size_t n) { return std::clamp<std::size_t>(n / 1024, 8, 256); }
-
-// Where the backscatter meets the noise: the noise is what the last quarter of the trace
-// holds; a level stands clearly above it when its window mean exceeds the 99th
-// percentile of the last quarter's window means by as much again as that percentile
-// lies above their median. The end is the last sample, after the first one that stands
-// above the noise at or after `from`, before the first window that does not; the last
-// sample when no level stands above the noise or none falls back to it. Never 0 on a
-// trace of two or more samples.
-std::uint64_t noise_meeting_index(std::span<const double> levels, std::uint64_t from) {
-    const std::size_t n = levels.size();
-    if (n < 2) return 0;
-    const std::size_t w = std::min(noise_window(n), n);
-    // Running sums and counts of the finite levels: a NaN or infinite sample is left out.
-    std::vector<double> sums(n + 1, 0.0);
-    std::vector<std::uint32_t> counts(n + 1, 0);
-    for (std::size_t i = 0; i < n; ++i) {
-        const bool finite = std::isfinite(levels[i]);
-        sums[i + 1] = sums[i] + (finite ? levels[i] : 0.0);
-        counts[i + 1] = counts[i] + (finite ? 1 : 0);
-    }
-    // The mean of the window starting at i (i <= n - w); NaN without a finite level.
-    auto window_mean = [&](std::size_t i) {
-        const std::uint32_t c = counts[i + w] - counts[i];
-        return c == 0 ? std::numeric_limits<double>::quiet_NaN() : (sums[i + w] - sums[i]) / c;
-    };
-    const std::size_t last_start = n - w;
-    const std::size_t k = std::min(static_cast<std::size_t>(std::floor(0.75 * static_cast<double>(n))), last_start);
-    std::vector<double> tail;
-    tail.reserve(last_start - k + 1);
-    for (std::size_t i = k; i <= last_start; ++i) {
-        if (const double m = window_mean(i); !std::isnan(m)) tail.push_back(m);
-    }
-    if (tail.empty()) return n - 1;
-    const auto at = [&](std::size_t pos) {
-        std::nth_element(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(pos), tail.end());
-        return tail[pos];
-    };
-    const double reference = at(tail.size() / 2);
-    const double high = at(std::min(tail.size() - 1, static_cast<std::size_t>(0.99 * static_cast<double>(tail.size()))));
-    const double threshold = high + (high - reference);
-    // Window i is centred on sample i + w / 2.
-    const std::size_t h = w / 2;
-    std::size_t i = from > h ? std::min<std::size_t>(from - h, last_start + 1) : 0;
-    while (i <= last_start && !(window_mean(i) > threshold)) ++i;
-    while (i <= last_start && window_mean(i) > threshold) ++i;
-    if (i > last_start) return n - 1;
-    return std::max<std::uint64_t>(i + h, 2) - 1;
 }
 
 }  // namespace
@@ -109,7 +54,11 @@ std::vector<TraceEvent> read_key_events(ByteView body, std::uint64_t n, double s
         const char c0 = static_cast<char>(p[14]);
         const char c1 = static_cast<char>(p[15]);
         if (slope != 32700 && slope != 32767) e.slope_db_km = slope / 1000.0;
-        if (refl >= -79998 && refl != 32767) e.reflectance_db = refl / 1000.0;
+        // Several instruments store 0 in the reflectance of an event whose code says it
+        // does not reflect: that is no reflectance, not a total reflection. Our own
+        // files say "none" with -80000 and keep every value as it was written.
+        const bool zero_on_non_reflective = refl == 0 && c0 == '0' && !own_file;
+        if (refl >= -79998 && refl != 32767 && !zero_on_non_reflective) e.reflectance_db = refl / 1000.0;
 
         // A comment without its NUL ends at the body's last byte, which is lost.
         const std::size_t text_at = at + EVENT_FIXED_BYTES;
@@ -155,35 +104,15 @@ std::vector<TraceEvent> read_key_events(ByteView body, std::uint64_t n, double s
     return events;
 }
 
-std::vector<TraceEvent> default_events(std::span<const double> levels, std::uint64_t begin_index) {
+std::vector<TraceEvent> default_events(std::span<const double> levels, std::uint64_t begin_index,
+                                       const TraceHeader& header) {
     TraceEvent end;
     end.kind = EventKind::End;
     end.comment = "end";
     const std::size_t n = levels.size();
     const std::uint64_t begin = n == 0 ? 0 : std::min<std::uint64_t>(begin_index, n - 1);
-    if (n > 0) end.sample_index = noise_meeting_index(levels, begin);
+    if (n > 0) end.sample_index = find_end_of_fiber(levels, begin, header);
     return {begin_marker(begin), end};
-}
-
-double estimate_attenuation(std::span<const double> levels, double sample_spacing_m,
-                            const std::vector<TraceEvent>& events) {
-    const std::size_t n = levels.size();
-    if (n < 100 || !(sample_spacing_m > 0.0)) return 0.0;
-    const std::size_t a = static_cast<std::size_t>(std::floor(0.05 * static_cast<double>(n)));
-    std::uint64_t e = n - 1;
-    for (const TraceEvent& ev : events) {
-        if (ev.kind == EventKind::End) {
-            e = std::min<std::uint64_t>(ev.sample_index, n - 1);
-            break;
-        }
-    }
-    const std::size_t b = static_cast<std::size_t>(std::floor(0.95 * static_cast<double>(e)));
-    // An end of fibre within the first 5 % puts b at or before a (b never passes the
-    // end); a slope over a few samples there is no attenuation worth showing.
-    if (b < a + MIN_ATTENUATION_SPAN) return 0.0;
-    const double length_km = sample_spacing_m * static_cast<double>(b - a) / 1000.0;
-    if (length_km == 0.0) return 0.0;
-    return std::abs(levels[b] - levels[a]) / length_km;
 }
 
 }  // namespace rv

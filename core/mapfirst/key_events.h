@@ -1,6 +1,5 @@
 #pragma once
-// Key events of a Map-first file, the two markers of a trace without events, and
-// the attenuation estimated from the samples.
+// Key events of a Map-first file and the two markers of a trace without events.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -22,7 +21,9 @@ std::int64_t event_time(std::uint32_t stored, std::int64_t time_offset);
 // The events of a KeyEvents body (after the block name) in file order; positions are
 // converted with the spacing and index and limited to the n samples. `own_file` tells
 // whether the file carries a RoreVIVI block: without one, the last declared event is
-// the end of the fibre and a begin marker is put in front when no event is Start.
+// the end of the fibre, a begin marker is put in front when no event is Start, and
+// a reflectance of 0 on an event whose code's first character says non-reflective
+// ("0") is none.
 // `time_offset` (100 ps, either sign) is added to every event time (event_time)
 // before it becomes a sample: where the file's zero point lies after its first
 // sample. The begin marker lies at that zero point.
@@ -30,15 +31,9 @@ std::vector<TraceEvent> read_key_events(ByteView body, std::uint64_t n, double s
                                         double index_of_refraction, bool own_file, std::int64_t time_offset = 0);
 
 // A Start "begin" event at `begin_index` (limited to the last sample) and an End "end"
-// event where the backscatter after it meets the noise of the last quarter, found on
-// window means so that a single noise spike does not move it; the last sample when
-// nothing stands clearly above that noise. Both at 0 without samples.
-std::vector<TraceEvent> default_events(std::span<const double> levels, std::uint64_t begin_index = 0);
-
-// dB/km between 5 % of the trace and 95 % of the end of fibre; 0 below 100 samples,
-// without a positive spacing, or when those two points lie fewer than 100 samples
-// apart (an end of fibre early in the trace).
-double estimate_attenuation(std::span<const double> levels, double sample_spacing_m,
-                            const std::vector<TraceEvent>& events);
+// event where the fibre after it ends (find_end_of_fiber, with the header's pulse
+// length and spacing). Both at 0 without samples.
+std::vector<TraceEvent> default_events(std::span<const double> levels, std::uint64_t begin_index = 0,
+                                       const TraceHeader& header = {});
 
 }  // namespace rv

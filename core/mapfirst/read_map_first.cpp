@@ -7,6 +7,7 @@
 
 #include "core/mapfirst/key_events.h"
 #include "core/mapfirst/map.h"
+#include "core/measure/measure.h"
 #include "core/sr4731/checksum.h"
 
 namespace rv {
@@ -255,12 +256,12 @@ Result<Trace> decode(ByteView bytes) {
     if (events.empty()) {
         const std::uint64_t begin =
             time_to_index(zero_time(zero), levels->size(), h.sample_spacing_m, h.index_of_refraction);
-        events = default_events(*levels, begin);
+        events = default_events(*levels, begin, h);
     }
     // Placed as the events are, with the final spacing and index: an event at the
     // zero time lies on the zero point.
     zero.index = sample_at_flight_time(zero_time(zero), h.sample_spacing_m, h.index_of_refraction);
-    if (!attenuation_given) h.attenuation_db_km = estimate_attenuation(*levels, h.sample_spacing_m, events);
+    if (!attenuation_given) h.attenuation_db_km = estimate_attenuation(*levels, h, events);
 
     Trace trace(std::move(h), Samples(std::move(*levels)), std::move(events));
     trace.zero = zero;

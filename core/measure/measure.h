@@ -1,8 +1,11 @@
 #pragma once
 // Values computed from a trace and the texts that show them. Pure functions.
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/model/trace.h"
 #include "core/result.h"
@@ -22,6 +25,14 @@ struct EndToEndMeasurement {
 // Samples a backscatter section needs before a line is fitted to it.
 inline constexpr std::uint64_t MIN_FIT_SAMPLES = 20;
 
+// Samples the attenuation estimate needs, in a trace and in its fitted sections.
+inline constexpr std::uint64_t MIN_ATTENUATION_SAMPLES = 100;
+
+// One pulse length in the fibre (pulse width x c / index of refraction) in samples;
+// nothing when the pulse width, the index or the spacing is not a finite number above
+// 0 or the length is not finite.
+std::optional<double> pulse_length_samples(const TraceHeader& header);
+
 // Samples after an event that its reflection may still cover: four pulse lengths in the
 // fibre (pulse width x c / index of refraction) in whole samples, rounded up, at least 1;
 // 10 when the pulse width, the index or the spacing is not a finite number above 0.
@@ -32,11 +43,25 @@ std::uint64_t dead_zone_samples(const TraceHeader& header);
 // the end of the begin's dead zone up to the next event or the end of fibre), taken at
 // the begin; the level at the end likewise from the section before it (from the end of
 // the dead zone of the event or begin before it up to the end). Only finite samples
-// count; a section of fewer than MIN_FIT_SAMPLES of them gives way to the nearest
-// section further from the begin (before the end) that has enough, whose line is
-// extrapolated; without any such section the sample itself, so short traces measure
+// count, and a section stops short of the reflection at its event (the fall after the
+// begin, the rise before the end), wherever the event's sample lies on it. A section
+// whose line cannot give the level to a tenth of a dB (fewer than MIN_FIT_SAMPLES
+// samples, or a few noisy ones) gives way to the nearest section further from the
+// begin (before the end) whose line can, extrapolated; without any, the line that
+// comes closest; without a line at all the sample itself, so short traces measure
 // between the two samples.
 EndToEndMeasurement measure_end_to_end(const Trace& trace);
+
+// The fibre's attenuation in dB/km: the mean slope of the backscatter over the fibre
+// between the begin (first Start event, else sample 0) and the end of fibre (first
+// End event, else the last sample), each section between the events there weighted
+// by its length and taken as for the Total Loss (from the end of its opening event's
+// dead zone, short of the reflections at both of its events), so that neither a
+// launch cable nor the steps at events count; the absolute value. 0 when the trace
+// or its sections' lines hold fewer than MIN_ATTENUATION_SAMPLES samples, and
+// without a finite spacing above 0.
+double estimate_attenuation(std::span<const double> levels, const TraceHeader& header,
+                            const std::vector<TraceEvent>& events);
 
 // Signed slope in dB/km from sample a to sample b (0 when they lie at the same
 // distance); refuses an index outside the samples with "cursor index outside the trace".

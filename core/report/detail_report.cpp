@@ -28,9 +28,17 @@ const std::string DOC_TITLE = "RoreVIVI \xE2\x80\x94 detail report";  // the das
 // Rounded half away from zero to 4 decimals, written with four.
 std::string four_decimals(double v) { return fmt::format("{:.4f}", std::round(v * 10000.0) / 10000.0); }
 
-// An 8.5-point table text starting at x, cut with "…" at the right margin (x 555,
-// where the rules end) so that it stays on the page.
-std::string to_margin(const std::string& text, double x) { return fit_text_width(text, 555.0 - x, 8.5, false); }
+// The right margin, where the chart frame and the rules end.
+constexpr double RIGHT_MARGIN = 555.0;
+// Where the parameter table's values start; its labels end a little before.
+constexpr double VALUE_COLUMN = 190.0;
+constexpr double COLUMN_GAP = 6.0;
+
+// An 8.5-point table text starting at x, cut with "…" at the right margin so that it
+// stays on the page.
+std::string to_margin(const std::string& text, double x) {
+    return fit_text_width(text, RIGHT_MARGIN - x, 8.5, false);
+}
 
 struct Pages {
     std::vector<std::string> done;
@@ -147,10 +155,14 @@ std::string detail_report_bytes(const Trace& t) {
     pdf_page_background(p.current);
     std::string& first = p.current;
     pdf_text(first, 40.0, 50.0, 18.0, true, TITLE, DOC_TITLE);
+    // A long file name would take the rest of the line off the page: it is cut first.
+    const std::string figures = fmt::format(" \xC2\xB7 {} nm \xC2\xB7 {} ns \xC2\xB7 {:.3f} km \xC2\xB7 {} samples",
+                                            h.wavelength_nm, plain_decimal(h.pulse_width_ns),
+                                            static_cast<double>(n) * h.sample_spacing_m / 1000.0, n);
+    const double name_room = std::max(RIGHT_MARGIN - 40.0 - text_width_pt(figures, 9.0, false), 0.0);
     pdf_text(first, 40.0, 68.0, 9.0, false, TITLE,
-             fmt::format("{} \xC2\xB7 {} nm \xC2\xB7 {} ns \xC2\xB7 {:.3f} km \xC2\xB7 {} samples", report_name(t),
-                         h.wavelength_nm, plain_decimal(h.pulse_width_ns),
-                         static_cast<double>(n) * h.sample_spacing_m / 1000.0, n));
+             fit_text_width(fit_text_width(report_name(t), name_room, 9.0, false) + figures, RIGHT_MARGIN - 40.0, 9.0,
+                            false));
     chart(first, t);
 
     pdf_text(p.current, 40.0, 276.0, 11.0, true, TITLE, "Parameters");
@@ -161,8 +173,9 @@ std::string detail_report_bytes(const Trace& t) {
             pdf_text(p.current, 40.0, 50.0, 11.0, true, TITLE, "Parameters (continued)");
             y = 72.0;
         }
-        pdf_text(p.current, 40.0, y, 8.5, false, MUTED, label);
-        pdf_text(p.current, 190.0, y, 8.5, false, BODY, to_margin(truncate_report_text(value, 70), 190.0));
+        pdf_text(p.current, 40.0, y, 8.5, false, MUTED, fit_text_width(label, VALUE_COLUMN - COLUMN_GAP - 40.0, 8.5, false));
+        pdf_text(p.current, VALUE_COLUMN, y, 8.5, false, BODY,
+                 to_margin(truncate_report_text(value, 70), VALUE_COLUMN));
         y += 11.5;
     }
 

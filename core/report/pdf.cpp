@@ -1,7 +1,9 @@
 #include "core/report/pdf.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 #include <fmt/format.h>
 
@@ -33,6 +35,48 @@ double char_em(char32_t c) {
     if (c >= 'A' && c <= 'Z') return 0.68;
     if (c >= '0' && c <= '9') return 0.56;
     return 0.52;
+}
+
+// Advance widths, in thousandths of the font size, of the WinAnsi bytes 32 to 255 in
+// the two standard fonts, from Adobe's published metrics for Helvetica and
+// Helvetica-Bold. The bytes WinAnsi leaves undefined hold the width of "?".
+constexpr std::array<std::uint16_t, 224> HELVETICA_WIDTHS = {
+     278,  278,  355,  556,  556,  889,  667,  191,  333,  333,  389,  584,  278,  333,  278,  278,
+     556,  556,  556,  556,  556,  556,  556,  556,  556,  556,  278,  278,  584,  584,  584,  556,
+    1015,  667,  667,  722,  722,  667,  611,  778,  722,  278,  500,  667,  556,  833,  722,  778,
+     667,  778,  722,  667,  611,  722,  667,  944,  667,  667,  611,  278,  278,  278,  469,  556,
+     333,  556,  556,  500,  556,  556,  278,  556,  556,  222,  222,  500,  222,  833,  556,  556,
+     556,  556,  333,  500,  278,  556,  500,  722,  500,  500,  500,  334,  260,  334,  584,  556,
+     556,  556,  222,  556,  333, 1000,  556,  556,  333, 1000,  667,  333, 1000,  556,  611,  556,
+     556,  222,  222,  333,  333,  350,  556, 1000,  333, 1000,  500,  333,  944,  556,  500,  667,
+     278,  333,  556,  556,  556,  556,  260,  556,  333,  737,  370,  556,  584,  333,  737,  333,
+     400,  584,  333,  333,  333,  578,  537,  278,  333,  333,  365,  556,  834,  834,  834,  611,
+     667,  667,  667,  667,  667,  667, 1000,  722,  667,  667,  667,  667,  278,  278,  278,  278,
+     722,  722,  778,  778,  778,  778,  778,  584,  778,  722,  722,  722,  722,  667,  667,  611,
+     556,  556,  556,  556,  556,  556,  889,  500,  556,  556,  556,  556,  278,  278,  278,  278,
+     556,  556,  556,  556,  556,  556,  556,  584,  611,  556,  556,  556,  556,  500,  556,  500};
+constexpr std::array<std::uint16_t, 224> HELVETICA_BOLD_WIDTHS = {
+     278,  333,  474,  556,  556,  889,  722,  238,  333,  333,  389,  584,  278,  333,  278,  278,
+     556,  556,  556,  556,  556,  556,  556,  556,  556,  556,  333,  333,  584,  584,  584,  611,
+     975,  722,  722,  722,  722,  667,  611,  778,  722,  278,  556,  722,  611,  833,  722,  778,
+     667,  778,  722,  667,  611,  722,  667,  944,  667,  667,  611,  333,  278,  333,  584,  556,
+     333,  556,  611,  556,  611,  556,  333,  611,  611,  278,  278,  556,  278,  889,  611,  611,
+     611,  611,  389,  556,  333,  611,  556,  778,  556,  556,  500,  389,  280,  389,  584,  611,
+     556,  611,  278,  556,  500, 1000,  556,  556,  333, 1000,  667,  333, 1000,  611,  611,  611,
+     611,  278,  278,  500,  500,  350,  556, 1000,  333, 1000,  556,  333,  944,  611,  500,  667,
+     278,  333,  556,  556,  556,  556,  280,  556,  333,  737,  370,  556,  584,  333,  737,  333,
+     400,  584,  333,  333,  333,  611,  556,  278,  333,  333,  365,  556,  834,  834,  834,  611,
+     722,  722,  722,  722,  722,  722, 1000,  722,  667,  667,  667,  667,  278,  278,  278,  278,
+     722,  722,  778,  778,  778,  778,  778,  584,  778,  722,  722,  722,  722,  667,  667,  611,
+     556,  556,  556,  556,  556,  556,  889,  556,  556,  556,  556,  556,  278,  278,  278,  278,
+     611,  611,  611,  611,  611,  611,  611,  584,  611,  611,  611,  611,  611,  556,  611,  556};
+
+// The width of one character as pdf_escape_text writes it; a control character,
+// which the fonts do not draw, counts as "?".
+double char_width(char32_t c, bool bold) {
+    const auto& widths = bold ? HELVETICA_BOLD_WIDTHS : HELVETICA_WIDTHS;
+    const auto byte = static_cast<unsigned char>(c == '\n' || c == '\r' ? ' ' : winansi_byte(c));
+    return widths[byte < 32 ? '?' - 32 : byte - 32] / 1000.0;
 }
 
 }  // namespace
@@ -125,15 +169,21 @@ double text_width_em(std::string_view text, double size, bool bold) {
     return bold ? w * 1.04 : w;
 }
 
+double text_width_pt(std::string_view text, double size, bool bold) {
+    double sum = 0.0;
+    for (const char32_t c : decode_utf8(text)) sum += char_width(c, bold);
+    return size * sum;
+}
+
 std::string fit_text_width(std::string_view text, double max_width, double size, bool bold) {
-    if (text_width_em(text, size, bold) <= max_width) return std::string(text);
+    if (text_width_pt(text, size, bold) <= max_width) return std::string(text);
     const std::string ellipsis = "\xE2\x80\xA6";
     const auto chars = decode_utf8(text);
     std::string out;
     for (const char32_t c : chars) {
         std::string longer = out;
         append_utf8(longer, c);
-        if (text_width_em(longer + ellipsis, size, bold) > max_width) break;
+        if (text_width_pt(longer + ellipsis, size, bold) > max_width) break;
         out = std::move(longer);
     }
     return out + ellipsis;

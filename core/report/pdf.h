@@ -43,8 +43,13 @@ void pdf_triangle(std::string& content, double x1, double y1, double x2, double 
 // Estimated width of the text in points (per character, not per byte).
 double text_width_em(std::string_view text, double size, bool bold);
 
-// The text when its estimated width is at most max_width, else its longest beginning
-// that fits with "…" (U+2026) after it ("…" alone when no character does).
+// The width of the text in points as a reader draws it: the sum of the characters'
+// widths in Helvetica or Helvetica-Bold, each character as it is written (its WinAnsi
+// byte, a line break as a space, one that WinAnsi lacks as "?").
+double text_width_pt(std::string_view text, double size, bool bold);
+
+// The text when its width (text_width_pt) is at most max_width, else its longest
+// beginning that fits with "…" (U+2026) after it ("…" alone when no character does).
 std::string fit_text_width(std::string_view text, double max_width, double size, bool bold);
 
 // Text centred on x by the width estimate.

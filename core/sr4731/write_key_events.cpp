@@ -39,6 +39,8 @@ TraceEvent default_event(EventKind kind, std::uint64_t index, const char* commen
 
 }  // namespace
 
+bool reflectance_written_as_absent(double db) { return round_sat_i32(db * 1000.0) == 32767; }
+
 double written_group_index(const TraceHeader& h) {
     return h.index_of_refraction > 0.0 ? h.index_of_refraction : 1.4682;
 }

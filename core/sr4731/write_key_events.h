@@ -17,6 +17,13 @@ inline constexpr double EVENT_LOSS_MIN_DB = -32.768;
 inline constexpr double EVENT_LOSS_MAX_DB = 32.767;
 inline constexpr double EVENT_REFLECTANCE_MIN_DB = -79.998;
 inline constexpr double EVENT_REFLECTANCE_MAX_DB = 2147483.647;
+// Within those bounds the record still stands for no reflectance with one value, 32767
+// (32.767 dB).
+inline constexpr double EVENT_REFLECTANCE_ABSENT_DB = 32.767;
+
+// True when a reflectance within the bounds is written as that value (it rounds to
+// 32.767 dB), so that the event reads back without a reflectance.
+bool reflectance_written_as_absent(double db);
 
 // The group index the file is written with: the header's when above 0, else 1.4682.
 double written_group_index(const TraceHeader& h);

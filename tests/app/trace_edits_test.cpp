@@ -173,13 +173,13 @@ TEST(TraceEdits, AttenuationTurnsTheCurveAboutSampleZeroUpToTheEnd) {
     EXPECT_EQ(t.app.documents[0].undo.size(), 2u);
 }
 
-TEST(TraceEdits, AttenuationMeasuresTheOldSlopeWhenTheHeaderIsNoFibres) {
+TEST(TraceEdits, AttenuationEstimatesTheOldSlopeWhenTheHeaderGivesNone) {
     // A straight 0.25 dB/km line at 2 m per sample, no End event. With a header value
-    // no fibre has, the slope measured between begin and end is 0.25, so asking for
-    // 0.35 lowers sample i by 0.1 dB/km x 2i m; a header of 0 is taken as it stands.
+    // no fibre has, or 0 (none given), the fibre's slope is 0.25, so asking for 0.35
+    // lowers sample i by 0.1 dB/km x 2i m; a header of 0.15 is taken as it stands.
     std::vector<double> levels(1000);
     for (std::size_t k = 0; k < levels.size(); ++k) levels[k] = -3.0 - 0.25 * 2.0 * static_cast<double>(k) / 1000.0;
-    for (const auto& [header, tilt] : {std::pair{NaN, 0.1}, std::pair{0.0, 0.35}}) {
+    for (const auto& [header, tilt] : {std::pair{NaN, 0.1}, std::pair{0.0, 0.1}, std::pair{0.15, 0.2}}) {
         TestApp t;
         Trace trace = with_levels(levels, 2.0);
         trace.header.attenuation_db_km = header;

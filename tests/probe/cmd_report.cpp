@@ -2,8 +2,8 @@
 // KIND: summary (one page per IN), detail (first IN), xlsx (workbook of the
 // first IN), xlsx-all (one sheet per IN), png (chart picture of the first IN).
 // IN: a trace file, "synth:default" (the default synthesized trace), or one of
-// the report test traces "fixture:long", "fixture:empty", "fixture:one",
-// "fixture:nonfinite".
+// the report test traces "fixture:long", "fixture:wide", "fixture:empty",
+// "fixture:one", "fixture:nonfinite".
 #include <cmath>
 #include <limits>
 
@@ -36,6 +36,7 @@ rv::Result<rv::Trace> default_synth_trace() {
 rv::Result<rv::Trace> load(const std::string& in) {
     if (in == "synth:default") return default_synth_trace();
     if (in == "fixture:long") return rv::test::long_report_trace();
+    if (in == "fixture:wide") return rv::test::wide_report_trace();
     if (in == "fixture:empty") {
         rv::Trace t = rv::test::plain_report_trace();
         t.samples = rv::Samples();

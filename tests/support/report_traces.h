@@ -90,4 +90,22 @@ inline Trace long_report_trace() {
     return t;
 }
 
+// The plain trace with long texts of the widest letter in every column of both
+// reports: 150 "W" in the fibre ID, 200 in the customer and job name, 300 in the
+// comments, a job key and a file name of 120 and 200.
+inline Trace wide_report_trace() {
+    Trace t = plain_report_trace();
+    const auto w = [](std::size_t n) { return std::string(n, 'W'); };
+    t.header.fiber_id = w(150);
+    t.header.otdr_model = w(100);
+    t.header.module = w(100);
+    t.header.other = w(300);
+    t.header.job_info["Customer"] = w(200);
+    t.header.job_info["Job Name"] = w(200);
+    t.header.job_info[w(120)] = "x";
+    t.events[2].comment = w(300);
+    t.path = "/data/" + w(200) + ".sor";
+    return t;
+}
+
 }  // namespace rv::test

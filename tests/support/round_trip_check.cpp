@@ -9,6 +9,7 @@
 
 #include "core/formats/bytes.h"
 #include "core/mapfirst/key_events.h"
+#include "core/measure/measure.h"
 #include "core/sr4731/write_data_pts.h"
 #include "core/sr4731/write_fields.h"
 #include "core/sr4731/write_key_events.h"
@@ -156,7 +157,7 @@ void compare_header(const Trace& t, const Trace& r, Differences& d) {
     d.near("attenuation_db_km",
            std::isfinite(h.attenuation_db_km)
                ? h.attenuation_db_km
-               : estimate_attenuation(r.samples.vec(), b.sample_spacing_m, r.events),
+               : estimate_attenuation(r.samples.vec(), b, r.events),
            b.attenuation_db_km);
 }
 

@@ -1,5 +1,8 @@
 #include "tests/support/sor_builder.h"
 
+#include "core/mapfirst/map.h"
+
+#include <algorithm>
 #include <bit>
 
 namespace rv::test {
@@ -156,6 +159,29 @@ std::vector<SorBlock> map_first_blocks(const MapFirstSpec& spec) {
 }
 
 ByteVec map_first_file(const MapFirstSpec& spec) { return map_first_file(map_first_blocks(spec)); }
+
+ByteVec without_block(const ByteVec& file, std::string_view name) {
+    const auto map = parse_sor_map(ByteView(file));
+    if (!map) return file;
+    std::vector<std::pair<std::string, std::uint32_t>> kept;
+    ByteVec blocks;
+    std::size_t at = map->map_length;
+    bool found = false;
+    for (const SorMapEntry& e : map->entries) {
+        const std::size_t end = std::min<std::size_t>(at + e.size, file.size());
+        if (e.name == name && !found) {
+            found = true;
+        } else {
+            kept.emplace_back(e.name, e.size);
+            blocks.insert(blocks.end(), file.begin() + static_cast<std::ptrdiff_t>(at),
+                          file.begin() + static_cast<std::ptrdiff_t>(end));
+        }
+        at = end;
+    }
+    if (!found) return file;
+    blocks.insert(blocks.end(), file.begin() + static_cast<std::ptrdiff_t>(at), file.end());
+    return concat({map_block(kept), blocks});
+}
 
 ByteVec param(std::string_view name, std::uint16_t type, std::uint32_t count, const ByteVec& value) {
     ByteVec out;

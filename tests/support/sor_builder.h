@@ -101,6 +101,11 @@ struct MapFirstSpec {
 std::vector<SorBlock> map_first_blocks(const MapFirstSpec& spec);
 ByteVec map_first_file(const MapFirstSpec& spec);
 
+// A Map-first file as it would be without the block named `name`: its Map entry and
+// its bytes taken out, everything else (bytes after the last block included) kept.
+// The file unchanged when its Map does not parse or does not name the block.
+ByteVec without_block(const ByteVec& file, std::string_view name);
+
 // ---- Block-sequence layout
 
 // One parameter entry: name, NUL, type, count, then `value` as given.

@@ -245,18 +245,22 @@ struct DecimalNumber {
             v = typed_decimal(text);
         }
         if (v && settings.refuse_outside_range && (*v < lo || *v > hi)) return std::nullopt;
+        if (v && settings.excluded && settings.excluded(*v)) return std::nullopt;
         return v;
     }
     bool inside(double v) const { return v >= lo && v <= hi; }
     bool whole() const { return settings.decimals.kind == Decimals::Kind::Integer; }
-    // "lo … hi"; empty without a range.
+    // "lo … hi", with " other than {excluded}" when a value inside is not taken;
+    // empty without a range.
     std::string bounds() const {
         if (!settings.range) return {};
-        return fmt::format("{} \u2026 {}", settings.range->min, settings.range->max);
+        std::string text = fmt::format("{} \u2026 {}", settings.range->min, settings.range->max);
+        if (settings.excluded) text += fmt::format(" other than {}", settings.excluded_text);
+        return text;
     }
     // Dragged or typed: finite, within the bounds, whole for an integer field, never -0.
     std::optional<double> held(double v) const {
-        if (!std::isfinite(v)) return std::nullopt;
+        if (!std::isfinite(v) || (settings.excluded && settings.excluded(v))) return std::nullopt;
         v = std::clamp(v, lo, hi);
         if (settings.decimals.kind == Decimals::Kind::Integer) v = std::round(v);
         return v == 0 ? 0.0 : v;

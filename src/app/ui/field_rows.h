@@ -41,6 +41,10 @@ struct FieldSettings {
     // Typed text whose number lies outside the range is not taken, as text that is
     // no number; otherwise such a number is held to the range.
     bool refuse_outside_range = false;
+    // A typed number inside the range that is not taken all the same (the value
+    // stored as "none"), and how the refusal names it ("32.767").
+    bool (*excluded)(double) = nullptr;
+    std::string_view excluded_text = {};
 };
 
 // The box alone, `width` wide in all (the row inside is width - 18).
@@ -53,7 +57,7 @@ struct FieldSettings {
 // stores 1e4). Text that is not a number of the field's kind (typed_decimal,
 // typed_integer) leaves the value as it was, and the field shows it again;
 // Escape drops the typed text. A number is held to the range (or not taken,
-// with refuse_outside_range). Text not taken
+// with refuse_outside_range; nor is an excluded one). Text not taken
 // as it stands (not a number, not whole in an integer field, or held to the
 // range) draws the box's outline in `danger` until the field is edited again
 // (or its dialog opens anew, forget_field_refusals), and leaves a message for
@@ -80,7 +84,8 @@ Response labelled_field_row(const Palette& palette, std::string_view label, std:
                             bool enabled = true);
 
 // The message of the last typed text a field did not take as it stands, once:
-//   {label}: "{text}" is not a number in {min} … {max}   (no range: "is not a number")
+//   {label}: "{text}" is not a number in {min} … {max}   (no range: "is not a number";
+//                                     with an excluded value: "… {max} other than {it}")
 //   {label}: "{text}" is not a whole number              (an integer field)
 //   {label}: "{text}" is not in {min} … {max}, set to {value}
 // The label is the row's id without any "##" part. None when there is none new.
@@ -139,8 +144,13 @@ inline constexpr FieldSettings event_position_m{"m", 0.5, D::fixed(3), std::null
 // What an event record of the file holds.
 inline constexpr FieldSettings event_loss_db{"dB", 0.01, D::fixed(3),
                                              FieldRange{EVENT_LOSS_MIN_DB, EVENT_LOSS_MAX_DB}, true};
-inline constexpr FieldSettings event_reflectance_db{
-    "dB", 0.1, D::fixed(1), FieldRange{EVENT_REFLECTANCE_MIN_DB, EVENT_REFLECTANCE_MAX_DB}, true};
+inline constexpr FieldSettings event_reflectance_db{"dB",
+                                                    0.1,
+                                                    D::fixed(1),
+                                                    FieldRange{EVENT_REFLECTANCE_MIN_DB, EVENT_REFLECTANCE_MAX_DB},
+                                                    true,
+                                                    reflectance_written_as_absent,
+                                                    "32.767"};
 inline constexpr FieldSettings wavelength_nm{"nm", 0.25, D::integer(), FieldRange{1, 100000}};
 inline constexpr FieldSettings sample_spacing_m{"m", 0.001, D::fixed(4), std::nullopt};
 inline constexpr FieldSettings index_of_refraction{std::nullopt, 0.0001, D::fixed(6), std::nullopt};

@@ -182,6 +182,11 @@ TEST_F(EventDialogView, TypedNumbersAreReadWholeWhenTypingEnds) {
         {"Reflection, dB", &EventDialog::reflectance_db, "-2147483.648", kept},
         {"Reflection, dB", &EventDialog::reflectance_db, "-80", kept},
         {"Reflection, dB", &EventDialog::reflectance_db, "-79,998", -79.998},
+        // 32767 thousandths stand for none there as well.
+        {"Reflection, dB", &EventDialog::reflectance_db, "32.767", kept},
+        {"Reflection, dB", &EventDialog::reflectance_db, "32,7668", kept},
+        {"Reflection, dB", &EventDialog::reflectance_db, "32.766", 32.766},
+        {"Reflection, dB", &EventDialog::reflectance_db, "32.768", 32.768},
     };
     for (const Case& c : cases) {
         open(EventDialogMode::Add);
@@ -208,6 +213,18 @@ TEST_F(EventDialogView, ALossTheFileCannotHoldNeverReachesTheEvent) {
     if (app->event_dialog.open) click("Apply");
     ASSERT_FALSE(app->event_dialog.open);
     EXPECT_DOUBLE_EQ(app->current_trace()->events[event].loss_db, before);
+}
+
+TEST_F(EventDialogView, AReflectanceTheFileReadsAsNoneIsRefusedAndNamed) {
+    open(EventDialogMode::Properties);
+    app->event_dialog.reflective = true;
+    redraw();
+    const double before = app->event_dialog.reflectance_db;
+    type_number("Reflection, dB", "32.767");
+    leave_field("event_modal");
+    EXPECT_EQ(app->status,
+              "Reflection, dB: \"32.767\" is not a number in -79.998 \u2026 2147483.647 other than 32.767");
+    EXPECT_DOUBLE_EQ(app->event_dialog.reflectance_db, before);
 }
 
 // In the smallest window every mode, Properties with its note and info line

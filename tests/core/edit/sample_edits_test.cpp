@@ -96,10 +96,11 @@ TEST(ChangeAttenuation, SameValueMovesNoSampleButMarksModified) {
     EXPECT_EQ(t.header.attenuation_db_km, 10.0);
 }
 
-TEST(ChangeAttenuation, MeasuresTheOldSlopeWhenTheHeaderIsNoFibres) {
-    // -0.0003 dB per 1 m sample is 0.3 dB/km between the begin and the end; asking
-    // for 0.3 leaves the curve alone, asking for 0.5 tilts it by a further 0.2 dB/km.
-    for (double header : {-1.0, kNaN, kInf, 10.001, 1136.0}) {
+TEST(ChangeAttenuation, EstimatesTheOldSlopeWhenTheHeaderGivesNone) {
+    // -0.0003 dB per 1 m sample is a fibre of 0.3 dB/km; asking for 0.3 leaves the
+    // curve alone, asking for 0.5 tilts it by a further 0.2 dB/km. A header of 0
+    // gives no attenuation, as a value no fibre has gives none.
+    for (double header : {0.0, -1.0, kNaN, kInf, 10.001, 1136.0}) {
         Trace t = ramp_trace(1001, -0.0003, 1.0);
         t.header.attenuation_db_km = header;
         const Samples before = t.samples;
@@ -108,8 +109,8 @@ TEST(ChangeAttenuation, MeasuresTheOldSlopeWhenTheHeaderIsNoFibres) {
         ASSERT_TRUE(change_attenuation(t, 0.5));  // header now 0.3: taken as given
         EXPECT_NEAR(t.samples[1000], -0.5, 1e-9) << header;
     }
-    // 0 and 10 dB/km are header values taken as given.
-    for (const auto& [header, v, want] : {std::tuple{0.0, 0.3, -0.6}, std::tuple{10.0, 9.0, -0.3 + 1.0}}) {
+    // Values above 0 up to 10 dB/km are header values taken as given.
+    for (const auto& [header, v, want] : {std::tuple{0.1, 0.3, -0.3 - 0.2}, std::tuple{10.0, 9.0, -0.3 + 1.0}}) {
         Trace t = ramp_trace(1001, -0.0003, 1.0);
         t.header.attenuation_db_km = header;
         ASSERT_TRUE(change_attenuation(t, v));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <optional>
+#include <tuple>
 
 #include "core/edit/sample_edits.h"
 #include "core/formats/bytes.h"
@@ -109,6 +110,19 @@ const RealFile FILES[] = {
 const char* const OLDER_LAYOUT[] = {"pyOTDR/M200_Sample_005_S13.sor", "pyOTDR/demo_ab.sor",
                                     "jsOTDR/M200_Sample_005_S13.sor", "jsOTDR/demo_ab.sor"};
 
+// The listed file beside the repository, opened; nothing when it is not there (one
+// that is there but does not open is a failure).
+std::optional<Trace> open_listed(const char* name) {
+    const fs::path path = test::sor_testdata_dir() / name;
+    if (!fs::exists(path)) return std::nullopt;
+    auto t = open_trace(path.string());
+    if (!t) {
+        ADD_FAILURE() << name << ": " << t.error();
+        return std::nullopt;
+    }
+    return std::move(*t);
+}
+
 TEST(RealFiles, FactsReadByHand) {
     const fs::path dir = test::sor_testdata_dir();
     if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
@@ -171,6 +185,31 @@ TEST(RealFiles, OlderLayoutIsRefusedAsVersion1) {
     }
 }
 
+// The Noyes and CMA4500 instruments store 0 in the reflectance of their splices
+// (code "0F9999"): those have none. The first event of the CMA4500 files has a
+// reflective code and keeps its stored 0 dB.
+TEST(RealFiles, SplicesStoringAReflectanceOf0HaveNone) {
+    const fs::path dir = test::sor_testdata_dir();
+    if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    const std::pair<const char*, std::vector<std::optional<double>>> files[] = {
+        {"otdrs/example1-noyes-ofl280.sor", {std::nullopt, -46.671, std::nullopt, -23.027}},
+        {"otdrparser/issue14.sor",
+         {std::nullopt, 0.0, -45.665, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+          std::nullopt, std::nullopt, std::nullopt, -12.445}},
+        {"otdrparser/issue15b.sor",
+         {std::nullopt, 0.0, -47.884, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+          std::nullopt, -12.753}},
+    };
+    for (const auto& [name, want] : files) {
+        SCOPED_TRACE(name);
+        const auto t = open_listed(name);
+        if (!t) continue;
+        std::vector<std::optional<double>> got;
+        for (const TraceEvent& e : t->events) got.push_back(e.reflectance_db);
+        EXPECT_EQ(got, want);
+    }
+}
+
 // The end-to-end loss each instrument recorded after the events of its KeyEvents block.
 const std::pair<const char*, double> INSTRUMENT_TOTAL_LOSS[] = {
     {"otdrparser/1310_0001.sor", 3.957},
@@ -186,14 +225,57 @@ TEST(RealFiles, TotalLossAgreesWithTheInstrument) {
     const fs::path dir = test::sor_testdata_dir();
     if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
     for (const auto& [name, loss_db] : INSTRUMENT_TOTAL_LOSS) {
-        const fs::path path = dir / name;
-        if (!fs::exists(path)) continue;
         SCOPED_TRACE(name);
-        auto t = open_trace(path.string());
-        ASSERT_TRUE(t) << t.error();
+        const auto t = open_listed(name);
+        if (!t) continue;
         const EndToEndMeasurement m = measure_end_to_end(*t);
         EXPECT_NEAR(m.loss_db, loss_db, 0.5);
         EXPECT_NEAR(m.attenuation_db_km, m.loss_db / (m.length_m / 1000.0), 1e-12);
+    }
+}
+
+// issue15a keeps no end-to-end loss of its own. Read by hand, its backscatter stands
+// at about 23.3 dB after the begin's reflection and at about 8 dB just before the
+// end's reflection, which rises at sample 21180, saturates, and falls back right at
+// the End (21256): the loss is the 15 dB between, not what a line through the
+// reflection gives (1.7 dB).
+TEST(RealFiles, TotalLossIsTheFallTheCurveShows) {
+    const fs::path path = test::sor_testdata_dir() / "otdrparser/issue15a.sor";
+    if (test::sor_testdata_dir().empty() || !fs::exists(path)) GTEST_SKIP() << "no issue15a.sor beside the repository";
+    auto t = open_trace(path.string());
+    ASSERT_TRUE(t) << t.error();
+    ASSERT_EQ(t->end_of_fiber_index(), 21256u);
+    EXPECT_NEAR(measure_end_to_end(*t).loss_db, 15.0, 0.4);
+}
+
+// The fibre's slope of instrument files whose own blocks give none, read by hand as
+// the least-squares slope over a stretch of plain backscatter: example.sor's fibre
+// behind its 1 km launch cable, example4's longest section, 1310_0002's one section.
+const std::tuple<const char*, double, std::uint64_t, std::uint64_t> FIBRE_SLOPES[] = {
+    {"otdrparser/example.sor", 0.390, 6400, 10100},
+    {"otdrs/example4-exfo-ftb4ftbx730c-mfdgainer-1310nm.sor", 0.329, 10200, 23600},
+    {"otdrparser/1310_0002.sor", 0.315, 150, 850},
+};
+
+TEST(RealFiles, TheAttenuationIsTheFibresSlope) {
+    const fs::path dir = test::sor_testdata_dir();
+    if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    for (const auto& [name, slope, from, to] : FIBRE_SLOPES) {
+        SCOPED_TRACE(name);
+        auto t = open_listed(name);
+        if (!t) continue;
+        EXPECT_NEAR(t->header.attenuation_db_km, slope, 0.03);
+        // Asked for 0.2 dB/km, the fibre falls 0.2 dB/km.
+        ASSERT_TRUE(change_attenuation(*t, 0.2));
+        const double s = t->header.sample_spacing_m;
+        auto fall = [&](std::uint64_t i, std::uint64_t span) {
+            double sum = 0.0;
+            for (std::uint64_t k = i; k < i + span; ++k) sum += t->samples[k];
+            return sum / static_cast<double>(span);
+        };
+        const std::uint64_t span = (to - from) / 10;
+        const double km = static_cast<double>(to - from - span) * s / 1000.0;
+        EXPECT_NEAR((fall(from, span) - fall(to - span, span)) / km, 0.2, 0.03);
     }
 }
 
@@ -210,15 +292,17 @@ TEST(RealFiles, ChangeAttenuationOfAShortTraceKeepsItsEnd) {
     EXPECT_LT(std::fabs(t->samples[end] - before), 0.1);
 }
 
-// otdr7 has no KeyEvents: its backscatter (about 6 dB) passes the end reflection at
-// sample 1606 and falls into the 1.5 dB noise floor at 1640 (0.419 km), read by hand.
-TEST(RealFiles, DefaultEndLiesWhereTheBackscatterMeetsTheNoise) {
+// otdr7 has no KeyEvents: its backscatter stands at 13 dB up to sample 258 and then
+// falls by 6 dB into a rough band that runs on to a reflection at 1606 and the noise
+// floor (read by hand). Its instrument's otdr1, drawn alike, puts its End at such a
+// first fall (1062), not at the reflection after the band: so does the reader.
+TEST(RealFiles, DefaultEndLiesAtTheFirstLastingFall) {
     const fs::path path = test::sor_testdata_dir() / "otdrparser/otdr7.sor";
     if (test::sor_testdata_dir().empty() || !fs::exists(path)) GTEST_SKIP() << "no otdr7.sor beside the repository";
     auto t = open_trace(path.string());
     ASSERT_TRUE(t) << t.error();
     const double s = t->header.sample_spacing_m;
-    EXPECT_NEAR(static_cast<double>(t->end_of_fiber_index()) * s, 1640 * s, 50.0);
+    EXPECT_NEAR(static_cast<double>(t->end_of_fiber_index()) * s, 258 * s, 5.0);
 }
 
 TEST(RealFiles, EveryFileOpensOrIsRefusedWithAMessage) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numeric>
+#include <optional>
 
 #include "tests/support/sor_builder.h"
 
@@ -39,6 +40,33 @@ TEST(KeyEvents, FieldsAndPositions) {
     EXPECT_FALSE(ev[1].reflectance_db);
     EXPECT_FALSE(ev[2].slope_db_km);
     EXPECT_FALSE(ev[2].reflectance_db);
+}
+
+TEST(KeyEvents, AZeroReflectanceOnANonReflectiveCodeIsNone) {
+    struct Case {
+        const char* code;
+        std::int32_t reflectance;
+        bool own;
+        std::optional<double> want;
+    };
+    const Case cases[] = {
+        {"0F9999", 0, false, std::nullopt},  // a splice as several instruments store it
+        {"0E9999", 0, false, std::nullopt},
+        {"0M9999", 0, false, std::nullopt},
+        {"0O9999", 0, false, std::nullopt},
+        {"0F9999", -1, false, -0.001},  // any other value is the instrument's
+        {"0F9999", 1, false, 0.001},
+        {"1F9999", 0, false, 0.0},  // a reflective code: the 0 dB it says
+        {"2E9999", 0, false, 0.0},
+        {"0F9999", 0, true, 0.0},  // our own files keep what was written
+    };
+    for (const Case& c : cases) {
+        const auto ev = read({{.number = 1, .time = 31340, .reflectance = c.reflectance, .code = c.code},
+                              {.number = 2, .time = 62680, .code = "1E9999"}},
+                             c.own);
+        const TraceEvent& e = ev[c.own ? 0 : 1];  // behind the begin put in front of an instrument's
+        EXPECT_EQ(e.reflectance_db, c.want) << c.code << " " << c.reflectance << (c.own ? " own" : "");
+    }
 }
 
 TEST(KeyEvents, PositionsRoundHalfToEven) {
@@ -201,13 +229,14 @@ TEST(DefaultEvents, EndWhereTheBackscatterMeetsTheNoise) {
 }
 
 TEST(DefaultEvents, TracesWithoutAMeetingEndAtTheLastSample) {
-    // Rising samples 0 .. 99: nothing stands above the last quarter, so the last
-    // sample. Falling 99 .. 0: the level leaves the last quarter's reach at 70.
+    // Rising samples 0 .. 99 never fall; falling 99 .. 0 fall 1 dB a sample all
+    // along, which is no fibre's backscatter and so no fibre that ends: both end at
+    // the last sample.
     std::vector<double> rising(100);
     std::iota(rising.begin(), rising.end(), 0.0);
     EXPECT_EQ(default_events(rising)[1].sample_index, 99u);
     std::vector<double> falling(rising.rbegin(), rising.rend());
-    EXPECT_EQ(default_events(falling)[1].sample_index, 70u);
+    EXPECT_EQ(default_events(falling)[1].sample_index, 99u);
     EXPECT_EQ(default_events(std::vector<double>(100, 1.0))[1].sample_index, 99u);
     EXPECT_EQ(default_events(std::vector<double>{})[1].sample_index, 0u);
     EXPECT_EQ(default_events(std::vector<double>{})[0].sample_index, 0u);
@@ -215,28 +244,6 @@ TEST(DefaultEvents, TracesWithoutAMeetingEndAtTheLastSample) {
     // Index 0 is never chosen on two or more samples.
     EXPECT_EQ(default_events(std::vector<double>{0.0, 1.0})[1].sample_index, 1u);
     EXPECT_EQ(default_events(std::vector<double>(50, NAN))[1].sample_index, 49u);
-}
-
-TEST(Attenuation, BetweenFivePercentAndNinetyFivePercentOfTheEnd) {
-    std::vector<double> levels(1000);
-    for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = 0.01 * static_cast<double>(i);
-    // No End: a = 50, b = 949.
-    EXPECT_NEAR(estimate_attenuation(levels, 1.0, {}), (9.49 - 0.5) / 0.899, 1e-9);
-    TraceEvent end;
-    end.kind = EventKind::End;
-    end.sample_index = 500;  // b = 475
-    EXPECT_NEAR(estimate_attenuation(levels, 1.0, {end}), (4.75 - 0.5) / 0.425, 1e-9);
-    end.sample_index = 158;  // b = 150: the shortest span, 100 samples
-    EXPECT_NEAR(estimate_attenuation(levels, 1.0, {end}), 1.0 / 0.1, 1e-9);
-    for (std::uint64_t early : {157u, 52u, 10u, 0u}) {  // b = 149 and below: no estimate
-        end.sample_index = early;
-        EXPECT_EQ(estimate_attenuation(levels, 1.0, {end}), 0.0) << early;
-    }
-    end.sample_index = 5000;  // limited to n - 1
-    EXPECT_NEAR(estimate_attenuation(levels, 1.0, {end}), (9.49 - 0.5) / 0.899, 1e-9);
-    EXPECT_EQ(estimate_attenuation(std::vector<double>(99, 1.0), 1.0, {}), 0.0);
-    EXPECT_EQ(estimate_attenuation(levels, 0.0, {}), 0.0);
-    EXPECT_EQ(estimate_attenuation(levels, NAN, {}), 0.0);
 }
 
 }  // namespace

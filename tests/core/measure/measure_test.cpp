@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,95 @@ TEST(EndToEnd, ShortSectionsGiveWayToTheNearestLongOne) {
     const Trace short_link = link_trace({event_at(0, EventKind::Start), event_at(15, EventKind::Splice),
                                          event_at(30, EventKind::End)});
     EXPECT_NEAR(measure_end_to_end(short_link).loss_db, 45.0 - (30.0 - 0.03), 1e-9);
+}
+
+// The link of link_trace with a launch reflection that takes 60 samples to fall back
+// (far past its 9-sample dead zone) and an end reflection 80 samples long: wherever
+// the markers lie on them, the levels come from the backscatter beside them, the end
+// level being the backscatter's line at the End's sample.
+TEST(EndToEnd, LevelSectionsStopShortOfTheReflectionAtTheirEvent) {
+    struct Case {
+        const char* what;
+        std::uint64_t begin, end;
+    };
+    const Case cases[] = {
+        {"markers where the reflections start", 0, 1800},
+        {"end marker inside its reflection", 0, 1830},
+        {"end marker on the last sample of its reflection", 0, 1879},
+        {"end marker just past the fall of its reflection", 0, 1881},
+        {"begin marker inside its launch", 20, 1800},
+    };
+    for (const Case& c : cases) {
+        Trace t = link_trace({event_at(c.begin, EventKind::Start), event_at(1000, EventKind::Splice),
+                              event_at(c.end, EventKind::End)});
+        std::vector<double>& v = t.samples.mut();
+        for (std::size_t i = 0; i < 60; ++i) v[i] = i < 30 ? 45.0 : 30.0 + (60.0 - static_cast<double>(i)) * 0.5;
+        for (std::size_t i = 1800; i < 2000; ++i) v[i] = i < 1880 ? 40.0 : 5.0;
+        const double begin_level = 30.0 - 0.001 * static_cast<double>(c.begin);
+        const double end_level = 29.5 - 0.001 * static_cast<double>(c.end);
+        EXPECT_NEAR(measure_end_to_end(t).loss_db, begin_level - end_level, 1e-6) << c.what;
+    }
+}
+
+// Noisy backscatter (uniform within 1.2 dB) and an event without loss a few dead
+// zones before the end: the few samples between them cannot place the end's level,
+// so the longer section before that event does.
+TEST(EndToEnd, ANoisyShortSectionGivesWayToALongerOne) {
+    for (const std::uint64_t quiet : {1760u, 1770u}) {
+        Trace t = link_trace({event_at(0, EventKind::Start), event_at(1000, EventKind::Splice),
+                              event_at(quiet, EventKind::Splice), event_at(1800, EventKind::End)});
+        std::vector<double>& v = t.samples.mut();
+        std::minstd_rand noise(7);  // the same numbers on every system
+        for (std::size_t i = 6; i < 1800; ++i) v[i] += (2.0 * static_cast<double>(noise()) / 2147483647.0 - 1.0) * 1.2;
+        EXPECT_NEAR(measure_end_to_end(t).loss_db, 2.3, 0.05) << "event at " << quiet;
+    }
+}
+
+// The link of link_trace behind a 300 m launch cable that falls 5 dB/km and ends in
+// a connector reflection: the fibre's 1 dB/km comes out whatever the launch, the
+// splice's step and the end's reflection do.
+TEST(Attenuation, TheFibresSlopeBetweenTheBeginAndTheEnd) {
+    auto linked = [](std::vector<TraceEvent> events) {
+        Trace t = link_trace(std::move(events));
+        std::vector<double>& v = t.samples.mut();
+        for (std::size_t i = 6; i < 300; ++i) v[i] = 31.5 - 0.005 * static_cast<double>(i);
+        for (std::size_t i = 300; i < 310; ++i) v[i] = 38.0;
+        return t;
+    };
+    struct Case {
+        const char* what;
+        std::vector<TraceEvent> events;
+        double want;
+    };
+    const Case cases[] = {
+        {"begin, splice, end", {event_at(300, EventKind::Start), event_at(1000, EventKind::Splice),
+                                event_at(1800, EventKind::End)},
+         1.0},
+        {"End listed first, an End past the samples after it", {event_at(1800, EventKind::End),
+                                                                event_at(300, EventKind::Start),
+                                                                event_at(5000, EventKind::End)},
+         1.0},
+        {"begin after end", {event_at(1800, EventKind::Start), event_at(1000, EventKind::Splice),
+                             event_at(300, EventKind::End)},
+         1.0},
+        {"no begin marker: the launch cable leaves the line of the section it starts",
+         {event_at(1000, EventKind::Splice), event_at(1800, EventKind::End)}, 1.0},
+        {"a fibre of 80 samples beside its dead zones", {event_at(300, EventKind::Start),
+                                                         event_at(390, EventKind::End)},
+         0.0},
+    };
+    for (const Case& c : cases) {
+        const Trace t = linked(c.events);
+        EXPECT_NEAR(estimate_attenuation(t.samples.vec(), t.header, t.events), c.want, 0.02) << c.what;
+    }
+    const Trace t = linked({event_at(300, EventKind::Start), event_at(1800, EventKind::End)});
+    TraceHeader h = t.header;
+    for (const double spacing : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
+                                 std::numeric_limits<double>::infinity()}) {
+        h.sample_spacing_m = spacing;
+        EXPECT_EQ(estimate_attenuation(t.samples.vec(), h, t.events), 0.0) << spacing;
+    }
+    EXPECT_EQ(estimate_attenuation(std::vector<double>(99, 1.0), t.header, {}), 0.0);
 }
 
 TEST(CursorSlope, SignedSlopeOrOutsideMessage) {

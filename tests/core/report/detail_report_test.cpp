@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -183,16 +185,35 @@ TEST(DetailReport, LongTextsAreShortenedWithAnEllipsis) {
     EXPECT_NE(doc.find("(" + std::string(70, 's') + "\x85) Tj"), std::string::npos);
     // 44 characters and more than the 135 points to the right margin: 29 fit with the "…".
     EXPECT_NE(doc.find("(" + std::string(29, 'c') + "\x85) Tj"), std::string::npos);
-    EXPECT_LE(text_width_em(std::string(29, 'c') + "\xE2\x80\xA6", 8.5, false), 555.0 - 420.0);
-    EXPECT_GT(text_width_em(std::string(30, 'c') + "\xE2\x80\xA6", 8.5, false), 555.0 - 420.0);
-    // Wide capitals in a value are cut at the margin before 70 characters.
+    EXPECT_LE(text_width_pt(std::string(29, 'c') + "\xE2\x80\xA6", 8.5, false), 555.0 - 420.0);
+    EXPECT_GT(text_width_pt(std::string(30, 'c') + "\xE2\x80\xA6", 8.5, false), 555.0 - 420.0);
+    // Wide capitals in a value are cut at the margin before 70 characters:
+    // 44 × 8.024 points and the "…" (8.5) fit in the 365 points from x 190.
     t.header.supplier = std::string(69, 'W');
     const std::string wide = detail_report_bytes(t);
-    // 62 × 5.78 points and the "…" (4.42) fit in the 365 points from x 190.
-    EXPECT_NE(wide.find("(" + std::string(62, 'W') + "\x85) Tj"), std::string::npos);
+    EXPECT_NE(wide.find("(" + std::string(44, 'W') + "\x85) Tj"), std::string::npos);
     test::expect_on_page(test::pdf_page_contents(wide).at(0), "wide supplier");
     EXPECT_EQ(text_or_dash(""), "\xE2\x80\x94");
     EXPECT_EQ(text_or_dash("x"), "x");
+}
+
+// Texts of wide letters end at the right margin, job keys before the value column,
+// and a long file name leaves the subtitle's figures on the page.
+TEST(DetailReport, WideTextsStayInTheirColumns) {
+    const std::string page = test::pdf_page_contents(detail_report_bytes(test::wide_report_trace())).at(0);
+    test::expect_on_page(page, "wide texts");
+    std::size_t cut = 0;
+    for (const test::PdfText& x : test::pdf_drawing(page).texts) {
+        const double edge = std::fabs(x.x - 40.0) < 0.01 && x.y < 842.0 - 280.0 ? 184.0 : 555.0;
+        EXPECT_LE(test::right_end(x), edge) << test::winansi_to_utf8(x.bytes);
+        if (x.bytes.find("WWW") != std::string::npos) {
+            EXPECT_GT(test::right_end(x) + text_width_pt("W", x.size, x.bold), edge) << test::winansi_to_utf8(x.bytes);
+            ++cut;
+        }
+    }
+    // The subtitle, Source, OTDR, Module, Fiber ID, Customer, Job Name, the key and the comment.
+    EXPECT_EQ(cut, 9u);
+    EXPECT_NE(page.find(" \xB7 1550 nm \xB7 10 ns \xB7 0.640 km \xB7 1000 samples) Tj"), std::string::npos);
 }
 
 TEST(DetailReport, DateRowsFallBackToTheTimestamp) {

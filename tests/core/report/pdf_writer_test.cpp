@@ -136,8 +136,30 @@ TEST(PdfText, WidthEstimateCountsCharactersNotBytes) {
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(text_width_em(c.text, c.size, c.bold), c.width) << c.text;
 }
 
+TEST(PdfText, WidthsAreThoseOfTheStandardFonts) {
+    // Advance widths of Helvetica and Helvetica-Bold in thousandths of the size.
+    struct Case {
+        std::string text;
+        bool bold;
+        double thousandths;
+    };
+    const std::vector<Case> cases = {
+        {"W", false, 944},           {"i", false, 222},          {"W", true, 944},
+        {"i", true, 278},            {"Loss", false, 556 + 556 + 500 + 500},
+        {"Loss", true, 611 + 611 + 556 + 556},
+        {" ", false, 278},           {"\xE2\x80\xA6", false, 1000},  // the ellipsis, WinAnsi 0x85
+        {"\xE2\x80\x94", true, 1000},  // the em dash
+        {"\xC3\xA9", false, 556},     // é
+        {"\xE6\x96\x87", false, 556},  // a character WinAnsi lacks is written and drawn as "?"
+        {"a\nb", false, 556 + 278 + 556},  // a line break is written as a space
+        {"\x01", false, 556},          // a control character counts as "?"
+        {"", false, 0},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(text_width_pt(c.text, 10.0, c.bold), c.thousandths / 100.0, 1e-9) << c.text;
+}
+
 TEST(PdfText, FitToAWidthCutsWithAnEllipsis) {
-    // At 10 points: a digit is 5.6, a lower-case letter and the ellipsis 5.2.
+    // At 10 points: a, b, d, é and the digits are 5.56, c 5.0, t 2.78, W 9.44, the ellipsis 10.
     struct Case {
         std::string text;
         double max_width;
@@ -145,16 +167,18 @@ TEST(PdfText, FitToAWidthCutsWithAnEllipsis) {
     };
     const std::string dots = "\xE2\x80\xA6";
     const std::vector<Case> cases = {
-        {"abcd", 20.8, "abcd"},              // exactly the width
-        {"abcde", 20.8, "abc" + dots},       // 3 letters and the ellipsis: 20.8
-        {"12345", 17.0, "12" + dots},        // 11.2 + 5.2
-        {"\xC3\xA9t\xC3\xA9 long", 16.0, "\xC3\xA9t" + dots},  // by characters, not bytes
-        {"abc", 3.0, dots},                  // nothing fits but the ellipsis
+        {"abcd", 21.68, "abcd"},            // exactly the width
+        {"abcde", 21.68, "ab" + dots},      // 11.12 + 10; with c it would be 26.12
+        {"12345", 21.2, "12" + dots},       // 11.12 + 10
+        {"WWWW", 28.0, "W" + dots},         // 9.44 + 10; with two it would be 28.88
+        {"\xC3\xA9t\xC3\xA9 long", 18.4, "\xC3\xA9t" + dots},  // by characters, not bytes
+        {"abc", 3.0, dots},                 // nothing fits but the ellipsis
         {"", 0.0, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(fit_text_width(c.text, c.max_width, 10.0, false), c.want) << c.text;
-    // Bold text is wider by 4 %.
-    EXPECT_EQ(fit_text_width("abcd", 20.8, 10.0, true), "ab" + dots);
+    // Bold letters are wider: b and d 6.11.
+    EXPECT_EQ(fit_text_width("abcd", 22.0, 10.0, false), "abcd");
+    EXPECT_EQ(fit_text_width("abcd", 22.0, 10.0, true), "ab" + dots);
 }
 
 TEST(PdfText, CentredRightAndSectionHeader) {

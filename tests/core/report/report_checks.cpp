@@ -127,6 +127,23 @@ PdfDrawing pdf_drawing(const std::string& content) {
 
 std::vector<PlotPoint> pdf_path_points(const std::string& content) { return pdf_drawing(content).points; }
 
+std::string winansi_to_utf8(std::string_view bytes) {
+    // The characters behind each byte, found by asking the writer's own mapping of
+    // every character up to U+2200 (the last WinAnsi has is U+2122).
+    static const std::vector<char32_t> shown = [] {
+        std::vector<char32_t> chars(256, U'?');
+        for (char32_t c = 0x2200; c-- > 0;) {
+            if (const char b = winansi_byte(c); b != '?' || c == U'?') chars[static_cast<unsigned char>(b)] = c;
+        }
+        return chars;
+    }();
+    std::string utf8;
+    for (const char b : bytes) append_utf8(utf8, shown[static_cast<unsigned char>(b)]);
+    return utf8;
+}
+
+double right_end(const PdfText& text) { return text.x + text_width_pt(winansi_to_utf8(text.bytes), text.size, text.bold); }
+
 void expect_on_page(const std::string& content, const std::string& what) {
     const PdfDrawing d = pdf_drawing(content);
     for (const PlotPoint& p : d.points) {
@@ -134,11 +151,9 @@ void expect_on_page(const std::string& content, const std::string& what) {
             << what << ": a line point at " << p.x << ", " << p.y;
     }
     for (const PdfText& t : d.texts) {
-        std::string utf8;  // the WinAnsi bytes as Latin-1 characters, one per byte
-        for (const char b : t.bytes) append_utf8(utf8, static_cast<unsigned char>(b));
-        const double right = t.x + text_width_em(utf8, t.size, t.bold);
+        const double right = right_end(t);
         EXPECT_TRUE(t.x >= 0.0 && right <= PDF_PAGE_WIDTH && t.y >= 0.0 && t.y + t.size <= PDF_PAGE_HEIGHT)
-            << what << ": text \"" << utf8 << "\" at " << t.x << " .. " << right << ", " << t.y;
+            << what << ": text \"" << winansi_to_utf8(t.bytes) << "\" at " << t.x << " .. " << right << ", " << t.y;
     }
 }
 

@@ -45,8 +45,15 @@ PdfDrawing pdf_drawing(const std::string& content);
 // The points of the content's paths and rectangles, bottom-up.
 std::vector<PlotPoint> pdf_path_points(const std::string& content);
 
-// Every point and every text (from its origin to its estimated right end and up by
-// its size) lies on the A4 page.
+// The WinAnsi bytes of a string operand as the UTF-8 text they show.
+std::string winansi_to_utf8(std::string_view bytes);
+
+// Where a text of the content stream ends on the right: its origin plus its width in
+// its font (text_width_pt).
+double right_end(const PdfText& text);
+
+// Every point and every text (from its origin to its right end and up by its size)
+// lies on the A4 page.
 void expect_on_page(const std::string& content, const std::string& what);
 
 // Trace with the given samples, spacing and range; no events.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,30 +64,44 @@ TEST(SummaryReport, PageHeadParametersAndSummary) {
     test::expect_pdf_structure(assemble_pdf({c, c}), 2);
 }
 
+// Texts of wide letters, narrow ones and a mix are cut where their width in the
+// font reaches the edge of their column: the left column's before the right
+// column's labels, the right column's and the comment line's at the margin.
 TEST(SummaryReport, LongTextsEndInAnEllipsisAtTheirColumnsEdge) {
-    Trace t = test::plain_report_trace();
-    t.header.fiber_id = std::string(150, 'F');
-    t.header.other = std::string(300, 'o');
-    t.header.job_info["Customer"] = std::string(200, 'C');
-    t.events[2].comment = std::string(300, 'c');
-    const test::PdfDrawing d = test::pdf_drawing(summary_report_page(t));
-    struct Case {
-        const char* starts;
-        double edge;  // the right column's start for the left column, else the margin
-    };
-    for (const Case c : {Case{"Fiber: F", 565.5}, Case{"Comment: o", 291.4}, Case{"Customer: C", 291.4},
-                         Case{"Comment: c", 565.5}}) {
-        SCOPED_TRACE(c.starts);
-        const auto it = std::find_if(d.texts.begin(), d.texts.end(),
-                                     [&](const test::PdfText& x) { return x.bytes.starts_with(c.starts); });
-        ASSERT_NE(it, d.texts.end());
-        EXPECT_TRUE(it->bytes.ends_with("\x85")) << it->bytes;  // "…" in WinAnsi
-        std::string utf8 = it->bytes.substr(0, it->bytes.size() - 1) + "\u2026";
-        const double right = it->x + text_width_em(utf8, it->size, it->bold);
-        EXPECT_LE(right, c.edge);
-        EXPECT_GT(right, c.edge - 10.0) << "cut at the edge, not before it";
+    for (const char letter : {'W', 'i', 'm'}) {
+        Trace t = test::plain_report_trace();
+        const std::string text(400, letter);
+        t.header.fiber_id = text;
+        t.header.other = text;
+        t.header.job_info["Customer"] = text;
+        t.header.job_info["Job Name"] = text;
+        t.header.otdr_model = text;
+        t.events[2].comment = text;
+        const test::PdfDrawing d = test::pdf_drawing(summary_report_page(t));
+        struct Case {
+            std::string starts;
+            double x;     // the column
+            bool table;   // the comment line of the event table, not a parameter
+            double edge;  // the right column's start less a gap for the left column, else the margin
+        };
+        const Case cases[] = {{"Fiber: ", 297.4, false, 565.5},   {"Comment: ", 29.5, false, 291.4},
+                              {"Customer: ", 29.5, false, 291.4}, {"Job Name: ", 297.4, false, 565.5},
+                              {"OTDR: ", 29.5, false, 291.4},     {"Comment: ", 29.5, true, 565.5}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(1, letter) + " " + c.starts + (c.table ? "(table)" : ""));
+            // The event table lies in the lower half of the page (bottom-up y below 421).
+            const auto it = std::find_if(d.texts.begin(), d.texts.end(), [&](const test::PdfText& x) {
+                return x.bytes.starts_with(c.starts) && std::fabs(x.x - c.x) < 0.01 && (x.y < 421.0) == c.table;
+            });
+            ASSERT_NE(it, d.texts.end());
+            EXPECT_TRUE(it->bytes.ends_with("\x85")) << it->bytes;  // "…" in WinAnsi
+            const double right = test::right_end(*it);
+            EXPECT_LE(right, c.edge);
+            // One more letter would not have fitted.
+            EXPECT_GT(right + text_width_pt(std::string(1, letter), it->size, it->bold), c.edge);
+        }
+        test::expect_on_page(summary_report_page(t), "long texts");
     }
-    test::expect_on_page(summary_report_page(t), "long texts");
 }
 
 TEST(SummaryReport, TableStopsAtTheEndOfThePage) {

@@ -154,6 +154,21 @@ TEST(KeyEventsBody, CodesByKindAndReflectance) {
     }
 }
 
+// The one reflectance inside the record's bounds that it reads back as none.
+TEST(KeyEventsBody, AReflectanceWrittenAsTheAbsentValue) {
+    const std::pair<double, bool> cases[] = {
+        {32.767, true}, {32.7668, true}, {32.7674, true},  {32.766, false},
+        {32.768, false}, {-32.767, false}, {0.0, false}, {EVENT_REFLECTANCE_ABSENT_DB, true},
+    };
+    for (const auto& [db, absent] : cases) {
+        EXPECT_EQ(reflectance_written_as_absent(db), absent) << db;
+        TraceEvent e = ev(EventKind::Reflective, 0);
+        e.reflectance_db = db;
+        const Trace t = make_trace({1.0}, {e});
+        EXPECT_EQ(le_i32(build_key_events_body(t, SampleClock(t.header)), 12) == 32767, absent) << db;
+    }
+}
+
 TEST(KeyEventsBody, SlopeLossAndOrlRoundedAndClamped) {
     struct Case {
         std::optional<double> slope;
