@@ -10,7 +10,7 @@
 #include <imgui.h>
 
 #include "src/app/viewer_app.h"
-#include "src/app/window/app_update.h"
+#include "src/window/app_update.h"
 #include "src/platform/keys.h"
 #include "src/theme/fonts.h"
 #include "src/theme/theme.h"

@@ -6,7 +6,7 @@
 
 #include "core/fileio/process_io.h"
 #include "src/app/entry.h"
-#include "src/app/window/app_update.h"
+#include "src/window/app_update.h"
 #include "src/platform/runner.h"
 
 int main(int argc, char** argv) {

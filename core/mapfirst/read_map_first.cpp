@@ -266,6 +266,7 @@ Result<Trace> decode(ByteView bytes) {
     Trace trace(std::move(h), Samples(std::move(*levels)), std::move(events));
     trace.zero = zero;
     trace.format = "sor";
+    trace.checksum_verified = matching_checksum_variant(*table, bytes).has_value();
     return trace;
 }
 
@@ -279,7 +280,6 @@ Result<Trace> read_map_first_sor(std::shared_ptr<const Bytes> bytes, const std::
     auto trace = decode(ByteView(*bytes));
     if (!trace) return trace;
     trace->path = path;
-    trace->checksum_verified = matching_checksum_variant(ByteView(*bytes)).has_value();
     trace->file_bytes = std::move(bytes);
     return trace;
 }

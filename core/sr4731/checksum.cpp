@@ -2,15 +2,12 @@
 
 #include <cstring>
 
-#include "core/mapfirst/map.h"
-#include "core/sr4731/write_crc16.h"
+#include "core/checksum/crc16.h"
 
 namespace rv {
 
-std::optional<ChecksumVariant> matching_checksum_variant(ByteView file) {
-    auto table = locate_sor_blocks(file);
-    if (!table) return std::nullopt;
-    const auto block = table->find("Cksum");
+std::optional<ChecksumVariant> matching_checksum_variant(const SorBlockTable& blocks, ByteView file) {
+    const auto block = blocks.find("Cksum");
     constexpr std::size_t NAME = 6;  // "Cksum" and NUL
     if (!block || block->size() < NAME + 2 || std::memcmp(block->data(), "Cksum\0", NAME) != 0) return std::nullopt;
     const std::size_t value_at = static_cast<std::size_t>(block->data() - file.data()) + NAME;

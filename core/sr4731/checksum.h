@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "core/formats/bytes.h"
+#include "core/mapfirst/map.h"
 #include "core/model/trace.h"
 
 namespace rv {
@@ -18,8 +19,9 @@ enum class ChecksumVariant : std::uint8_t {
 
 // The variant that gives the file's stored Cksum value, or nothing: no Cksum entry
 // in the Map, a block that does not begin with "Cksum" and NUL or is cut short by
-// the end of the file, a Map that does not parse, or a value that matches no variant.
-std::optional<ChecksumVariant> matching_checksum_variant(ByteView file);
+// the end of the file, or a value that matches no variant. `blocks` is the file's
+// Map as locate_sor_blocks read it from `file`.
+std::optional<ChecksumVariant> matching_checksum_variant(const SorBlockTable& blocks, ByteView file);
 
 // Whether the trace shows a verified checksum: one it holds no file bytes for (made
 // or last written by this program, whose writer stores a correct one), or one whose

@@ -8,9 +8,9 @@
 
 #include <fmt/format.h>
 
+#include "core/checksum/crc16.h"
 #include "core/datetime/datetime.h"
 #include "core/model/limits.h"
-#include "core/sr4731/write_crc16.h"
 #include "core/sr4731/write_data_pts.h"
 #include "core/sr4731/write_fields.h"
 #include "core/sr4731/write_key_events.h"

@@ -11,8 +11,8 @@
 
 #include "core/edit/trace_ops.h"
 #include "core/model/trace.h"
-#include "src/app/ui/device_pixels.h"
-#include "src/app/ui/widgets.h"
+#include "src/ui/device_pixels.h"
+#include "src/ui/widgets.h"
 #include "src/theme/theme.h"
 
 namespace rv {

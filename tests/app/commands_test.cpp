@@ -7,7 +7,7 @@
 #include "src/app/commands.h"
 #include "src/app/shortcuts.h"
 #include "src/app/viewer_app.h"
-#include "src/app/window/keyboard.h"
+#include "src/window/keyboard.h"
 #include "src/platform/keys.h"
 #include "tests/app/support/app_doubles.h"
 #include "tests/app/support/ui_fixture.h"

@@ -10,7 +10,7 @@
 #include "core/settings/settings.h"
 #include "src/app/entry.h"
 #include "src/app/viewer_app.h"
-#include "src/app/window/app_update.h"
+#include "src/window/app_update.h"
 #include "src/theme/palette.h"
 #include "tests/app/support/ui_fixture.h"
 #include "tests/support/sor_builder.h"

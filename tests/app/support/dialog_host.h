@@ -14,9 +14,9 @@
 
 #include "core/synthesize/synth_params.h"
 #include "core/synthesize/synthesize.h"
-#include "src/app/ui/widgets.h"
+#include "src/ui/widgets.h"
 #include "src/app/viewer_app.h"
-#include "src/app/window/app_update.h"
+#include "src/window/app_update.h"
 #include "src/platform/keys.h"
 #include "tests/app/support/soft_raster.h"
 #include "tests/app/support/ui_fixture.h"

@@ -11,7 +11,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
-#include "src/app/ui/widgets.h"
+#include "src/ui/widgets.h"
 #include "tests/app/support/app_doubles.h"
 #include "tests/app/support/ui_fixture.h"
 #include "tests/app/support/widget_recorder.h"

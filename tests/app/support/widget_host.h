@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include "src/app/ui/widgets.h"
+#include "src/ui/widgets.h"
 #include "tests/app/support/ui_fixture.h"
 #include "tests/app/support/widget_recorder.h"
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <map>
 
-#include "src/app/ui/widgets.h"
+#include "src/ui/widgets.h"
 
 namespace rv {
 

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/checksum/crc16.h"
 #include "core/fileio/fileio.h"
 #include "core/formats/open_trace.h"
 #include "core/mapfirst/read_map_first.h"
-#include "core/sr4731/write_crc16.h"
 #include "core/sr4731/write_sor.h"
 #include "tests/support/testdata.h"
 
@@ -26,7 +26,11 @@ void store(Bytes& file, std::uint16_t value) {
     file[file.size() - 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-std::optional<ChecksumVariant> variant_of(const Bytes& file) { return matching_checksum_variant(ByteView(file)); }
+std::optional<ChecksumVariant> variant_of(const Bytes& file) {
+    auto blocks = locate_sor_blocks(ByteView(file));
+    if (!blocks) return std::nullopt;
+    return matching_checksum_variant(*blocks, ByteView(file));
+}
 
 TEST(Checksum, EachKnownVariantOverTheBytesBeforeTheValue) {
     Bytes file = own_file();

@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/sr4731/write_crc16.h"
-
 namespace rv {
 namespace {
 
@@ -92,35 +90,6 @@ TEST(LittleEndian, IntegersLowByteFirstNegativeAsTwosComplement) {
     push_i16(out, -2);
     push_i32(out, -80000);
     EXPECT_EQ(out, (Bytes{0x34, 0x12, 0xD4, 0xC3, 0xB2, 0xA1, 0xFE, 0xFF, 0x80, 0xC7, 0xFE, 0xFF}));
-}
-
-std::uint16_t bitwise_crc(const Bytes& data, unsigned crc) {
-    for (const std::uint8_t b : data) {
-        crc ^= static_cast<unsigned>(b) << 8;
-        for (int k = 0; k < 8; ++k) crc = (crc & 0x8000) ? ((crc << 1) ^ 0x1021) & 0xFFFF : (crc << 1) & 0xFFFF;
-    }
-    return static_cast<std::uint16_t>(crc);
-}
-
-TEST(Crc16, CheckValueAndEmptyInput) {
-    const std::string check = "123456789";
-    EXPECT_EQ(crc16_ccitt_false(Bytes(check.begin(), check.end())), 0x29B1);
-    EXPECT_EQ(crc16_ccitt_false(Bytes{}), 0xFFFF);
-    EXPECT_EQ(crc16_xmodem(Bytes(check.begin(), check.end())), 0x31C3);
-    EXPECT_EQ(crc16_xmodem(Bytes{}), 0);
-}
-
-TEST(Crc16, AgreesWithBitwiseDefinitionAtEveryLength) {
-    // The table walk folds eight bytes per step; every remainder length must agree.
-    Bytes data;
-    std::uint32_t x = 12345;
-    for (std::size_t len = 0; len <= 70; ++len) {
-        SCOPED_TRACE(len);
-        EXPECT_EQ(crc16_ccitt_false(data), bitwise_crc(data, 0xFFFF));
-        EXPECT_EQ(crc16_xmodem(data), bitwise_crc(data, 0));
-        x = x * 1103515245u + 12345u;
-        data.push_back(static_cast<std::uint8_t>(x >> 16));
-    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/sr4731/write_crc16.h"
+#include "core/checksum/crc16.h"
 #include "tests/core/sr4731/write_blocks.h"
 
 namespace rv {
