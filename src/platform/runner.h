@@ -18,6 +18,10 @@ struct WindowOptions {
     int min_height = 560;
     bool decorated = false;   // the program draws its own title bar
     bool accept_drops = true; // dropped paths reach Viewport::take_dropped_paths
+    // The first size is shrunk to the monitor's work area (keeping its
+    // aspect), and the minimum too; off for tools that take pictures of an
+    // exact size.
+    bool fit_work_area = true;
     // Device pixels per point: 0 follows the monitor's scale (and the window
     // to other monitors); above 0 fixes it (tools that take pictures).
     float content_scale = 0;

@@ -1,8 +1,15 @@
 #include "src/platform/window_system.h"
 
 #include <X11/Xlib.h>
+#include <cstdint>
 #include <cstdio>
 #include <string>
+
+#include "src/platform/native_dialog.h"
+
+// GLFW's X11 access, declared here: its glfw3native.h also wants the XRandR
+// headers, which nothing else needs.
+extern "C" Window glfwGetX11Window(GLFWwindow* window);
 
 namespace rv {
 
@@ -27,11 +34,15 @@ int report_x_error(Display* display, XErrorEvent* error) {
 
 // GLFW sets a handler of its own only around some of its requests and puts the
 // one it found back afterwards.
-void guard_window_system(GLFWwindow*, SessionAnswers) { g_previous_handler = XSetErrorHandler(report_x_error); }
+void guard_window_system(GLFWwindow* window, SessionAnswers) {
+    g_previous_handler = XSetErrorHandler(report_x_error);
+    if (window != nullptr) set_native_dialog_owner(reinterpret_cast<void*>(std::uintptr_t{glfwGetX11Window(window)}));
+}
 
 void release_window_system(GLFWwindow*) {
     XSetErrorHandler(g_previous_handler);
     g_previous_handler = nullptr;
+    set_native_dialog_owner(nullptr);
 }
 
 }  // namespace rv

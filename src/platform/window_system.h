@@ -6,7 +6,8 @@
 // program runs on. A request about another client's window fails when that
 // window has gone (the source of a drop that ended while the program was
 // busy); Xlib's own handler would end the program for it. Only a lost
-// connection to the display ends the program.
+// connection to the display ends the program. The window is the native
+// dialogs' parent (set_native_dialog_owner).
 //
 // Windows: the end of the session (WM_QUERYENDSESSION) is refused while edits
 // are unsaved, and the app is asked as on the system's close request, so that
