@@ -166,7 +166,9 @@ private:
     // The window goes on answering the system while the helper is up.
     static DialogResult run(const std::vector<std::string>& argv) {
         const NativeDialogScope up;
-        auto out = run_and_capture(argv, native_dialog_wait());
+        std::function<void(pid_t)> waiting;
+        if (const NativeDialogWait& wait = native_dialog_wait()) waiting = [&wait](pid_t child) { wait(child); };
+        auto out = run_and_capture(argv, waiting);
         if (!out) return fail(NO_FILE_DIALOG_MESSAGE);
         // Both helpers exit with 0 and print the path on a line when a choice was
         // made; any other end is a cancel.

@@ -32,11 +32,12 @@ void set_native_dialog_owner(void* window);
 void* native_dialog_owner();
 
 // What a dialog that is a program of its own (Linux) calls again and again
-// while it runs: it waits a short while for the window system and answers it
-// (the window's pings, repaints where it was uncovered; its input is
-// dropped), so that the window never looks hung. The runner installs it;
+// while it runs, with its process id: it waits a short while for the window
+// system and answers it (the window's pings, repaints where it was
+// uncovered; its input is dropped), so that the window never looks hung, and
+// keeps the program's dialog above the window. The runner installs it;
 // empty without a window.
-using NativeDialogWait = std::function<void()>;
+using NativeDialogWait = std::function<void(long process)>;
 void set_native_dialog_wait(NativeDialogWait wait);
 const NativeDialogWait& native_dialog_wait();
 

@@ -619,7 +619,8 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
             draw(false);
             state.in_callback = false;
         };
-        set_native_dialog_wait([&state] {
+        set_native_dialog_wait([&state, window](long process) {
+            keep_dialog_above(window, process);
             if (state.in_callback) {
                 std::this_thread::sleep_for(std::chrono::duration<double>(DIALOG_WAIT_SECONDS));
             } else {

@@ -50,9 +50,14 @@ using FrameObserver = std::function<bool(int framebuffer_width, int framebuffer_
 // pause. Keys, characters, pointer buttons, the wheel and pointer moves reach
 // the toolkit in the order given, every key press and system repeat in a frame
 // of its own in which it is newly down (src/platform/key_queue.h). A band along
-// the window's edges resizes it (src/platform/window_frame.h). Sizes are in
-// points; the window has the content scale's pixels per point
-// (src/platform/display_scale.h).
+// the window's edges resizes it (src/platform/window_frame.h); while it is
+// resized and the loop cannot draw, the size and refresh callbacks draw the
+// frames. Sizes are in points; the window has the content scale's pixels per
+// point (src/platform/display_scale.h), and opens inside its monitor's work
+// area. While a native file dialog is up inside a frame, the window answers
+// the system and shows its last picture again where it is uncovered; its
+// input of that time is dropped, but for where the pointer went
+// (src/platform/native_dialog.h).
 Status run_window(const WindowOptions& options, const AppCreator& creator, const FrameObserver& observer = {});
 
 }  // namespace rv

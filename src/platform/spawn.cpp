@@ -56,7 +56,8 @@ bool readable(int fd) {
 
 }  // namespace
 
-Result<ProcessOutput> run_and_capture(const std::vector<std::string>& argv, const std::function<void()>& while_waiting) {
+Result<ProcessOutput> run_and_capture(const std::vector<std::string>& argv,
+                                      const std::function<void(pid_t child)>& while_waiting) {
     if (argv.empty()) return fail("no program given");
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return fail(std::strerror(errno));
@@ -78,7 +79,7 @@ Result<ProcessOutput> run_and_capture(const std::vector<std::string>& argv, cons
         // With someone to call meanwhile, the pipe is only read once it holds
         // something (or has ended), so the caller's waits come in between.
         if (while_waiting && !readable(fds[0])) {
-            while_waiting();
+            while_waiting(pid);
             continue;
         }
         const ssize_t got = ::read(fds[0], buf, sizeof buf);
@@ -92,7 +93,7 @@ Result<ProcessOutput> run_and_capture(const std::vector<std::string>& argv, cons
         const pid_t got = ::waitpid(pid, &status, while_waiting ? WNOHANG : 0);
         if (got == pid) break;
         if (got == 0) {
-            while_waiting();  // its output has ended, but it still runs
+            while_waiting(pid);  // its output has ended, but it still runs
             continue;
         }
         if (errno != EINTR) return result;

@@ -11,9 +11,12 @@
 #include <X11/Xlib.h>
 #include <X11/cursorfont.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "src/platform/window_edges.h"
+#include "src/platform/x11_property.h"
 
 // GLFW's X11 access, declared here: its glfw3native.h also wants the XRandR
 // headers, which nothing else needs.
@@ -36,24 +39,9 @@ EdgeCursors* edge_cursors(void* native) { return static_cast<EdgeCursors*>(nativ
 bool manager_supports(Display* display, const char* name) {
     const Atom wanted = XInternAtom(display, name, True);
     if (wanted == None) return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    const Atom supported = XInternAtom(display, "_NET_SUPPORTED", False);
-    if (XGetWindowProperty(display, DefaultRootWindow(display), supported, 0, 65536, False, XA_ATOM, &type, &format,
-                           &count, &after, &data) != Success ||
-        data == nullptr) {
-        return false;
-    }
-    bool found = false;
-    if (type == XA_ATOM && format == 32) {
-        const Atom* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == wanted;
-    }
-    XFree(data);
-    return found;
+    const std::vector<unsigned long> supported =
+        x11_property(display, DefaultRootWindow(display), "_NET_SUPPORTED", XA_ATOM);
+    return std::find(supported.begin(), supported.end(), wanted) != supported.end();
 }
 
 }  // namespace

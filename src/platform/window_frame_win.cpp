@@ -13,6 +13,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #define GLFW_INCLUDE_NONE
@@ -36,6 +37,8 @@ struct FrameState {
     bool composed = false;    // the system composes windows: the border outside the drawn frame is invisible
     bool in_loop = false;     // the system's size and move loop or its window menu runs
     bool nc_tracked = false;  // the pointer's leaving the caption is reported
+    DWORD caption_press_time = 0;  // the last press on the caption, for a double click
+    POINT caption_press{};
 };
 
 FrameState* state_of(HWND hwnd) { return static_cast<FrameState*>(GetPropW(hwnd, FRAME_STATE)); }
@@ -172,6 +175,20 @@ WindowSize restored_of(const FrameState& s) {
     return {r.right - r.left - 2 * b, r.bottom - r.top - b};
 }
 
+// A second press on the caption soon after the first and near it, that came
+// as a press and not as the system's double click (Wine under a window
+// manager, whose move took the first click, sends it so).
+bool caption_double_press(FrameState& s, LPARAM screen) {
+    const POINT at{GET_X_LPARAM(screen), GET_Y_LPARAM(screen)};
+    const DWORD now = GetMessageTime();
+    const bool second = s.caption_press_time != 0 && now - s.caption_press_time <= GetDoubleClickTime() &&
+                        std::abs(at.x - s.caption_press.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                        std::abs(at.y - s.caption_press.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    s.caption_press_time = second ? 0 : now;
+    s.caption_press = at;
+    return second;
+}
+
 // A maximised window dragged by its caption: restored with the press point
 // in proportion under the pointer, then moved by the system as any window.
 // A press let go before the pointer moved does nothing.
@@ -250,10 +267,17 @@ LRESULT CALLBACK frame_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 SetCapture(hwnd);
                 return 0;
             }
-            if (msg == WM_NCLBUTTONDOWN && wp == HTCAPTION && IsZoomed(hwnd)) {
-                drag_from_maximized(*s, lp);
-                return 0;
+            if (msg == WM_NCLBUTTONDOWN && wp == HTCAPTION) {
+                if (caption_double_press(*s, lp)) {
+                    SendMessageW(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, 0);
+                    return 0;
+                }
+                if (IsZoomed(hwnd)) {
+                    drag_from_maximized(*s, lp);
+                    return 0;
+                }
             }
+            if (msg == WM_NCLBUTTONDBLCLK) s->caption_press_time = 0;
             break;
         case WM_SYSCOMMAND:
             // Alt+Space opens the window menu (GLFW passes over the keyboard's menus).

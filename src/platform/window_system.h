@@ -24,6 +24,11 @@ struct SessionAnswers {
     std::function<void()> request_close;  // hands the app a close request, as the system's close does
 };
 
+// Keeps the top-level windows of `process`, a dialog program started for the
+// window, above the window (transient for it), also where the program does
+// not take the window as its parent. Windows: nothing (the dialogs are owned).
+void keep_dialog_above(GLFWwindow* window, long process);
+
 // For `window`, once it exists, until release_window_system.
 void guard_window_system(GLFWwindow* window, SessionAnswers answers);
 void release_window_system(GLFWwindow* window);

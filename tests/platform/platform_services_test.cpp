@@ -166,7 +166,7 @@ TEST(FileDialogsTest, TheHelperIsModalOverTheWindowWhichGoesOnAnsweringMeanwhile
     // The window (its X id) and the runner's wait, as the runner installs them.
     int waits = 0;
     set_native_dialog_owner(reinterpret_cast<void*>(std::uintptr_t{0x3a00007}));
-    set_native_dialog_wait([&waits] {
+    set_native_dialog_wait([&waits](long) {
         ++waits;
         ::usleep(10000);
     });
@@ -300,8 +300,10 @@ TEST(SpawnTest, WhileTheChildRunsTheWaiterIsCalledAgainAndAgain) {
     // before it ends: the waiter is called all the while, output and status
     // are those of a plain run, and the child is collected.
     int calls = 0;
-    const auto waiter = [&calls] {
+    pid_t seen = 0;
+    const auto waiter = [&calls, &seen](pid_t child) {
         ++calls;
+        seen = child;
         ::usleep(10000);
     };
     const auto started = std::chrono::steady_clock::now();
@@ -312,6 +314,7 @@ TEST(SpawnTest, WhileTheChildRunsTheWaiterIsCalledAgainAndAgain) {
     EXPECT_EQ(r->exit_status, 4);
     EXPECT_EQ(r->out, "/tmp/a.sor\n");
     EXPECT_GE(calls, 20) << "the waiter is called through both waits";
+    EXPECT_GT(seen, 0) << "with the child's process id";
     EXPECT_LT(took, std::chrono::seconds(3));
     EXPECT_LE(::waitpid(-1, nullptr, WNOHANG), 0) << "no ended child is left to collect";
     // A child that ends at once needs no waiting.
