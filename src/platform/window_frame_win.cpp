@@ -279,8 +279,15 @@ LRESULT CALLBACK frame_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             }
             if (msg == WM_NCLBUTTONDBLCLK) s->caption_press_time = 0;
             break;
+        // Alt+Space opens the window menu: GLFW keeps the keyboard's menus
+        // from the system (its character, its command), and the program
+        // sees neither the Space nor the character.
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_SYSCHAR:
+            if (wp == VK_SPACE) return DefWindowProcW(hwnd, msg, wp, lp);
+            break;
         case WM_SYSCOMMAND:
-            // Alt+Space opens the window menu (GLFW passes over the keyboard's menus).
             if ((wp & 0xfff0) == SC_KEYMENU && lp == VK_SPACE) return DefWindowProcW(hwnd, msg, wp, lp);
             break;
         case WM_ENTERSIZEMOVE:
