@@ -189,22 +189,45 @@ bool caption_double_press(FrameState& s, LPARAM screen) {
     return second;
 }
 
-// A maximised window dragged by its caption: restored with the press point
-// in proportion under the pointer, then moved by the system as any window.
-// A press let go before the pointer moved does nothing.
-void drag_from_maximized(FrameState& s, LPARAM screen) {
-    const POINT press_screen{GET_X_LPARAM(screen), GET_Y_LPARAM(screen)};
-    if (!DragDetect(s.hwnd, press_screen)) return;
-    const POINT press = client_point(s.hwnd, screen);
+// Moves the window with the pointer by the system's move loop (Snap
+// included) until the button is released, the press at `press` of the window
+// staying under the pointer: the window first catches up with the way the
+// pointer went before the move began.
+void move_with_pointer(HWND hwnd, POINT press) {
+    POINT at{};
+    GetCursorPos(&at);
+    POINT client = at;
+    ScreenToClient(hwnd, &client);
     RECT rc{};
-    GetClientRect(s.hwnd, &rc);
-    const WindowSize restored = restored_of(s);
-    POINT now{};
-    GetCursorPos(&now);
-    const WindowRect target = restored_under_pointer(press.x, press.y, rc.right, restored, now.x, now.y);
-    ShowWindow(s.hwnd, SW_RESTORE);
-    place_window(s, target);
-    SendMessageW(s.hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELPARAM(now.x, now.y));
+    GetWindowRect(hwnd, &rc);
+    const int dx = client.x - press.x;
+    const int dy = client.y - press.y;
+    if (dx != 0 || dy != 0) {
+        SetWindowPos(hwnd, nullptr, rc.left + dx, rc.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ReleaseCapture();
+    SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELPARAM(at.x, at.y));
+}
+
+// A press on the caption moves the window once the pointer moves with the
+// button down; let go before, it was a click (the second of a double click
+// then comes to the system, or to caption_double_press). A maximised window
+// is restored first with the press point in proportion under the pointer
+// (Wine does not restore one on a move).
+void caption_press(FrameState& s, LPARAM screen) {
+    if (!DragDetect(s.hwnd, POINT{GET_X_LPARAM(screen), GET_Y_LPARAM(screen)})) return;
+    POINT press = client_point(s.hwnd, screen);
+    if (IsZoomed(s.hwnd)) {
+        RECT rc{};
+        GetClientRect(s.hwnd, &rc);
+        POINT now{};
+        GetCursorPos(&now);
+        const WindowRect target = restored_under_pointer(press.x, press.y, rc.right, restored_of(s), now.x, now.y);
+        ShowWindow(s.hwnd, SW_RESTORE);
+        place_window(s, target);
+        press = POINT{now.x - target.x, now.y - target.y};
+    }
+    move_with_pointer(s.hwnd, press);
 }
 
 void frame_changed(HWND hwnd) {
@@ -270,12 +293,10 @@ LRESULT CALLBACK frame_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (msg == WM_NCLBUTTONDOWN && wp == HTCAPTION) {
                 if (caption_double_press(*s, lp)) {
                     SendMessageW(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, 0);
-                    return 0;
+                } else {
+                    caption_press(*s, lp);
                 }
-                if (IsZoomed(hwnd)) {
-                    drag_from_maximized(*s, lp);
-                    return 0;
-                }
+                return 0;
             }
             if (msg == WM_NCLBUTTONDBLCLK) s->caption_press_time = 0;
             break;
@@ -388,22 +409,7 @@ void WindowFrame::apply_shape() {
 bool WindowFrame::system_move(double press_x, double press_y) {
     HWND hwnd = static_cast<HWND>(native_);
     if (hwnd == nullptr || IsZoomed(hwnd)) return false;
-    // The press stays under the pointer: the window first catches up with
-    // the way the pointer went before the move began.
-    POINT at{};
-    GetCursorPos(&at);
-    POINT client = at;
-    ScreenToClient(hwnd, &client);
-    RECT rc{};
-    GetWindowRect(hwnd, &rc);
-    const int dx = client.x - static_cast<int>(press_x);
-    const int dy = client.y - static_cast<int>(press_y);
-    if (dx != 0 || dy != 0) {
-        SetWindowPos(hwnd, nullptr, rc.left + dx, rc.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    // The system's move loop runs until the button is released.
-    ReleaseCapture();
-    SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELPARAM(at.x, at.y));
+    move_with_pointer(hwnd, POINT{static_cast<LONG>(press_x), static_cast<LONG>(press_y)});
     return true;
 }
 
