@@ -485,13 +485,15 @@ std::uint64_t picture_digest(const ImDrawData& d) {
 }
 
 // The first window: its size in points at the window's scale, shrunk into
-// the work area of its monitor, inside it.
+// the work area of its monitor and inside it (unless the options say not).
+// Placed in any case, so that on Windows the system's border lies outside it.
 void place_first_window(GLFWwindow* window, WindowFrame& frame, const WindowScale& scale, const WindowOptions& o) {
     WindowRect want;
     glfwGetWindowPos(window, &want.x, &want.y);
     want.w = points_to_pixels(o.width, scale.scale());
     want.h = points_to_pixels(o.height, scale.scale());
-    frame.place(fit_in_work_area(want, {scale.min_width(), scale.min_height()}, work_area_of(window)));
+    if (o.fit_work_area) want = fit_in_work_area(want, {scale.min_width(), scale.min_height()}, work_area_of(window));
+    frame.place(want);
 }
 
 // The next frame of queued input into the toolkit, over what the backend's
@@ -532,7 +534,7 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     WindowState state;
     WindowFrame window_frame(window, scale.min_width(), scale.min_height());
     window_frame.set_scale(scale.scale());
-    if (options.fit_work_area) place_first_window(window, window_frame, scale, options);
+    place_first_window(window, window_frame, scale, options);
     GlfwViewport viewport(window, window_frame, state.keys, scale);
     state.viewport = &viewport;
     state.scale = &scale;
