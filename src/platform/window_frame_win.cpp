@@ -154,10 +154,12 @@ void pointer_over_frame(FrameState& s, LPARAM screen) {
     if (s.input.pointer_moved) s.input.pointer_moved(pt.x, pt.y);
 }
 
-// Where the pointer is now, as the hit test says.
+// Where the pointer is now, as the hit test says; HTNOWHERE off the window
+// (or over another window above it).
 LRESULT hit_now(const FrameState& s) {
     POINT at{};
     GetCursorPos(&at);
+    if (WindowFromPoint(at) != s.hwnd) return HTNOWHERE;
     return hit_test(s, MAKELPARAM(at.x, at.y));
 }
 
@@ -413,8 +415,18 @@ bool WindowFrame::system_move(double press_x, double press_y) {
     return true;
 }
 
+// Only a change is asked for: the system holds a window it is asked to
+// place to its largest tracking size (about the screen's), which a picture
+// larger than the screen exceeds.
 void WindowFrame::place(const WindowRect& rect) {
-    if (const FrameState* s = frame_state(native_)) place_window(*s, rect);
+    const FrameState* s = frame_state(native_);
+    if (s == nullptr) return;
+    POINT origin{0, 0};
+    ClientToScreen(s->hwnd, &origin);
+    RECT rc{};
+    GetClientRect(s->hwnd, &rc);
+    if (origin.x == rect.x && origin.y == rect.y && rc.right == rect.w && rc.bottom == rect.h) return;
+    place_window(*s, rect);
 }
 
 WindowSize WindowFrame::restored_size() const {
