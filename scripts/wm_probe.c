@@ -7,7 +7,8 @@
  *                               would (the window must draw itself again)
  *   wm_probe panel HEIGHT       a dock along the bottom of the screen, HEIGHT
  *                               pixels high, that the window manager keeps out
- *                               of the work area; stays until it is killed */
+ *                               of the work area; stays until it is killed
+ *                               or the display goes */
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -79,7 +80,7 @@ static int expose(Display* dpy, Window target) {
     return 0;
 }
 
-static int panel(Display* dpy, int height) {
+static void panel(Display* dpy, int height) {
     const int screen = DefaultScreen(dpy);
     const int w = DisplayWidth(dpy, screen);
     const int h = DisplayHeight(dpy, screen);
@@ -96,7 +97,11 @@ static int panel(Display* dpy, int height) {
                     (unsigned char*)strut, 4);
     XMapWindow(dpy, dock);
     XSync(dpy, False);
-    for (;;) pause();
+    /* Until killed, or until the display goes (Xlib then ends the program). */
+    for (;;) {
+        XEvent e;
+        XNextEvent(dpy, &e);
+    }
 }
 
 int main(int argc, char** argv) {
@@ -115,7 +120,7 @@ int main(int argc, char** argv) {
     } else if (strcmp(argv[1], "expose") == 0) {
         status = expose(dpy, (Window)strtoul(argv[2], NULL, 0));
     } else if (strcmp(argv[1], "panel") == 0) {
-        status = panel(dpy, atoi(argv[2]));
+        panel(dpy, atoi(argv[2]));
     } else {
         fprintf(stderr, "wm_probe: unknown command %s\n", argv[1]);
     }
