@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
@@ -143,10 +144,29 @@ WindowScale::WindowScale(GLFWwindow* window, float fixed, int min_width, int min
     set_limits();
 }
 
+WindowRect work_area_of(GLFWwindow* window) {
+    int count = 0;
+    GLFWmonitor** monitors = glfwGetMonitors(&count);
+    if (monitors == nullptr || count <= 0) return {};
+    std::vector<WindowRect> areas;
+    for (int i = 0; i < count; ++i) {
+        WindowRect a;
+        glfwGetMonitorWorkarea(monitors[i], &a.x, &a.y, &a.w, &a.h);
+        areas.push_back(a);
+    }
+    WindowRect at;
+    glfwGetWindowPos(window, &at.x, &at.y);
+    glfwGetWindowSize(window, &at.w, &at.h);
+    return areas[monitor_of(at, areas)];
+}
+
 void WindowScale::set_limits() {
     if (limits_for_ == scale_) return;
-    glfwSetWindowSizeLimits(window_, points_to_pixels(min_width_, scale_), points_to_pixels(min_height_, scale_),
-                            GLFW_DONT_CARE, GLFW_DONT_CARE);
+    const WindowSize min = minimum_in({points_to_pixels(min_width_, scale_), points_to_pixels(min_height_, scale_)},
+                                      work_area_of(window_));
+    min_pixels_w_ = min.w;
+    min_pixels_h_ = min.h;
+    glfwSetWindowSizeLimits(window_, min.w, min.h, GLFW_DONT_CARE, GLFW_DONT_CARE);
     limits_for_ = scale_;
 }
 
@@ -154,15 +174,17 @@ void WindowScale::changed(float scale) {
     if (!fixed_) scale_ = usable_scale(scale);
 }
 
-void WindowScale::prepare_frame(ImGuiIO& io) {
+bool WindowScale::prepare_frame(ImGuiIO& io) {
     set_limits();
     // The texture made from the atlas goes with it; the OpenGL backend makes
     // the first one in its first frame.
     const bool uploaded = io.Fonts->TexID != ImTextureID{};
-    if (fonts_.apply(*io.Fonts, io, scale_) && uploaded) {
+    if (!fonts_.apply(*io.Fonts, io, scale_)) return false;
+    if (uploaded) {
         ImGui_ImplOpenGL3_DestroyFontsTexture();
         ImGui_ImplOpenGL3_CreateFontsTexture();
     }
+    return true;
 }
 
 void WindowScale::finish_frame(ImDrawData& frame, const ImGuiIO& io) const {

@@ -9,6 +9,8 @@
 
 #include <imgui.h>
 
+#include "src/platform/window_edges.h"
+
 struct GLFWwindow;
 
 namespace rv {
@@ -72,19 +74,28 @@ void snap_glyphs_to_pixels(ImDrawData& frame, const ImFontAtlas& atlas, float sc
 // moved to).
 ImVec2 prepare_window_size(int width, int height, float fixed);
 
+// The work area (the monitor less the task bars and panels) of the monitor
+// the window is on, in screen pixels; empty when no monitor is known.
+WindowRect work_area_of(GLFWwindow* window);
+
 // The scale of the runner's window: read from the window (or fixed by the
 // caller, for pictures), followed when the window moves to a monitor of
-// another scale, which sets the minimum size in pixels anew and rebuilds the
-// fonts and their texture before the next frame.
+// another scale, which sets the minimum size in pixels anew (never larger
+// than that monitor's work area) and rebuilds the fonts and their texture
+// before the next frame.
 class WindowScale {
 public:
     // `fixed` > 0 fixes the scale; 0 follows the system.
     WindowScale(GLFWwindow* window, float fixed, int min_width, int min_height);
     float scale() const { return scale_; }
+    // The minimum size in pixels now in force.
+    int min_width() const { return min_pixels_w_; }
+    int min_height() const { return min_pixels_h_; }
     // The content scale callback's value.
     void changed(float scale);
-    // Before a frame's NewFrame: brings the size limits and the fonts to the scale.
-    void prepare_frame(ImGuiIO& io);
+    // Before a frame's NewFrame: brings the size limits and the fonts to the
+    // scale; true when the fonts were rasterised anew (their texture with them).
+    bool prepare_frame(ImGuiIO& io);
     // After the backends' NewFrame: the display and the pointer in points
     // (apply_display_metrics).
     void apply_to_frame(ImGuiIO& io) const;
@@ -101,6 +112,8 @@ private:
     int min_height_;
     float scale_ = 1;
     float limits_for_ = 0;  // the scale the size limits were set for
+    int min_pixels_w_ = 0;
+    int min_pixels_h_ = 0;
     FontScale fonts_;
 };
 

@@ -1,5 +1,7 @@
 #include "src/platform/file_dialogs.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,6 +78,20 @@ std::string patterns(const FileFilter& f, const char* separator) {
     return out;
 }
 
+// Once the window exists, the helper is told it as its parent (its X window
+// id, in decimal) so that it stays above it: zenity as a modal dialog of it,
+// at the end of its options; kdialog among its options, before the command.
+void attach_to_window(std::vector<std::string>& argv, Helper helper) {
+    const auto id = reinterpret_cast<std::uintptr_t>(native_dialog_owner());
+    if (id == 0) return;
+    if (helper == Helper::Zenity) {
+        argv.insert(argv.end(), {"--modal", "--attach=" + std::to_string(id)});
+    } else {
+        // argv holds the program, "--title" and the title, then the command.
+        argv.insert(argv.begin() + std::min<std::size_t>(3, argv.size()), {"--attach", std::to_string(id)});
+    }
+}
+
 std::string zenity_filter(const FileFilter& f) { return f.name + " | " + patterns(f, " "); }
 std::string kdialog_filter(const FileFilter& f) { return f.name + " (" + patterns(f, " ") + ")"; }
 
@@ -98,6 +114,7 @@ public:
             }
             argv.insert(argv.end(), {"--title", title, "--getopenfilename", ".", all});
         }
+        attach_to_window(argv, helper->first);
         return run(argv);
     }
 
@@ -114,6 +131,7 @@ public:
             argv.insert(argv.end(),
                         {"--title", title, "--getsavefilename", as_positional(proposal), kdialog_filter(filter)});
         }
+        attach_to_window(argv, helper->first);
         return run(argv);
     }
 
@@ -128,6 +146,7 @@ public:
             argv.insert(argv.end(), {"--title", title, "--getexistingdirectory",
                                      as_positional(start_folder.empty() ? "." : start_folder)});
         }
+        attach_to_window(argv, helper->first);
         return run(argv);
     }
 
@@ -144,9 +163,12 @@ private:
         return std::nullopt;
     }
 
+    // The window goes on answering the system while the helper is up.
     static DialogResult run(const std::vector<std::string>& argv) {
         const NativeDialogScope up;
-        auto out = run_and_capture(argv);
+        std::function<void(pid_t)> waiting;
+        if (const NativeDialogWait& wait = native_dialog_wait()) waiting = [&wait](pid_t child) { wait(child); };
+        auto out = run_and_capture(argv, waiting);
         if (!out) return fail(NO_FILE_DIALOG_MESSAGE);
         // Both helpers exit with 0 and print the path on a line when a choice was
         // made; any other end is a cancel.

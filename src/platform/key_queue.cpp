@@ -117,7 +117,12 @@ KeyEventQueue::Step KeyEventQueue::take(const Event& e, Taken& taken, KeyFrame& 
 }
 
 void KeyEventQueue::discard() {
+    std::optional<Event> last_move;
+    for (const Event& e : events_) {
+        if (e.kind == Kind::Move || e.kind == Kind::Leave) last_move = e;
+    }
     events_.clear();
+    if (last_move) events_.push_back(*last_move);
     for (int key = 0; key < KEY_COUNT; ++key) {
         if (down_[key]) release(key);
     }
@@ -130,13 +135,23 @@ KeyFrame KeyEventQueue::next_frame() {
     KeyFrame frame;
     Taken taken;
     while (!events_.empty() && take(events_.front(), taken, frame) != Step::Waits) events_.pop_front();
+    add_held_state(frame);
+    return frame;
+}
+
+KeyFrame KeyEventQueue::current() const {
+    KeyFrame frame;
+    add_held_state(frame);
+    return frame;
+}
+
+void KeyEventQueue::add_held_state(KeyFrame& frame) const {
     add(frame.modifiers, KeyModifiers{held(key::LeftControl) || held(key::RightControl),
                                       held(key::LeftShift) || held(key::RightShift),
                                       held(key::LeftAlt) || held(key::RightAlt),
                                       held(key::LeftSuper) || held(key::RightSuper)});
     frame.pointer = pointer_;
     frame.buttons = buttons_;
-    return frame;
 }
 
 bool KeyEventQueue::any_held() const { return std::find(down_.begin(), down_.end(), true) != down_.end(); }

@@ -86,10 +86,14 @@ public:
     // first one that must wait (see above). A press of a key or button that is
     // down, or a release of one that is up, changes nothing and is dropped.
     KeyFrame next_frame();
+    // A frame of what is held and where the pointer is, taking nothing off
+    // the queue (a frame drawn while input must wait).
+    KeyFrame current() const;
 
-    // Drops every event still waiting: none of them will act. Every key and
-    // button handed out as down goes up in the next frame, since its release
-    // may be among those dropped.
+    // Drops every key, character, button and wheel event still waiting: none
+    // of them will act. Every key and button handed out as down goes up in the
+    // next frame, since its release may be among those dropped. The pointer's
+    // moves are not input that acts: it ends up where the last of them put it.
     void discard();
 
     // Events wait for a later frame.
@@ -127,6 +131,8 @@ private:
     // Puts `e` into the frame, drops it as a change of nothing, or leaves it
     // (and with it all after it) for a later frame.
     Step take(const Event& e, Taken& taken, KeyFrame& frame);
+    // The modifiers held, the pointer and the buttons of the state handed out so far.
+    void add_held_state(KeyFrame& frame) const;
 
     std::deque<Event> events_;
     std::array<bool, KEY_COUNT> down_{};

@@ -1,5 +1,7 @@
 #include "src/platform/native_dialog.h"
 
+#include <utility>
+
 namespace rv {
 
 namespace {
@@ -9,6 +11,7 @@ struct DialogMarks {
     int up = 0;
     bool shown = false;
     void* owner = nullptr;
+    NativeDialogWait wait;
 };
 
 DialogMarks& marks() {
@@ -36,5 +39,9 @@ bool take_native_dialog_shown() {
 void set_native_dialog_owner(void* window) { marks().owner = window; }
 
 void* native_dialog_owner() { return marks().owner; }
+
+void set_native_dialog_wait(NativeDialogWait wait) { marks().wait = std::move(wait); }
+
+const NativeDialogWait& native_dialog_wait() { return marks().wait; }
 
 }  // namespace rv

@@ -28,4 +28,13 @@ GLFWcursor* StandardCursors::for_shape(int imgui_cursor) const {
     return cursors_[ImGuiMouseCursor_Arrow];
 }
 
+void screen_pointer(GLFWwindow* window, double& x, double& y) {
+    int wx = 0;
+    int wy = 0;
+    glfwGetWindowPos(window, &wx, &wy);
+    glfwGetCursorPos(window, &x, &y);
+    x += wx;
+    y += wy;
+}
+
 }  // namespace rv

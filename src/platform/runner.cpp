@@ -1,12 +1,14 @@
 #include "src/platform/runner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,7 @@
 
 #include "src/platform/display_scale.h"
 #include "src/platform/frame_pacing.h"
+#include "src/platform/kept_picture.h"
 #include "src/platform/key_feed.h"
 #include "src/platform/key_layout.h"
 #include "src/platform/key_queue.h"
@@ -27,6 +30,7 @@
 #include "src/platform/spawn.h"
 #include "src/platform/stop_signals.h"
 #include "src/platform/window_system.h"
+#include "src/platform/window_edges.h"
 #include "src/platform/window_frame.h"
 
 namespace rv {
@@ -45,9 +49,16 @@ std::string describe(const char* what) {
     return std::string(what) + ": " + g_last_glfw_error;
 }
 
+WindowRect to_pixels(const PointRect& r, float scale) {
+    if (r.empty()) return {};
+    const auto px = [scale](float v) { return static_cast<int>(std::lround(v * scale)); };
+    return {px(r.min_x), px(r.min_y), px(r.max_x) - px(r.min_x), px(r.max_y) - px(r.min_y)};
+}
+
 class GlfwViewport : public Viewport {
 public:
-    GlfwViewport(GLFWwindow* w, WindowFrame& frame, KeyEventQueue& input) : window_(w), frame_(frame), input_(input) {}
+    GlfwViewport(GLFWwindow* w, WindowFrame& frame, KeyEventQueue& input, const WindowScale& scale)
+        : window_(w), frame_(frame), input_(input), scale_(scale) {}
 
     // The loop ends after this frame. GLFW's own close flag is not used: it is
     // the system's request, which only the app answers.
@@ -56,17 +67,49 @@ public:
 
     // The window follows the pointer from here until the left button is
     // released, anchored where the button went down: the press stays under
-    // the pointer however far it moved before the drag was asked for.
+    // the pointer however far it moved before the drag was asked for. A
+    // maximised window is restored first, the press in proportion under the
+    // pointer.
     void start_drag() override {
-        if (glfwGetWindowAttrib(window_, GLFW_MAXIMIZED)) return;
-        if (frame_.system_move(press_x_, press_y_)) {
+        double press_x = press_x_;
+        double press_y = press_y_;
+        std::optional<WindowRect> restored;
+        if (is_maximized()) {
+            int w = 0;
+            int h = 0;
+            glfwGetWindowSize(window_, &w, &h);
+            double sx = 0;
+            double sy = 0;
+            screen_pointer(window_, sx, sy);
+            restored = restored_under_pointer(press_x_, press_y_, w, frame_.restored_size(), sx, sy);
+            glfwRestoreWindow(window_);
+            frame_.place(*restored);
+            press_x = sx - restored->x;
+            press_y = sy - restored->y;
+        }
+        if (frame_.system_move(press_x, press_y)) {
             input_.button(0, false);  // the system's move loop took the release
             return;
         }
         dragging_ = true;
-        glfwGetWindowPos(window_, &drag_window_x_, &drag_window_y_);
-        drag_screen_x_ = drag_window_x_ + press_x_;
-        drag_screen_y_ = drag_window_y_ + press_y_;
+        if (restored) {
+            // The window manager may restore it elsewhere first: the next frames bring it here.
+            drag_window_x_ = restored->x;
+            drag_window_y_ = restored->y;
+        } else {
+            glfwGetWindowPos(window_, &drag_window_x_, &drag_window_y_);
+        }
+        drag_screen_x_ = drag_window_x_ + press_x;
+        drag_screen_y_ = drag_window_y_ + press_y;
+    }
+
+    // The system's menu takes the right button's release.
+    void show_window_menu() override {
+        if (frame_.show_window_menu()) input_.button(1, false);
+    }
+
+    void set_title_bar(const TitleBarLayout& layout) override {
+        frame_.set_title_bar({to_pixels(layout.caption, scale_.scale()), to_pixels(layout.maximize, scale_.scale())});
     }
 
     void toggle_maximize() override {
@@ -119,11 +162,9 @@ public:
         int wx = 0;
         int wy = 0;
         glfwGetWindowPos(window_, &wx, &wy);
-        double cx = 0;
-        double cy = 0;
-        glfwGetCursorPos(window_, &cx, &cy);
-        const double sx = wx + cx;
-        const double sy = wy + cy;
+        double sx = 0;
+        double sy = 0;
+        screen_pointer(window_, sx, sy);
         const int nx = drag_window_x_ + static_cast<int>(std::lround(sx - drag_screen_x_));
         const int ny = drag_window_y_ + static_cast<int>(std::lround(sy - drag_screen_y_));
         if (nx != wx || ny != wy) glfwSetWindowPos(window_, nx, ny);
@@ -133,6 +174,7 @@ private:
     GLFWwindow* window_;
     WindowFrame& frame_;
     KeyEventQueue& input_;
+    const WindowScale& scale_;
     std::vector<std::string> dropped_;
     bool closed_ = false;
     bool close_requested_ = false;
@@ -159,6 +201,12 @@ struct WindowState {
     double last_input = 0;  // the time of the last event
     bool after_repeat = false;  // the last event was a key's system repeat (its character comes next)
     bool dropping_input = false;  // taking what waited for the window while a native dialog was up
+    bool in_frame = false;        // a frame is being made (a native dialog may be up inside it)
+    KeptPicture picture;          // the last frame drawn, shown again while a native dialog is up
+    int picture_w = 0;            // the framebuffer it was drawn into
+    int picture_h = 0;
+    std::function<void()> draw_frame;  // makes and shows one frame now, from a callback
+    bool in_callback = false;          // drawing from a callback: no events may be handled inside
 };
 
 WindowState* state_of(GLFWwindow* window) { return static_cast<WindowState*>(glfwGetWindowUserPointer(window)); }
@@ -195,7 +243,7 @@ void on_close_request(GLFWwindow* window) {
 bool input_dropped(const WindowState& s) { return s.dropping_input || native_dialog_up(); }
 
 void on_drop(GLFWwindow* window, int count, const char** paths) {
-    if (WindowState* s = state_of(window)) s->viewport->queue_drop(count, paths);
+    if (WindowState* s = state_of(window); s != nullptr && !input_dropped(*s)) s->viewport->queue_drop(count, paths);
     woken(window);
 }
 
@@ -294,8 +342,50 @@ void on_focus(GLFWwindow* window, int focused) {
     woken(window);
 }
 
-void on_size(GLFWwindow* window, int, int) { woken(window); }
-void on_refresh(GLFWwindow* window) { woken(window); }
+// The last picture again, while a native dialog holds the frame up.
+void show_kept_picture(GLFWwindow* window, const WindowState& s) {
+    int fb_w = 0;
+    int fb_h = 0;
+    glfwGetFramebufferSize(window, &fb_w, &fb_h);
+    s.picture.draw(fb_w, fb_h);
+    glfwSwapBuffers(window);
+}
+
+// While the window is resized under the pointer and the loop cannot draw
+// (the system's size loop) or lags a frame behind (the runner resizing it
+// under a window manager), the new size is drawn from here, so that the
+// layout follows the edge. While a native dialog is up the last picture is
+// shown again.
+void on_size(GLFWwindow* window, int, int) {
+    WindowState* s = state_of(window);
+    if (s == nullptr) return;
+    woken(*s);
+    if (native_dialog_up()) {
+        show_kept_picture(window, *s);
+        return;
+    }
+    int fb_w = 0;
+    int fb_h = 0;
+    glfwGetFramebufferSize(window, &fb_w, &fb_h);
+    const bool new_size = fb_w != s->picture_w || fb_h != s->picture_h;
+    if (!s->in_frame && new_size && s->frame->live_resize() && s->draw_frame) s->draw_frame();
+}
+
+// The window was uncovered: the loop draws it, unless a native dialog holds
+// the frame up (the last picture is shown again) or a loop of the system's
+// keeps the runner's loop from drawing.
+void on_refresh(GLFWwindow* window) {
+    WindowState* s = state_of(window);
+    if (s == nullptr) return;
+    woken(*s);
+    if (native_dialog_up()) {
+        show_kept_picture(window, *s);
+    } else if (!s->in_frame && s->frame->in_system_loop() && s->draw_frame) {
+        s->draw_frame();
+    }
+}
+
+void on_move(GLFWwindow* window, int, int) { woken(window); }
 void on_flag(GLFWwindow* window, int) { woken(window); }
 
 // The window moved to a monitor of another scale (or the system's changed).
@@ -314,7 +404,7 @@ void install_callbacks(GLFWwindow* window, bool accept_drops) {
     glfwSetCursorPosCallback(window, on_cursor_pos);
     glfwSetWindowSizeCallback(window, on_size);
     glfwSetFramebufferSizeCallback(window, on_size);
-    glfwSetWindowPosCallback(window, on_size);
+    glfwSetWindowPosCallback(window, on_move);
     glfwSetWindowRefreshCallback(window, on_refresh);
     glfwSetWindowIconifyCallback(window, on_flag);
     glfwSetWindowMaximizeCallback(window, on_flag);
@@ -323,15 +413,61 @@ void install_callbacks(GLFWwindow* window, bool accept_drops) {
     if (accept_drops) glfwSetDropCallback(window, on_drop);
 }
 
+// Input queued before a dialog (of the program's or the system's) is
+// dropped, the keys held before it go up, and the pointer is where the
+// system has it now (it moved on the dialog, unseen by the window).
+void forget_dialog_input(GLFWwindow* window, WindowState& s) {
+    s.keys.discard();
+    double x = 0;
+    double y = 0;
+    int w = 0;
+    int h = 0;
+    glfwGetCursorPos(window, &x, &y);
+    glfwGetWindowSize(window, &w, &h);
+    if (x >= 0 && y >= 0 && x < w && y < h) {
+        s.keys.pointer_moved(static_cast<float>(x), static_cast<float>(y));
+        s.frame->take_move(x, y);
+    } else {
+        s.keys.pointer_left();
+        s.frame->take_move(-1, -1);
+    }
+    woken(s);
+}
+
 // After a native dialog: what the window system still holds for the window
 // from that time is taken and dropped, and so are the keys queued before it
 // (a second Ctrl+W typed with the one that came before the dialog).
-void drop_dialog_input(WindowState& s) {
+void drop_dialog_input(GLFWwindow* window, WindowState& s) {
     s.dropping_input = true;
     glfwPollEvents();
     s.dropping_input = false;
-    s.keys.discard();
-    woken(s);
+    forget_dialog_input(window, s);
+}
+
+// While a native dialog that is a program of its own is up, the window
+// answers the window system this often (its pings, its exposes:
+// src/platform/native_dialog.h) and drops its input.
+constexpr double DIALOG_WAIT_SECONDS = 0.03;
+
+// What the system hands the frame instead of the window reaches the queue as
+// the window's own input.
+FrameInput frame_input(GLFWwindow* window, WindowState& s) {
+    FrameInput in;
+    in.pointer_moved = [&s](double x, double y) {
+        s.keys.pointer_moved(static_cast<float>(x), static_cast<float>(y));
+        woken(s);
+    };
+    in.pointer_left = [&s] {
+        s.keys.pointer_left();
+        woken(s);
+    };
+    in.left_button = [&s](bool down) {
+        if (input_dropped(s)) return;
+        s.keys.button(0, down);
+        woken(s);
+    };
+    in.system_loop_ended = [window, &s] { forget_dialog_input(window, s); };
+    return in;
 }
 
 // The text caret blinks for this long after the last event and then stays
@@ -378,10 +514,22 @@ std::uint64_t picture_digest(const ImDrawData& d) {
     return h;
 }
 
+// The first window: its size in points at the window's scale, shrunk into
+// the work area of its monitor and inside it (unless the options say not).
+// Placed in any case, so that on Windows the system's border lies outside it.
+void place_first_window(GLFWwindow* window, WindowFrame& frame, const WindowScale& scale, const WindowOptions& o) {
+    WindowRect want;
+    glfwGetWindowPos(window, &want.x, &want.y);
+    want.w = points_to_pixels(o.width, scale.scale());
+    want.h = points_to_pixels(o.height, scale.scale());
+    if (o.fit_work_area) want = fit_in_work_area(want, {scale.min_width(), scale.min_height()}, work_area_of(window));
+    frame.place(want);
+}
+
 // The next frame of queued input into the toolkit, over what the backend's
 // NewFrame read of the pointer.
-void feed_input(WindowState& state, ImGuiIO& io) {
-    const KeyFrame input = state.keys.next_frame();
+void feed_input(WindowState& state, ImGuiIO& io, bool take_input) {
+    const KeyFrame input = take_input ? state.keys.next_frame() : state.keys.current();
     feed_key_frame(input, io);
     state.viewport->note_input(input);
 }
@@ -398,6 +546,7 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_DECORATED, options.decorated ? GLFW_TRUE : GLFW_FALSE);
+    glfwWindowHint(GLFW_VISIBLE, GLFW_FALSE);  // shown once it has its size and place
     glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_name.c_str());
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_name.c_str());
     const ImVec2 size = prepare_window_size(options.width, options.height, options.content_scale);
@@ -413,14 +562,15 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     glfwSwapInterval(1);
 
     WindowState state;
-    // The edges resize down to the minimum size in pixels at the scale the window opened with.
-    WindowFrame window_frame(window, points_to_pixels(options.min_width, scale.scale()),
-                             points_to_pixels(options.min_height, scale.scale()));
-    GlfwViewport viewport(window, window_frame, state.keys);
+    WindowFrame window_frame(window, scale.min_width(), scale.min_height());
+    window_frame.set_scale(scale.scale());
+    place_first_window(window, window_frame, scale, options);
+    GlfwViewport viewport(window, window_frame, state.keys, scale);
     state.viewport = &viewport;
     state.scale = &scale;
     state.frame = &window_frame;
     glfwSetWindowUserPointer(window, &state);
+    window_frame.set_input(frame_input(window, state));
     guard_window_system(window, SessionAnswers{[&viewport] { return viewport.unsaved_work(); },
                                                [window] {
                                                    on_close_request(window);
@@ -442,6 +592,7 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     ImGui_ImplGlfw_InitForOpenGL(window, false);
     install_callbacks(window, options.accept_drops);
     ImGui_ImplOpenGL3_Init("#version 330 core");
+    glfwShowWindow(window);
 
     {
         FrameFunction frame = creator(CreationContext{ctx, &viewport});
@@ -459,6 +610,64 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
             return p;
         };
         bool running = true;
+        // One frame, made and shown: from the loop, or from the window's size
+        // and refresh callbacks while the loop cannot draw.
+        // A frame drawn from a callback takes no new input (it could ask for
+        // a dialog, whose wait may not run inside a callback): the queue waits
+        // for the loop.
+        const auto draw = [&](bool take_input) {
+            if (!running) return;
+            const double now = glfwGetTime();
+            state.in_frame = true;
+            viewport.follow_drag();
+            window_frame.follow();
+            io.ConfigInputTextCursorBlink = now < state.last_input + CARET_BLINK_SECONDS;
+            if (scale.prepare_frame(io)) state.picture.forget();  // its font texture is gone
+            window_frame.set_minimum(scale.min_width(), scale.min_height());
+            window_frame.set_scale(scale.scale());
+            ImGui_ImplOpenGL3_NewFrame();
+            ImGui_ImplGlfw_NewFrame();
+            feed_input(state, io, take_input);
+            scale.apply_to_frame(io);
+            ImGui::NewFrame();
+            if (frame) frame();
+            ImGui::Render();
+            scale.finish_frame(*ImGui::GetDrawData(), io);
+            window_frame.show_shape(ImGui::GetMouseCursor());
+            caret_at = caret_change_at(now, state.last_input + CARET_BLINK_SECONDS);
+            // A frame that came of a key's repeats alone and shows what the
+            // window shows already is not drawn again; one drawn from a
+            // callback always is (the window's size changed under it).
+            const bool show = state.pacer.drawn(now, picture_digest(*ImGui::GetDrawData())) || observer || !take_input;
+            if (show) {
+                int fb_w = 0;
+                int fb_h = 0;
+                glfwGetFramebufferSize(window, &fb_w, &fb_h);
+                glViewport(0, 0, fb_w, fb_h);
+                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+                glClear(GL_COLOR_BUFFER_BIT);
+                ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+                state.picture.keep(*ImGui::GetDrawData());
+                state.picture_w = fb_w;
+                state.picture_h = fb_h;
+                if (observer && !observer(fb_w, fb_h)) running = false;
+                glfwSwapBuffers(window);
+            }
+            state.in_frame = false;
+        };
+        state.draw_frame = [&] {
+            state.in_callback = true;
+            draw(false);
+            state.in_callback = false;
+        };
+        set_native_dialog_wait([&state, window](long process) {
+            keep_dialog_above(window, process);
+            if (state.in_callback) {
+                std::this_thread::sleep_for(std::chrono::duration<double>(DIALOG_WAIT_SECONDS));
+            } else {
+                glfwWaitEventsTimeout(DIALOG_WAIT_SECONDS);
+            }
+        });
         while (running && !viewport.closed()) {
             const Wait wait = state.pacer.wait(pending(), glfwGetTime());
             switch (wait.kind) {
@@ -470,36 +679,12 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
                 viewport.queue_stop_signal();
                 woken(state);
             }
-            const double now = glfwGetTime();
-            if (!state.pacer.frame_due(pending(), now)) continue;
-            viewport.follow_drag();
-            window_frame.follow();
-            io.ConfigInputTextCursorBlink = now < state.last_input + CARET_BLINK_SECONDS;
-            scale.prepare_frame(io);
-            ImGui_ImplOpenGL3_NewFrame();
-            ImGui_ImplGlfw_NewFrame();
-            feed_input(state, io);
-            scale.apply_to_frame(io);
-            ImGui::NewFrame();
-            if (frame) frame();
-            ImGui::Render();
-            scale.finish_frame(*ImGui::GetDrawData(), io);
-            window_frame.show_shape(ImGui::GetMouseCursor());
-            caret_at = caret_change_at(now, state.last_input + CARET_BLINK_SECONDS);
-            // A frame that shows what the window shows already is not drawn again.
-            if (state.pacer.drawn(now, picture_digest(*ImGui::GetDrawData())) || observer) {
-                int fb_w = 0;
-                int fb_h = 0;
-                glfwGetFramebufferSize(window, &fb_w, &fb_h);
-                glViewport(0, 0, fb_w, fb_h);
-                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-                glClear(GL_COLOR_BUFFER_BIT);
-                ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-                if (observer && !observer(fb_w, fb_h)) running = false;
-                glfwSwapBuffers(window);
-            }
-            if (take_native_dialog_shown()) drop_dialog_input(state);
+            if (!state.pacer.frame_due(pending(), glfwGetTime())) continue;
+            draw(true);
+            if (take_native_dialog_shown()) drop_dialog_input(window, state);
         }
+        set_native_dialog_wait({});
+        state.draw_frame = {};
         // The app goes before the context it draws into.
     }
     stop_signals.reset();  // nothing posts to the window system from here on

@@ -18,6 +18,10 @@ struct WindowOptions {
     int min_height = 560;
     bool decorated = false;   // the program draws its own title bar
     bool accept_drops = true; // dropped paths reach Viewport::take_dropped_paths
+    // The first size is shrunk to the monitor's work area (keeping its
+    // aspect), and the minimum too; off for tools that take pictures of an
+    // exact size.
+    bool fit_work_area = true;
     // Device pixels per point: 0 follows the monitor's scale (and the window
     // to other monitors); above 0 fixes it (tools that take pictures).
     float content_scale = 0;
@@ -49,10 +53,15 @@ using FrameObserver = std::function<bool(int framebuffer_width, int framebuffer_
 // pointer moves reach the toolkit in the order given, every key press and
 // system repeat in a frame of its own in which it is newly down
 // (src/platform/key_queue.h), a key as its keyboard layout labels it
-// (src/platform/key_layout.h). A band along
-// the window's edges resizes it (src/platform/window_frame.h). Sizes are in
-// points; the window has the content scale's pixels per point
-// (src/platform/display_scale.h).
+// (src/platform/key_layout.h). A band along the window's edges resizes it
+// (src/platform/window_frame.h); while it is resized and the loop cannot draw,
+// the size and refresh callbacks draw the frames. Sizes are in points; the
+// window has the content scale's pixels per point
+// (src/platform/display_scale.h), and opens inside its monitor's work area.
+// While a native file dialog is up inside a frame, the window answers the
+// system and shows its last picture again where it is uncovered; its input of
+// that time is dropped, but for where the pointer went
+// (src/platform/native_dialog.h).
 Status run_window(const WindowOptions& options, const AppCreator& creator, const FrameObserver& observer = {});
 
 }  // namespace rv

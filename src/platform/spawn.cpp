@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,9 +44,20 @@ StartedChildren& started_children() {
     return children;
 }
 
+// Whether a read of `fd` would not block: data, its end, or an error.
+bool readable(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    int rc = 0;
+    do {
+        rc = ::poll(&p, 1, 0);
+    } while (rc < 0 && errno == EINTR);
+    return rc != 0;
+}
+
 }  // namespace
 
-Result<ProcessOutput> run_and_capture(const std::vector<std::string>& argv) {
+Result<ProcessOutput> run_and_capture(const std::vector<std::string>& argv,
+                                      const std::function<void(pid_t child)>& while_waiting) {
     if (argv.empty()) return fail("no program given");
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return fail(std::strerror(errno));
@@ -64,6 +76,12 @@ Result<ProcessOutput> run_and_capture(const std::vector<std::string>& argv) {
     ProcessOutput result;
     char buf[4096];
     for (;;) {
+        // With someone to call meanwhile, the pipe is only read once it holds
+        // something (or has ended), so the caller's waits come in between.
+        if (while_waiting && !readable(fds[0])) {
+            while_waiting(pid);
+            continue;
+        }
         const ssize_t got = ::read(fds[0], buf, sizeof buf);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;
@@ -71,7 +89,13 @@ Result<ProcessOutput> run_and_capture(const std::vector<std::string>& argv) {
     }
     ::close(fds[0]);
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
+    for (;;) {
+        const pid_t got = ::waitpid(pid, &status, while_waiting ? WNOHANG : 0);
+        if (got == pid) break;
+        if (got == 0) {
+            while_waiting(pid);  // its output has ended, but it still runs
+            continue;
+        }
         if (errno != EINTR) return result;
     }
     if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);

@@ -2,6 +2,7 @@
 // Starting helper programs by argument vector (posix_spawn), never a shell. On
 // Windows CreateProcessW, with the vector quoted so that the C runtime's parser
 // gives it back unchanged, and the null device in place of /dev/null.
+#include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -16,8 +17,12 @@ struct ProcessOutput {
 };
 
 // Runs argv[0] (a path) with argv, standard input from /dev/null, standard error
-// discarded, and waits for it. Fails when it cannot be started.
-Result<ProcessOutput> run_and_capture(const std::vector<std::string>& argv);
+// discarded, and waits for it. Fails when it cannot be started. While it runs,
+// `while_waiting` (when given) is called again and again with the child's
+// process id between looks at the child; it must wait a short while itself
+// (Linux; Windows waits without it).
+Result<ProcessOutput> run_and_capture(const std::vector<std::string>& argv,
+                                      const std::function<void(pid_t child)>& while_waiting = {});
 
 // Starts argv[0] (looked up on PATH when it has no slash) without waiting;
 // standard streams go to /dev/null. Gives the child's process id.

@@ -73,7 +73,7 @@ Result<PROCESS_INFORMATION> start(const wchar_t* application, const std::vector<
 
 }  // namespace
 
-Result<ProcessOutput> run_and_capture(const std::vector<std::string>& argv) {
+Result<ProcessOutput> run_and_capture(const std::vector<std::string>& argv, const std::function<void(pid_t)>&) {
     if (argv.empty()) return fail("no program given");
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
     Handle read_end, write_end;

@@ -9,6 +9,25 @@ struct ImGuiContext;
 
 namespace rv {
 
+// A rectangle of the window in points; empty (max not beyond min) for none.
+struct PointRect {
+    float min_x = 0;
+    float min_y = 0;
+    float max_x = 0;
+    float max_y = 0;
+    bool empty() const { return max_x <= min_x || max_y <= min_y; }
+    bool operator==(const PointRect&) const = default;
+};
+
+// Where the title bar's parts lie in this frame: the caption that moves the
+// window (none while a menu or another pop-up is open over the window) and
+// the maximise button.
+struct TitleBarLayout {
+    PointRect caption;
+    PointRect maximize;
+    bool operator==(const TitleBarLayout&) const = default;
+};
+
 class Viewport {
 public:
     virtual ~Viewport() = default;
@@ -33,6 +52,13 @@ public:
     // Whether closing now would lose edits; the runner answers the end of a
     // session from it between frames.
     virtual void set_unsaved_work(bool unsaved) = 0;
+    // Asks the system for its menu of the window (restore, move, size, ...) at
+    // the pointer, as a right click on a system title bar does; nothing where
+    // the system has none.
+    virtual void show_window_menu() {}
+    // The title bar of this frame, so that the system treats it as any window's
+    // (Windows: its moves, Snap, the maximise button's layouts).
+    virtual void set_title_bar(const TitleBarLayout&) {}
 };
 
 // What the runner hands to the application's creator: the toolkit context the

@@ -1,32 +1,86 @@
-// Windows: the window keeps the system's resize frame, so that the system
-// resizes it from its edges and Snap works, but none of the frame is drawn:
-// the client area covers the whole window, and the hit test says where the
-// edges are.
+// Windows: the window keeps the system's resize frame and caption, so that the
+// system resizes and moves it, and Snap, the system menu and the maximise
+// button's layouts work, but none of the frame is drawn: the client area
+// covers the window but for the invisible resize border that composed
+// windows have outside their drawn frame, and the hit test says where the
+// edges, the caption and the maximise button are. What the system then hands
+// to the frame instead of the window (the pointer over the caption and the
+// maximise button, a click on the button) reaches the program as if the
+// window had it.
 #include "src/platform/window_frame.h"
 
 #include <windows.h>
 #include <windowsx.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
 
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_WIN32
 #include <GLFW/glfw3native.h>
 
-#include "src/platform/window_edges.h"
-
 namespace rv {
 
 namespace {
 
-constexpr const wchar_t* PREVIOUS_PROC = L"RoreVIVI.frame.previous";
+constexpr const wchar_t* FRAME_STATE = L"RoreVIVI.frame";
 
-LRESULT hit_test(HWND hwnd, LPARAM lp) {
-    if (IsZoomed(hwnd)) return HTCLIENT;
-    POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-    ScreenToClient(hwnd, &pt);
-    RECT rc{};
-    GetClientRect(hwnd, &rc);
-    switch (edges_at(pt.x, pt.y, rc.right, rc.bottom)) {
+// What the window procedure works from.
+struct FrameState {
+    HWND hwnd = nullptr;
+    WNDPROC previous = nullptr;
+    float scale = 1;
+    TitleBarPixels title_bar;
+    FrameInput input;
+    bool composed = false;    // the system composes windows: the border outside the drawn frame is invisible
+    bool in_loop = false;     // the system's size and move loop or its window menu runs
+    bool nc_tracked = false;  // the pointer's leaving the caption is reported
+    DWORD caption_press_time = 0;  // the last press on the caption, for a double click
+    POINT caption_press{};
+};
+
+FrameState* state_of(HWND hwnd) { return static_cast<FrameState*>(GetPropW(hwnd, FRAME_STATE)); }
+
+template <class F>
+F system_function(const wchar_t* module, const char* name) {
+    HMODULE m = GetModuleHandleW(module);
+    if (m == nullptr) m = LoadLibraryW(module);
+    return m == nullptr ? nullptr : reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(m, name)));
+}
+
+// Composition (DWM) draws the resize border outside a window's frame
+// invisibly; without it the border would be painted, so there is none.
+bool composition_on() {
+    using IsEnabled = HRESULT(WINAPI*)(BOOL*);
+    static const auto is_enabled = system_function<IsEnabled>(L"dwmapi.dll", "DwmIsCompositionEnabled");
+    BOOL on = FALSE;
+    return is_enabled != nullptr && SUCCEEDED(is_enabled(&on)) && on;
+}
+
+// The thickness of the system's resize border at the window's DPI.
+int border_of(HWND hwnd) {
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    using MetricsForDpi = int(WINAPI*)(int, UINT);
+    static const auto dpi_for_window = system_function<DpiForWindow>(L"user32.dll", "GetDpiForWindow");
+    static const auto metrics_for_dpi = system_function<MetricsForDpi>(L"user32.dll", "GetSystemMetricsForDpi");
+    const UINT dpi = dpi_for_window != nullptr ? dpi_for_window(hwnd) : USER_DEFAULT_SCREEN_DPI;
+    if (metrics_for_dpi != nullptr) {
+        return metrics_for_dpi(SM_CXSIZEFRAME, dpi) + metrics_for_dpi(SM_CXPADDEDBORDER, dpi);
+    }
+    return MulDiv(GetSystemMetrics(SM_CXSIZEFRAME) + GetSystemMetrics(SM_CXPADDEDBORDER), static_cast<int>(dpi),
+                  USER_DEFAULT_SCREEN_DPI);
+}
+
+// The invisible border: left, right and bottom (the top band lies inside the
+// drawn frame, where the caption is); none while maximised.
+int outside_border(const FrameState& s) { return s.composed && !IsZoomed(s.hwnd) ? border_of(s.hwnd) : 0; }
+
+bool contains(const WindowRect& r, LONG x, LONG y) { return x >= r.x && y >= r.y && x < r.x + r.w && y < r.y + r.h; }
+
+LRESULT edge_code(unsigned edges) {
+    switch (edges) {
         case EdgeLeft: return HTLEFT;
         case EdgeRight: return HTRIGHT;
         case EdgeTop: return HTTOP;
@@ -39,22 +93,252 @@ LRESULT hit_test(HWND hwnd, LPARAM lp) {
     }
 }
 
+// The edges of a point of the invisible border outside the client area
+// (w x h): the corners reach as far along it as inside.
+unsigned outside_edges(LONG x, LONG y, LONG w, LONG h, float scale) {
+    const int corner = std::max(1, static_cast<int>(RESIZE_CORNER_POINTS * scale + 0.5f));
+    unsigned edges = EdgeNone;
+    if (x < 0) {
+        edges = EdgeLeft;
+    } else if (x >= w) {
+        edges = EdgeRight;
+    }
+    if (y >= h) edges |= EdgeBottom;
+    if ((edges & (EdgeLeft | EdgeRight)) != 0 && (edges & EdgeBottom) == 0) {
+        if (y < corner) {
+            edges |= EdgeTop;
+        } else if (y >= h - corner) {
+            edges |= EdgeBottom;
+        }
+    } else if (edges == EdgeBottom) {
+        if (x < corner) {
+            edges |= EdgeLeft;
+        } else if (x >= w - corner) {
+            edges |= EdgeRight;
+        }
+    }
+    return edges;
+}
+
+LRESULT hit_test(const FrameState& s, LPARAM lp) {
+    POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    ScreenToClient(s.hwnd, &pt);
+    RECT rc{};
+    GetClientRect(s.hwnd, &rc);
+    if (!IsZoomed(s.hwnd)) {
+        if (pt.x < 0 || pt.x >= rc.right || pt.y >= rc.bottom) {
+            return pt.y < 0 ? HTNOWHERE : edge_code(outside_edges(pt.x, pt.y, rc.right, rc.bottom, s.scale));
+        }
+        if (const unsigned edges = edges_at(pt.x, pt.y, rc.right, rc.bottom, s.scale); edges != EdgeNone) {
+            return edge_code(edges);
+        }
+    }
+    if (contains(s.title_bar.maximize, pt.x, pt.y)) return HTMAXBUTTON;
+    if (contains(s.title_bar.caption, pt.x, pt.y)) return HTCAPTION;
+    return HTCLIENT;
+}
+
+POINT client_point(HWND hwnd, LPARAM screen) {
+    POINT pt{GET_X_LPARAM(screen), GET_Y_LPARAM(screen)};
+    ScreenToClient(hwnd, &pt);
+    return pt;
+}
+
+// The pointer over the caption or the maximise button: the program sees it there.
+void pointer_over_frame(FrameState& s, LPARAM screen) {
+    if (!s.nc_tracked) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, s.hwnd, 0};
+        s.nc_tracked = TrackMouseEvent(&track) != FALSE;
+    }
+    const POINT pt = client_point(s.hwnd, screen);
+    if (s.input.pointer_moved) s.input.pointer_moved(pt.x, pt.y);
+}
+
+// Where the pointer is now, as the hit test says; HTNOWHERE off the window
+// (or over another window above it).
+LRESULT hit_now(const FrameState& s) {
+    POINT at{};
+    GetCursorPos(&at);
+    if (WindowFromPoint(at) != s.hwnd) return HTNOWHERE;
+    return hit_test(s, MAKELPARAM(at.x, at.y));
+}
+
+void place_window(const FrameState& s, const WindowRect& rect) {
+    const int b = outside_border(s);
+    SetWindowPos(s.hwnd, nullptr, rect.x - b, rect.y, rect.w + 2 * b, rect.h + b, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+WindowSize restored_of(const FrameState& s) {
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    if (!GetWindowPlacement(s.hwnd, &placement)) return {};
+    const RECT& r = placement.rcNormalPosition;
+    const int b = s.composed ? border_of(s.hwnd) : 0;
+    return {r.right - r.left - 2 * b, r.bottom - r.top - b};
+}
+
+// A second press on the caption soon after the first and near it, that came
+// as a press and not as the system's double click (Wine under a window
+// manager, whose move took the first click, sends it so).
+bool caption_double_press(FrameState& s, LPARAM screen) {
+    const POINT at{GET_X_LPARAM(screen), GET_Y_LPARAM(screen)};
+    const DWORD now = GetMessageTime();
+    const bool second = s.caption_press_time != 0 && now - s.caption_press_time <= GetDoubleClickTime() &&
+                        std::abs(at.x - s.caption_press.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+                        std::abs(at.y - s.caption_press.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+    s.caption_press_time = second ? 0 : now;
+    s.caption_press = at;
+    return second;
+}
+
+// Moves the window with the pointer by the system's move loop (Snap
+// included) until the button is released, the press at `press` of the window
+// staying under the pointer: the window first catches up with the way the
+// pointer went before the move began.
+void move_with_pointer(HWND hwnd, POINT press) {
+    POINT at{};
+    GetCursorPos(&at);
+    POINT client = at;
+    ScreenToClient(hwnd, &client);
+    RECT rc{};
+    GetWindowRect(hwnd, &rc);
+    const int dx = client.x - press.x;
+    const int dy = client.y - press.y;
+    if (dx != 0 || dy != 0) {
+        SetWindowPos(hwnd, nullptr, rc.left + dx, rc.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    ReleaseCapture();
+    SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELPARAM(at.x, at.y));
+}
+
+// A press on the caption moves the window once the pointer moves with the
+// button down; let go before, it was a click (the second of a double click
+// then comes to the system, or to caption_double_press). A maximised window
+// is restored first with the press point in proportion under the pointer
+// (Wine does not restore one on a move).
+void caption_press(FrameState& s, LPARAM screen) {
+    if (!DragDetect(s.hwnd, POINT{GET_X_LPARAM(screen), GET_Y_LPARAM(screen)})) return;
+    POINT press = client_point(s.hwnd, screen);
+    if (IsZoomed(s.hwnd)) {
+        RECT rc{};
+        GetClientRect(s.hwnd, &rc);
+        POINT now{};
+        GetCursorPos(&now);
+        const WindowRect target = restored_under_pointer(press.x, press.y, rc.right, restored_of(s), now.x, now.y);
+        ShowWindow(s.hwnd, SW_RESTORE);
+        place_window(s, target);
+        press = POINT{now.x - target.x, now.y - target.y};
+    }
+    move_with_pointer(s.hwnd, press);
+}
+
+void frame_changed(HWND hwnd) {
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT CALLBACK frame_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    const auto previous = reinterpret_cast<WNDPROC>(GetPropW(hwnd, PREVIOUS_PROC));
+    FrameState* s = state_of(hwnd);
+    if (s == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
+    const WNDPROC previous = s->previous;
     switch (msg) {
         case WM_NCCALCSIZE:
-            // The client area is the whole window. (GLFW gives a maximised
-            // window without a drawn frame the work area, so nothing hangs past it.)
-            if (wp == TRUE) return 0;
+            if (wp == TRUE) {
+                // The client area is the window but for the invisible border.
+                // (GLFW gives a maximised window without a drawn frame the
+                // work area, so nothing hangs past it.)
+                auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lp);
+                const int b = outside_border(*s);
+                params->rgrc[0].left += b;
+                params->rgrc[0].right -= b;
+                params->rgrc[0].bottom -= b;
+                return 0;
+            }
             break;
-        case WM_NCHITTEST: return hit_test(hwnd, lp);
+        case WM_NCHITTEST: return hit_test(*s, lp);
+        case WM_GETMINMAXINFO: {
+            // GLFW's minimum is the client's; the border comes on top.
+            const LRESULT r = CallWindowProcW(previous, hwnd, msg, wp, lp);
+            const int b = outside_border(*s);
+            auto* info = reinterpret_cast<MINMAXINFO*>(lp);
+            info->ptMinTrackSize.x += 2 * b;
+            info->ptMinTrackSize.y += b;
+            return r;
+        }
+        case WM_NCMOUSEMOVE:
+            if (wp == HTCAPTION || wp == HTMAXBUTTON) pointer_over_frame(*s, lp);
+            break;
+        case WM_NCMOUSELEAVE:
+            s->nc_tracked = false;
+            if (hit_now(*s) != HTCLIENT && s->input.pointer_left) s->input.pointer_left();
+            break;
+        case WM_MOUSELEAVE: {
+            // Leaving the client area for the caption: still over the window.
+            const LRESULT r = CallWindowProcW(previous, hwnd, msg, wp, lp);
+            const LRESULT now = hit_now(*s);
+            if (now == HTCAPTION || now == HTMAXBUTTON) {
+                POINT at{};
+                GetCursorPos(&at);
+                pointer_over_frame(*s, MAKELPARAM(at.x, at.y));
+            }
+            return r;
+        }
+        case WM_NCLBUTTONDOWN:
+        case WM_NCLBUTTONDBLCLK:
+            if (wp == HTMAXBUTTON) {
+                // The program's own button takes the click; its release comes
+                // to the window, which holds the pointer until then.
+                pointer_over_frame(*s, lp);
+                if (s->input.left_button) s->input.left_button(true);
+                SetCapture(hwnd);
+                return 0;
+            }
+            if (msg == WM_NCLBUTTONDOWN && wp == HTCAPTION) {
+                if (caption_double_press(*s, lp)) {
+                    SendMessageW(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, 0);
+                } else {
+                    caption_press(*s, lp);
+                }
+                return 0;
+            }
+            if (msg == WM_NCLBUTTONDBLCLK) s->caption_press_time = 0;
+            break;
+        // Alt+Space opens the window menu: GLFW keeps the keyboard's menus
+        // from the system (its character, its command), and the program
+        // sees neither the Space nor the character.
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_SYSCHAR:
+            if (wp == VK_SPACE) return DefWindowProcW(hwnd, msg, wp, lp);
+            break;
+        case WM_SYSCOMMAND:
+            if ((wp & 0xfff0) == SC_KEYMENU && lp == VK_SPACE) return DefWindowProcW(hwnd, msg, wp, lp);
+            break;
+        case WM_ENTERSIZEMOVE:
+        case WM_ENTERMENULOOP: s->in_loop = true; break;
+        case WM_EXITSIZEMOVE: s->in_loop = false; break;
+        case WM_EXITMENULOOP: {
+            s->in_loop = false;
+            const LRESULT r = CallWindowProcW(previous, hwnd, msg, wp, lp);
+            if (s->input.system_loop_ended) s->input.system_loop_ended();
+            return r;
+        }
+        case WM_DWMCOMPOSITIONCHANGED:
+            s->composed = composition_on();
+            frame_changed(hwnd);
+            break;
         case WM_NCDESTROY:
-            RemovePropW(hwnd, PREVIOUS_PROC);
+            RemovePropW(hwnd, FRAME_STATE);
             SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-            break;
+            delete s;
+            return CallWindowProcW(previous, hwnd, msg, wp, lp);
         default: break;
     }
     return CallWindowProcW(previous, hwnd, msg, wp, lp);
+}
+
+FrameState* frame_state(void* native) {
+    HWND hwnd = static_cast<HWND>(native);
+    return hwnd == nullptr ? nullptr : state_of(hwnd);
 }
 
 }  // namespace
@@ -63,25 +347,54 @@ WindowFrame::WindowFrame(GLFWwindow* window, int min_width, int min_height)
     : window_(window), min_width_(min_width), min_height_(min_height) {
     HWND hwnd = glfwGetWin32Window(window);
     if (hwnd == nullptr) return;
-    const LONG_PTR previous = GetWindowLongPtrW(hwnd, GWLP_WNDPROC);
-    SetPropW(hwnd, PREVIOUS_PROC, reinterpret_cast<HANDLE>(previous));
+    auto* s = new FrameState;
+    s->hwnd = hwnd;
+    s->previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+    s->composed = composition_on();
+    SetPropW(hwnd, FRAME_STATE, s);
     SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(frame_proc));
     native_ = hwnd;
     // The resize frame and the caption's behaviour (Snap, the minimise and
-    // maximise animations); WM_NCCALCSIZE keeps them from being drawn.
+    // maximise animations, the system menu); WM_NCCALCSIZE keeps them from
+    // being drawn.
     LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
     style = (style & ~static_cast<LONG_PTR>(WS_POPUP)) | WS_THICKFRAME | WS_CAPTION | WS_SYSMENU | WS_MAXIMIZEBOX |
             WS_MINIMIZEBOX;
     SetWindowLongPtrW(hwnd, GWL_STYLE, style);
-    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    frame_changed(hwnd);
 }
 
+// The window procedure's state goes with the window (WM_NCDESTROY).
 WindowFrame::~WindowFrame() = default;
+
+void WindowFrame::set_minimum(int min_width, int min_height) {
+    min_width_ = min_width;
+    min_height_ = min_height;
+}
+
+void WindowFrame::set_scale(float scale) {
+    scale_ = scale;
+    if (FrameState* s = frame_state(native_)) s->scale = scale;
+}
+
+void WindowFrame::set_title_bar(const TitleBarPixels& title_bar) {
+    title_bar_ = title_bar;
+    if (FrameState* s = frame_state(native_)) s->title_bar = title_bar;
+}
+
+void WindowFrame::set_input(FrameInput input) {
+    if (FrameState* s = frame_state(native_)) s->input = std::move(input);
+}
 
 bool WindowFrame::take_press(double, double) { return false; }
 bool WindowFrame::take_release() { return false; }
 bool WindowFrame::take_move(double, double) { return false; }
 void WindowFrame::follow() {}
+
+bool WindowFrame::in_system_loop() const {
+    const FrameState* s = frame_state(native_);
+    return s != nullptr && s->in_loop;
+}
 
 void WindowFrame::show_shape(int imgui_cursor) {
     program_shape_ = imgui_cursor;
@@ -98,22 +411,33 @@ void WindowFrame::apply_shape() {
 bool WindowFrame::system_move(double press_x, double press_y) {
     HWND hwnd = static_cast<HWND>(native_);
     if (hwnd == nullptr || IsZoomed(hwnd)) return false;
-    // The press stays under the pointer: the window first catches up with
-    // the way the pointer went before the move began.
-    POINT at{};
-    GetCursorPos(&at);
-    POINT client = at;
-    ScreenToClient(hwnd, &client);
+    move_with_pointer(hwnd, POINT{static_cast<LONG>(press_x), static_cast<LONG>(press_y)});
+    return true;
+}
+
+// Only a change is asked for: the system holds a window it is asked to
+// place to its largest tracking size (about the screen's), which a picture
+// larger than the screen exceeds.
+void WindowFrame::place(const WindowRect& rect) {
+    const FrameState* s = frame_state(native_);
+    if (s == nullptr) return;
+    POINT origin{0, 0};
+    ClientToScreen(s->hwnd, &origin);
     RECT rc{};
-    GetWindowRect(hwnd, &rc);
-    const int dx = client.x - static_cast<int>(press_x);
-    const int dy = client.y - static_cast<int>(press_y);
-    if (dx != 0 || dy != 0) {
-        SetWindowPos(hwnd, nullptr, rc.left + dx, rc.top + dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    // The system's move loop runs until the button is released.
-    ReleaseCapture();
-    SendMessageW(hwnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, MAKELPARAM(at.x, at.y));
+    GetClientRect(s->hwnd, &rc);
+    if (origin.x == rect.x && origin.y == rect.y && rc.right == rect.w && rc.bottom == rect.h) return;
+    place_window(*s, rect);
+}
+
+WindowSize WindowFrame::restored_size() const {
+    const FrameState* s = frame_state(native_);
+    return s != nullptr ? restored_of(*s) : WindowSize{};
+}
+
+bool WindowFrame::show_window_menu() {
+    HWND hwnd = static_cast<HWND>(native_);
+    if (hwnd == nullptr) return false;
+    SendMessageW(hwnd, WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
     return true;
 }
 

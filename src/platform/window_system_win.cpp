@@ -32,6 +32,9 @@ LRESULT CALLBACK session_procedure(HWND window, UINT message, WPARAM wparam, LPA
 
 }  // namespace
 
+// The dialogs are owned by the window (set_native_dialog_owner) and stay above it.
+void keep_dialog_above(GLFWwindow*, long) {}
+
 void guard_window_system(GLFWwindow* window, SessionAnswers answers) {
     const HWND handle = glfwGetWin32Window(window);
     if (handle == nullptr) return;

@@ -17,9 +17,12 @@ constexpr TextStyle NAME_STYLE{FontFamily::Display, 13.0f};
 constexpr TextStyle TITLE_STYLE{FontFamily::Proportional, 11.0f};
 
 
+PointRect point_rect(ImVec2 min, ImVec2 max) { return PointRect{min.x, min.y, max.x, max.y}; }
+
 // Drag moves the window (sent once per press, when the pointer starts to
-// move); a double click maximises or restores it.
-void drag_area(ViewerApp& app, ImVec2 min, ImVec2 size) {
+// move); a double click maximises or restores it; a right click asks for the
+// system's window menu.
+Response drag_area(ViewerApp& app, ImVec2 min, ImVec2 size) {
     ImGui::SetCursorScreenPos(min);
     const Response r = click_area("titlebar_drag", size, ImGuiButtonFlags_PressedOnClick | ImGuiButtonFlags_AllowItemOverlap);
     ImGui::SetItemAllowOverlap();  // the title's hover text and the buttons lie on it
@@ -36,6 +39,8 @@ void drag_area(ViewerApp& app, ImVec2 min, ImVec2 size) {
         // Viewport::toggle_maximize sets the inverse of the window's present state.
         app.viewport->toggle_maximize();
     }
+    if (r.hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Right) && app.viewport) app.viewport->show_window_menu();
+    return r;
 }
 
 void logo_tile(const Palette& palette, ImVec2 at) {
@@ -91,7 +96,10 @@ void show_title_bar(ViewerApp& app, const Palette& palette) {
     const float left = pos.x + window->WindowPadding.x;
     const float right = pos.x + size.x - window->WindowPadding.x;
 
-    drag_area(app, pos, ImVec2(std::max(size.x - BUTTON_STRIP, 0.0f), size.y));
+    const Response caption = drag_area(app, pos, ImVec2(std::max(size.x - BUTTON_STRIP, 0.0f), size.y));
+    TitleBarLayout layout;
+    // A menu or pop-up open over the window takes the click that would move it.
+    if (!ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) layout.caption = point_rect(caption.min, caption.max);
 
     constexpr float spacing = 9.0f;
     float x = left;
@@ -110,7 +118,10 @@ void show_title_bar(ViewerApp& app, const Palette& palette) {
     if (window_button(palette, WindowButtonKind::Close).clicked) app.request_exit();
     bx -= 26 + 2;
     place_centred(bx, 24);
-    if (window_button(palette, WindowButtonKind::Maximise).clicked && app.viewport) app.viewport->toggle_maximize();
+    const Response maximise = window_button(palette, WindowButtonKind::Maximise);
+    if (maximise.clicked && app.viewport) app.viewport->toggle_maximize();
+    layout.maximize = point_rect(maximise.min, maximise.max);
+    if (app.viewport) app.viewport->set_title_bar(layout);
     bx -= 26 + 2;
     place_centred(bx, 24);
     if (window_button(palette, WindowButtonKind::Minimise).clicked && app.viewport) app.viewport->minimize();

@@ -203,6 +203,30 @@ TEST(KeyEventQueueTest, DiscardDropsWhatWaitsAndLetsHeldKeysGoUp) {
     EXPECT_FALSE(q.any_button_held());
 }
 
+TEST(KeyEventQueueTest, DiscardKeepsWhereThePointerWentMeanwhile) {
+    // The pointer on a control, Ctrl+O, the pointer moved away while the
+    // dialog was up, a click made on the dialog: after the dialog the pointer
+    // is where it went, and the next click acts there.
+    KeyEventQueue q;
+    q.pointer_moved(100, 80);
+    q.press(key::LeftControl);
+    q.press(key::letter('O'), {.ctrl = true});
+    EXPECT_EQ(describe(q.next_frame()), "+LCtrl +O ctrl @100,80");
+    q.pointer_moved(300, 200);
+    q.pointer_moved(420, 260);
+    q.button(0, true);
+    q.button(0, false);
+    q.wheel(0, 1);
+    q.discard();
+    EXPECT_EQ(drain(q), std::vector<std::string>{"-O -LCtrl @420,260"});
+    // The pointer that left the window meanwhile is away.
+    q.pointer_moved(10, 10);
+    q.pointer_left();
+    q.discard();
+    EXPECT_EQ(drain(q), std::vector<std::string>{""});
+    EXPECT_FALSE(q.pointer().has_value());
+}
+
 TEST(KeyEventQueueTest, EachRepeatOfAHeldKeyIsAPressInAFrameOfItsOwn) {
     KeyEventQueue q;
     // A key held long enough for the system to repeat it three times, all

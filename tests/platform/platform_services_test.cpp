@@ -1,13 +1,16 @@
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -15,6 +18,7 @@
 #include "core/fileio/fileio.h"
 #include "src/app/entry.h"
 #include "src/platform/file_dialogs.h"
+#include "src/platform/native_dialog.h"
 #include "src/platform/open_with.h"
 #include "src/platform/spawn.h"
 #include "src/platform/system.h"
@@ -153,6 +157,47 @@ TEST(FileDialogsTest, ZenityFolderAndSaveWithoutStartFolder) {
     EXPECT_EQ(read_lines(args), (std::vector<std::string>{"--file-selection", "--save", "--confirm-overwrite",
                                                           "--title=Detail report", "--filename=report-detail.pdf",
                                                           "--file-filter=PDF document | *.[pP][dD][fF]"}));
+}
+
+TEST(FileDialogsTest, TheHelperIsModalOverTheWindowWhichGoesOnAnsweringMeanwhile) {
+    const fs::path bin = test::temp_dir("helper-parent");
+    const fs::path args = bin / "args.txt";
+    auto dialogs = make_native_file_dialogs(bin.string());
+    // The window (its X id) and the runner's wait, as the runner installs them.
+    int waits = 0;
+    set_native_dialog_owner(reinterpret_cast<void*>(std::uintptr_t{0x3a00007}));
+    set_native_dialog_wait([&waits](long) {
+        ++waits;
+        ::usleep(10000);
+    });
+    struct Case {
+        const char* helper;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"zenity", {"--file-selection", "--title=Open OTDR trace", "--file-filter=All files | *", "--modal",
+                    "--attach=60817415"}},
+        {"kdialog", {"--title", "Open OTDR trace", "--attach", "60817415", "--getopenfilename", ".", "All files (*)"}},
+    };
+    for (const Case& c : cases) {
+        fs::remove(bin / "zenity");
+        write_helper(bin / c.helper, args, "/srv/a.sor", 0);
+        // The helper takes a while: the window's wait is called meanwhile.
+        {
+            std::ifstream in(bin / c.helper);
+            std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            script.insert(script.find('\n') + 1, "sleep 0.3\n");
+            std::ofstream(bin / c.helper) << script;
+        }
+        waits = 0;
+        auto r = dialogs->open_file("Open OTDR trace", {{"All files", {"*"}}});
+        ASSERT_TRUE(r.has_value() && r->has_value()) << c.helper;
+        EXPECT_EQ(**r, "/srv/a.sor");
+        EXPECT_EQ(read_lines(args), c.expected) << c.helper;
+        EXPECT_GE(waits, 10) << c.helper << ": the window waited for the dialog without answering";
+    }
+    set_native_dialog_wait({});
+    set_native_dialog_owner(nullptr);
 }
 
 // GTK and KDE match filter patterns by letter case: every filter the program
@@ -304,6 +349,36 @@ TEST(SpawnTest, CapturesOutputAndExitStatus) {
     EXPECT_EQ(r->out, "a b\n");
     EXPECT_FALSE(run_and_capture({"/nonexistent/program"}).has_value());
     EXPECT_FALSE(run_and_capture({}).has_value());
+}
+
+TEST(SpawnTest, WhileTheChildRunsTheWaiterIsCalledAgainAndAgain) {
+    // A dialog that writes its answer, closes its output and runs on a while
+    // before it ends: the waiter is called all the while, output and status
+    // are those of a plain run, and the child is collected.
+    int calls = 0;
+    pid_t seen = 0;
+    const auto waiter = [&calls, &seen](pid_t child) {
+        ++calls;
+        seen = child;
+        ::usleep(10000);
+    };
+    const auto started = std::chrono::steady_clock::now();
+    auto r = run_and_capture({"/bin/sh", "-c", "sleep 0.2; printf '/tmp/a.sor\\n'; exec >&-; sleep 0.2; exit 4"},
+                             waiter);
+    const auto took = std::chrono::steady_clock::now() - started;
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->exit_status, 4);
+    EXPECT_EQ(r->out, "/tmp/a.sor\n");
+    EXPECT_GE(calls, 20) << "the waiter is called through both waits";
+    EXPECT_GT(seen, 0) << "with the child's process id";
+    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_LE(::waitpid(-1, nullptr, WNOHANG), 0) << "no ended child is left to collect";
+    // A child that ends at once needs no waiting.
+    calls = 0;
+    r = run_and_capture({"/bin/sh", "-c", "exit 0"}, waiter);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->exit_status, 0);
+    EXPECT_LT(calls, 50);
 }
 
 TEST(SpawnTest, UncollectedChildrenAreSeenButLeftToTheirOwner) {

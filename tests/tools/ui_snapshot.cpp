@@ -221,6 +221,7 @@ int main(int argc, char** argv) {
     window.min_width = std::min(window.min_width, opt.width);
     window.min_height = std::min(window.min_height, opt.height);
     window.content_scale = opt.scale;
+    window.fit_work_area = false;  // a picture of the size asked for, whatever the screen
 
     std::string failure;
     int frame = 0;

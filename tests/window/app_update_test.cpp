@@ -772,6 +772,50 @@ TEST_F(FrameTest, TitleBarDragsMaximisesAndCloses) {
     EXPECT_EQ(vp.count(ViewportCall::Close), 1u);
 }
 
+TEST_F(FrameTest, TitleBarTellsTheSystemWhereItsCaptionAndMaximiseButtonAre) {
+    auto& vp = ui.viewport();
+    // The caption is the bar but for the 92 at its right end; the maximise
+    // button is the middle of the three (26 x 24, centred in the 34 high bar).
+    EXPECT_EQ(vp.title_bar.caption, (PointRect{0, 0, 1108, 34}));
+    const ImVec2 maximise = centre_of("##window_maximise");
+    EXPECT_EQ(vp.title_bar.maximize, (PointRect{maximise.x - 13, 5, maximise.x + 13, 29}));
+    EXPECT_LT(vp.title_bar.maximize.min_x, 1200 - 12 - 26);
+    EXPECT_GT(vp.title_bar.maximize.min_x, 1108);
+    // It follows the window's width.
+    ui.io().DisplaySize = ImVec2(1040, 560);
+    ui.frames(2);
+    EXPECT_EQ(vp.title_bar.caption, (PointRect{0, 0, 948, 34}));
+    // A menu open over the window: the caption takes no click from it.
+    click("File");
+    ui.frames(2);
+    EXPECT_TRUE(vp.title_bar.caption.empty()) << "the File menu is open";
+    ui.press(key::Escape);
+    ui.frames(2);
+    EXPECT_FALSE(vp.title_bar.caption.empty());
+}
+
+TEST_F(FrameTest, ARightClickOnTheTitleBarAsksForTheWindowMenu) {
+    auto& vp = ui.viewport();
+    struct Case {
+        const char* where;
+        ImVec2 at;
+        std::size_t menus;  // after this click
+    };
+    const Case cases[] = {
+        {"the caption", {400, 17}, 1},
+        {"the title's end", {1100, 17}, 2},
+        {"the window buttons", {1194, 17}, 2},
+        {"the menu bar", {400, 48}, 2},
+    };
+    for (const Case& c : cases) {
+        ui.click(c.at, 1);
+        EXPECT_EQ(vp.count(ViewportCall::ShowWindowMenu), c.menus) << c.where;
+        ui.frames(30);
+    }
+    EXPECT_EQ(vp.count(ViewportCall::StartDrag), 0u);
+    EXPECT_EQ(vp.count(ViewportCall::ToggleMaximize), 0u);
+}
+
 TEST_F(FrameTest, TitleTexts) {
     EXPECT_EQ(title_text(app()), "\u2014 No trace open");
     add(false, "/data/a.sor");

@@ -46,7 +46,7 @@ struct ImGuiWindow;
 
 namespace rv::test {
 
-enum class ViewportCall { Close, StartDrag, ToggleMaximize, Minimize };
+enum class ViewportCall { Close, StartDrag, ToggleMaximize, Minimize, ShowWindowMenu };
 
 // Records every viewport command; is_maximized follows toggle_maximize.
 class RecordingViewport : public Viewport {
@@ -67,6 +67,8 @@ public:
     bool take_close_request() override { return std::exchange(close_requested, false); }
     bool take_stop_signal() override { return std::exchange(stop_signalled, false); }
     void set_unsaved_work(bool unsaved) override { unsaved_work = unsaved; }
+    void show_window_menu() override { calls.push_back(ViewportCall::ShowWindowMenu); }
+    void set_title_bar(const TitleBarLayout& layout) override { title_bar = layout; }
 
     std::size_t count(ViewportCall c) const;
 
@@ -76,6 +78,7 @@ public:
     bool stop_signalled = false;       // a stop signal, for the next take_stop_signal
     bool unsaved_work = false;         // as the app last reported it
     bool maximized = false;
+    TitleBarLayout title_bar;  // as the title bar last reported it
 };
 
 // Modifier keys held by press() and the pointer helpers.
