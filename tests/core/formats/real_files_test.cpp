@@ -11,6 +11,7 @@
 #include "core/formats/bytes.h"
 #include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
+#include "core/model/speed_of_light.h"
 #include "tests/support/testdata.h"
 
 namespace rv {
@@ -394,7 +395,7 @@ TEST(RealFiles, EventsLieOnTheirReflectionsAndSteps) {
         if (!contains_bytes(*t->file_bytes, "KeyEvents")) continue;
         SCOPED_TRACE(path.string());
         const TraceHeader& h = t->header;
-        const double pulse = std::ceil(h.pulse_width_ns * 0.299792458 / h.index_of_refraction / h.sample_spacing_m);
+        const double pulse = std::ceil(h.pulse_width_ns * LIGHT_M_PER_NS / h.index_of_refraction / h.sample_spacing_m);
         const std::uint64_t p = static_cast<std::uint64_t>(std::max(pulse, 2.0));
         const std::uint64_t fit = std::max<std::uint64_t>(2 * p, 40);
         const std::uint64_t back = 3;
