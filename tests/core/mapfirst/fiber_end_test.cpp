@@ -161,7 +161,7 @@ test::ByteVec file_bytes(const fs::path& path) {
 // End: it lies where the instrument put its End, within 200 m or 2 % of its distance.
 TEST(FiberEndSearch, RealFilesWithoutTheirKeyEventsEndWhereTheInstrumentSays) {
     const auto files = test::sor_testdata_files();
-    if (files.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    RV_REQUIRE_TESTDATA(!files.empty(), "no instrument files beside the repository");
     std::size_t checked = 0;
     for (const fs::path& path : files) {
         const test::ByteVec bytes = file_bytes(path);

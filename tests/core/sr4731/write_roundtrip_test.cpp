@@ -508,13 +508,16 @@ TEST(WriteSorLimits, DoubleResolutionStopsWhileTheTraceStillSaves) {
     EXPECT_EQ(double_resolution(refused).error(),
               "the doubled trace would have 7679745 samples, above the 4000000 limit");
 
+    bool doubled_real = false;
     for (const auto& path : test::sor_testdata_files()) {
         auto real = open_trace(path.string());
         if (!real || real->samples.empty()) continue;
         SCOPED_TRACE(path.string());
         expect_doubling_stops_and_saves(*real, -1);
+        doubled_real = true;
         break;
     }
+    RV_REQUIRE_TESTDATA(doubled_real, "no instrument file beside the repository to double");
 }
 
 // 1000 samples of 0.64 m at 1.4682 (31.34 x 100 ps each), the fibre starting 100
@@ -604,7 +607,7 @@ TEST(WriteZeroPoint, AnEditedTraceIsWrittenWithOffsetsThatNameItsZeroPoint) {
 
 TEST(WriteZeroPoint, InstrumentFilesKeepTheirOffsetsAndEventTimes) {
     const auto files = test::sor_testdata_files();
-    if (files.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    RV_REQUIRE_TESTDATA(!files.empty(), "no instrument files beside the repository");
     int compared = 0;
     for (const auto& path : files) {
         SCOPED_TRACE(path.string());
@@ -637,7 +640,7 @@ TEST(WriteZeroPoint, InstrumentFilesKeepTheirOffsetsAndEventTimes) {
 
 TEST(WriteRoundTrip, InstrumentFilesKeepTheirMeasurement) {
     const auto files = test::sor_testdata_files();
-    if (files.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    RV_REQUIRE_TESTDATA(!files.empty(), "no instrument files beside the repository");
     int opened = 0;
     for (const auto& path : files) {
         SCOPED_TRACE(path.string());
