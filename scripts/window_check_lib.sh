@@ -51,14 +51,18 @@ expect_prefix() {
   fail "the window never showed a line starting: $1"
 }
 
+# What the probe file's line NAME says now ("shown event": the selected row),
+# empty while it has no such line.
+shown() { sed -n "s/^$1: //p" "$probe" 2>/dev/null | head -n 1; }
+
 # Where the probe saw a control drawn, once it stays put for 0.3 s (a dialog
 # takes its size a frame after it opens). A label drawn twice is where it was
 # drawn last: a dialog's tab after the main window's menu of the same name.
 place() {
   local a b
   for _ in $(seq 60); do
-    a=$(sed -n "s/^at $1: //p" "$probe" 2>/dev/null | head -n 1); sleep 0.3
-    b=$(sed -n "s/^at $1: //p" "$probe" 2>/dev/null | head -n 1)
+    a=$(shown "at $1"); sleep 0.3
+    b=$(shown "at $1")
     [ -n "$a" ] && [ "$a" = "$b" ] && { echo "$a"; return 0; }
   done
   fail "the window never drew $1"

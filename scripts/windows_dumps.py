@@ -5,6 +5,7 @@ Usage: windows_dumps.py LINUX_PROBE WINDOWS_PROBE TESTDATA_DIR JOBS
 The Windows program runs under Wine (WINEPREFIX set by the caller) and is given
 each file under Wine's drive Z:, the root of this machine's file system."""
 import json
+import os
 import pathlib
 import subprocess
 import sys
@@ -24,6 +25,9 @@ def dump(command):
 def main():
     linux_probe, windows_probe, testdata, jobs = sys.argv[1], sys.argv[2], pathlib.Path(sys.argv[3]), int(sys.argv[4])
     if not testdata.is_dir():
+        if os.environ.get("CI") == "true":
+            print(f"windows dumps: no test data in {testdata} (CI=true: it must be there)")
+            return 1
         print(f"windows dumps: no test data in {testdata}; skipped")
         return 0
     files = sorted(str(p.resolve()) for p in testdata.rglob("*.sor") if p.is_file())

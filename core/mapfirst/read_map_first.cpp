@@ -8,6 +8,7 @@
 #include "core/mapfirst/key_events.h"
 #include "core/mapfirst/map.h"
 #include "core/measure/measure.h"
+#include "core/model/speed_of_light.h"
 #include "core/sr4731/checksum.h"
 
 namespace rv {
@@ -122,7 +123,7 @@ void read_fxd_params(ByteView body, TraceHeader& h, ZeroPoint& zero) {
     }
     h.number_of_data_pts = points;
     const double ior = h.index_of_refraction;
-    h.sample_spacing_m = ior > 0.0 ? ds * 1e-8 * 0.299792458 / ior * 1000.0 : 0.0;
+    h.sample_spacing_m = ior > 0.0 ? ds * 1e-8 * LIGHT_M_PER_NS / ior * 1000.0 : 0.0;
     h.acquisition_range_m = h.sample_spacing_m * points;
 }
 

@@ -1,5 +1,6 @@
 #include "core/measure/measure.h"
 #include "core/edit/trace_ops.h"
+#include "core/model/speed_of_light.h"
 #include "core/text/path_text.h"
 
 #include <algorithm>
@@ -20,9 +21,6 @@ std::uint64_t clamp_index(std::uint64_t index, std::uint64_t n) { return index <
 
 // Three decimals fixed-point, with "NaN" (not fmt's "nan") as in format_number.
 std::string fixed3(double v) { return std::isnan(v) ? std::string("NaN") : fmt::format("{:.3f}", v); }
-
-// The speed of light in vacuum, metres per nanosecond.
-constexpr double LIGHT_M_PER_NS = 0.299792458;
 
 // The least-squares line through the finite samples of a stretch: dB per sample, and
 // its level at any sample with the standard error of that level.

@@ -8,15 +8,15 @@
 
 #include "core/edit/trace_ops.h"
 #include "core/measure/measure.h"
+#include "core/model/speed_of_light.h"
 #include "core/sr4731/write_fields.h"
 
 namespace rv {
 
 namespace {
 
-// 100 ps of one-way flight per metre in vacuum is 1 / 0.0299792458; the data
-// spacing counts 10 000 sample spacings.
-constexpr double METRES_PER_100PS_TIMES_1E4 = 2.99792458e-6;
+// The data spacing is the flight time of 10 000 sample spacings in 100 ps units.
+constexpr double METRES_PER_100PS_TIMES_1E4 = LIGHT_M_PER_100PS / 1e4;
 
 std::string_view event_code(const TraceEvent& e) {
     switch (e.kind) {

@@ -11,6 +11,7 @@
 #include "core/checksum/crc16.h"
 #include "core/datetime/datetime.h"
 #include "core/model/limits.h"
+#include "core/model/speed_of_light.h"
 #include "core/sr4731/write_data_pts.h"
 #include "core/sr4731/write_fields.h"
 #include "core/sr4731/write_key_events.h"
@@ -77,7 +78,7 @@ Bytes fxd_params_body(const TraceHeader& h, std::size_t n, std::uint32_t ds, Sam
     push_i16(b, h.backscatter_coeff_db == 0.0 ? std::int16_t{800} : round_sat_i16(-10.0 * h.backscatter_coeff_db));
     push_u32(b, h.repetitions.value_or(1));
     push_u16(b, h.scan_time_s ? round_sat_u16(10.0 * *h.scan_time_s) : std::uint16_t{0});
-    push_i32(b, round_sat_i32(ior * h.acquisition_range_m / 0.0299792458));
+    push_i32(b, round_sat_i32(ior * h.acquisition_range_m / LIGHT_M_PER_100PS));
     push_i32(b, round_sat_i32(h.acquisition_range_m / 100.0));
     push_i32(b, offsets.front_panel_offset);
     push_u16(b, s.offset);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/edit/trace_ops.h"
+#include "core/model/speed_of_light.h"
 #include "core/synthesize/model_profile.h"
 #include "core/synthesize/synth_naming.h"
 #include "core/synthesize/synth_numbers.h"
@@ -16,7 +17,6 @@ namespace rv {
 namespace {
 
 constexpr double BASE_LEVEL_DB = 21.5;
-constexpr double LIGHT_M_PER_NS = 0.299792458;
 
 struct Launch {
     double peak_db;

@@ -426,7 +426,7 @@ TEST_F(OpenTraceTest, FilesOpenedTogetherNameTheirFirstFailure) {
 
 TEST_F(OpenTraceTest, InstrumentFilesOpenAsForeign) {
     const auto files = test::sor_testdata_files();
-    if (files.empty()) GTEST_SKIP() << "no instrument files here";
+    RV_REQUIRE_TESTDATA(!files.empty(), "no instrument files here");
     std::size_t opened = 0;
     for (const fs::path& p : files) {
         if (!open_trace(p.string())) continue;

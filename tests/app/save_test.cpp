@@ -692,7 +692,7 @@ TEST_F(SaveTest, AnInstrumentFileIsNeverReplacedByItsEditedTrace) {
         EXPECT_NE(fresh.app.traces[0].path, copy.string());
         ++tried;
     }
-    if (tried == 0) GTEST_SKIP() << "no instrument files here";
+    RV_REQUIRE_TESTDATA(tried > 0, "no instrument files here");
 }
 
 // Save all never names a copy after the vendor file it was made from.

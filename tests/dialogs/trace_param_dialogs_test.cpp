@@ -198,7 +198,7 @@ TEST_F(TraceParamDialogs, AFreshAttenuationDialogAppliesItsValueOnTheFirstEnter)
 
 TEST_F(TraceParamDialogs, AttenuationOfAnyInstrumentFileAppliesOnTheFirstEnter) {
     const auto files = test::sor_testdata_files();
-    if (files.empty()) GTEST_SKIP() << "no instrument files";
+    RV_REQUIRE_TESTDATA(!files.empty(), "no instrument files");
     for (const auto& file : files) {
         app->close_all();
         app->open_trace_path(file.string());

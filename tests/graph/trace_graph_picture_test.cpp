@@ -132,7 +132,7 @@ TEST_F(GraphPicture, TheCurveCoversEveryColumnBetweenItsEnds) {
 // samples is a tie between that file and two others), in both looks.
 TEST_F(GraphPicture, RealFilesHaveNoEmptyColumnAlongTheCurve) {
     const auto files = test::sor_testdata_files();
-    if (files.empty()) GTEST_SKIP() << "instrument files not present";
+    RV_REQUIRE_TESTDATA(!files.empty(), "instrument files not present");
     std::vector<std::filesystem::path> picks;
     const auto stippled = std::find_if(files.begin(), files.end(), [](const auto& p) {
         return p.filename() == "issue14.sor";

@@ -187,6 +187,8 @@ if [ -d "$testdata" ]; then
     OUT="real-$name.sor" check "real-$name" "$(shape "$E2E_STORED")"
   done < <(find "$testdata" -name '*.sor' | sort)
   [ "$reals" -gt 0 ] || fail "no instrument file in $testdata opened"
+elif [ "${CI:-}" = "true" ]; then
+  fail "no instrument files in $testdata (CI=true: they must be there)"
 fi
 
 # ---- report

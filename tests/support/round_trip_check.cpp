@@ -10,6 +10,7 @@
 #include "core/formats/bytes.h"
 #include "core/mapfirst/key_events.h"
 #include "core/measure/measure.h"
+#include "core/model/speed_of_light.h"
 #include "core/sr4731/write_data_pts.h"
 #include "core/sr4731/write_fields.h"
 #include "core/sr4731/write_key_events.h"
@@ -135,7 +136,7 @@ void compare_header(const Trace& t, const Trace& r, Differences& d) {
 
     // Numbers the metadata block gives exactly when it can, else FxdParams rounded.
     const double ior_fx = fxd_group_index(h);
-    const double spacing_fx = data_spacing(h) * 1e-8 * 0.299792458 / ior_fx * 1000.0;
+    const double spacing_fx = data_spacing(h) * 1e-8 * LIGHT_M_PER_NS / ior_fx * 1000.0;
     d.near("index_of_refraction", carried_positive(h.index_of_refraction) ? h.index_of_refraction : ior_fx,
            b.index_of_refraction);
     d.near("sample_spacing_m", carried_positive(h.sample_spacing_m) ? h.sample_spacing_m : spacing_fx,
@@ -231,7 +232,7 @@ EventKind kind_read_back(const TraceEvent& written, const std::string& comment) 
 std::pair<std::uint64_t, std::uint64_t> index_range(std::uint32_t time, std::uint64_t n, const TraceHeader& b) {
     if (n == 0 || b.sample_spacing_m == 0.0) return {0, 0};
     const double ior = b.index_of_refraction;
-    const double q = ior > 0.0 ? time * 1e-4 * 0.299792458 / ior * 1000.0 / b.sample_spacing_m : 0.0;
+    const double q = ior > 0.0 ? time * 1e-4 * LIGHT_M_PER_NS / ior * 1000.0 / b.sample_spacing_m : 0.0;
     auto index = [n](double v) -> std::uint64_t {
         const double r = std::nearbyint(v);
         if (std::isnan(r) || r <= 0.0) return 0;
@@ -290,7 +291,7 @@ void compare_zero_point(const Trace& t, const Trace& r, Differences& d) {
         return;
     }
     const TraceHeader& h = t.header;
-    const double ticks_per_sample = h.sample_spacing_m * h.index_of_refraction / 2.99792458e-2;
+    const double ticks_per_sample = h.sample_spacing_m * h.index_of_refraction / LIGHT_M_PER_100PS;
     if (ticks_per_sample >= 1.0) d.same("zero point", t.zero.index, r.zero.index);
 }
 

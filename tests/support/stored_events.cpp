@@ -1,6 +1,7 @@
 #include "tests/support/stored_events.h"
 
 #include "core/mapfirst/map.h"
+#include "core/model/speed_of_light.h"
 
 namespace rv::test {
 
@@ -14,7 +15,7 @@ std::optional<StoredKeyEvent> StoredEvents::end() const {
 
 double StoredEvents::metres(std::uint32_t time) const {
     const double signed_time = static_cast<std::int32_t>(time);
-    return signed_time * 1e-4 * 0.299792458 / group_index * 1000.0;
+    return signed_time * 1e-4 * LIGHT_M_PER_NS / group_index * 1000.0;
 }
 
 std::optional<StoredEvents> stored_events(ByteView file) {

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "tests/support/platform.h"
+
 namespace rv::test {
 
 namespace fs = std::filesystem;
@@ -30,6 +32,15 @@ std::vector<fs::path> sor_testdata_files() {
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+bool testdata_required() { return get_env("CI") == "true"; }
+
+bool testdata_file_present(const fs::path& path) {
+    std::error_code ec;
+    if (fs::exists(path, ec)) return true;
+    if (testdata_required()) ADD_FAILURE() << path.string() << " is missing" << TESTDATA_REQUIRED_NOTE;
+    return false;
 }
 
 namespace {

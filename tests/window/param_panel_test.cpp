@@ -243,7 +243,7 @@ TEST_F(ParamRows, RealInstrumentFile) {
     const auto it = std::find_if(files.begin(), files.end(), [](const std::filesystem::path& p) {
         return p.filename() == "example1-noyes-ofl280.sor";
     });
-    if (it == files.end()) GTEST_SKIP() << "instrument files not present";
+    RV_REQUIRE_TESTDATA(it != files.end(), "instrument files not present");
     auto opened = open_trace(it->string());
     ASSERT_TRUE(opened.has_value()) << opened.error();
     select(std::move(*opened));

@@ -23,7 +23,7 @@ class RealFileViews : public test::PanelHost {};
 
 TEST_F(RealFileViews, EveryReadableFileShowsItsValuesAndAFinitePicture) {
     const auto files = test::sor_testdata_files();
-    if (files.empty()) GTEST_SKIP() << "instrument files not present";
+    RV_REQUIRE_TESTDATA(!files.empty(), "instrument files not present");
     std::optional<CommandRequest> pending;
     host(ImVec2(0, 0), ImVec2(1200, 660), [&] {
         ImGui::BeginChild("left", ImVec2(300, 0));
@@ -65,7 +65,7 @@ TEST_F(RealFileViews, EveryReadableFileShowsItsValuesAndAFinitePicture) {
 // a sample: not a launch fibre or a front panel further.
 TEST_F(RealFileViews, DistancesCountFromWhereTheFibreStarts) {
     const auto files = test::sor_testdata_files();
-    if (files.empty()) GTEST_SKIP() << "instrument files not present";
+    RV_REQUIRE_TESTDATA(!files.empty(), "instrument files not present");
     int checked = 0;
     for (const auto& path : files) {
         if (!open_trace(path.string())) continue;

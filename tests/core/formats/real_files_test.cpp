@@ -11,6 +11,7 @@
 #include "core/formats/bytes.h"
 #include "core/formats/open_trace.h"
 #include "core/measure/measure.h"
+#include "core/model/speed_of_light.h"
 #include "tests/support/testdata.h"
 
 namespace rv {
@@ -110,11 +111,11 @@ const RealFile FILES[] = {
 const char* const OLDER_LAYOUT[] = {"pyOTDR/M200_Sample_005_S13.sor", "pyOTDR/demo_ab.sor",
                                     "jsOTDR/M200_Sample_005_S13.sor", "jsOTDR/demo_ab.sor"};
 
-// The listed file beside the repository, opened; nothing when it is not there (one
-// that is there but does not open is a failure).
+// The listed file beside the repository, opened; nothing when it is not there (a
+// failure under CI), and a failure when it is there but does not open.
 std::optional<Trace> open_listed(const char* name) {
     const fs::path path = test::sor_testdata_dir() / name;
-    if (!fs::exists(path)) return std::nullopt;
+    if (!test::testdata_file_present(path)) return std::nullopt;
     auto t = open_trace(path.string());
     if (!t) {
         ADD_FAILURE() << name << ": " << t.error();
@@ -125,10 +126,10 @@ std::optional<Trace> open_listed(const char* name) {
 
 TEST(RealFiles, FactsReadByHand) {
     const fs::path dir = test::sor_testdata_dir();
-    if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    RV_REQUIRE_TESTDATA(!dir.empty(), "no instrument files beside the repository");
     for (const RealFile& f : FILES) {
         const fs::path path = dir / f.name;
-        if (!fs::exists(path)) continue;
+        if (!test::testdata_file_present(path)) continue;
         SCOPED_TRACE(f.name);
         auto t = open_trace(path.string());
         ASSERT_TRUE(t) << t.error();
@@ -174,10 +175,10 @@ TEST(RealFiles, FactsReadByHand) {
 
 TEST(RealFiles, OlderLayoutIsRefusedAsVersion1) {
     const fs::path dir = test::sor_testdata_dir();
-    if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    RV_REQUIRE_TESTDATA(!dir.empty(), "no instrument files beside the repository");
     for (const char* name : OLDER_LAYOUT) {
         const fs::path path = dir / name;
-        if (!fs::exists(path)) continue;
+        if (!test::testdata_file_present(path)) continue;
         SCOPED_TRACE(name);
         auto t = open_trace(path.string());
         ASSERT_FALSE(t);
@@ -190,7 +191,7 @@ TEST(RealFiles, OlderLayoutIsRefusedAsVersion1) {
 // reflective code and keeps its stored 0 dB.
 TEST(RealFiles, SplicesStoringAReflectanceOf0HaveNone) {
     const fs::path dir = test::sor_testdata_dir();
-    if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    RV_REQUIRE_TESTDATA(!dir.empty(), "no instrument files beside the repository");
     const std::pair<const char*, std::vector<std::optional<double>>> files[] = {
         {"otdrs/example1-noyes-ofl280.sor", {std::nullopt, -46.671, std::nullopt, -23.027}},
         {"otdrparser/issue14.sor",
@@ -223,7 +224,7 @@ const std::pair<const char*, double> INSTRUMENT_TOTAL_LOSS[] = {
 
 TEST(RealFiles, TotalLossAgreesWithTheInstrument) {
     const fs::path dir = test::sor_testdata_dir();
-    if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    RV_REQUIRE_TESTDATA(!dir.empty(), "no instrument files beside the repository");
     for (const auto& [name, loss_db] : INSTRUMENT_TOTAL_LOSS) {
         SCOPED_TRACE(name);
         const auto t = open_listed(name);
@@ -241,7 +242,7 @@ TEST(RealFiles, TotalLossAgreesWithTheInstrument) {
 // reflection gives (1.7 dB).
 TEST(RealFiles, TotalLossIsTheFallTheCurveShows) {
     const fs::path path = test::sor_testdata_dir() / "otdrparser/issue15a.sor";
-    if (test::sor_testdata_dir().empty() || !fs::exists(path)) GTEST_SKIP() << "no issue15a.sor beside the repository";
+    RV_REQUIRE_TESTDATA(!test::sor_testdata_dir().empty() && fs::exists(path), "no issue15a.sor beside the repository");
     auto t = open_trace(path.string());
     ASSERT_TRUE(t) << t.error();
     ASSERT_EQ(t->end_of_fiber_index(), 21256u);
@@ -259,7 +260,7 @@ const std::tuple<const char*, double, std::uint64_t, std::uint64_t> FIBRE_SLOPES
 
 TEST(RealFiles, TheAttenuationIsTheFibresSlope) {
     const fs::path dir = test::sor_testdata_dir();
-    if (dir.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    RV_REQUIRE_TESTDATA(!dir.empty(), "no instrument files beside the repository");
     for (const auto& [name, slope, from, to] : FIBRE_SLOPES) {
         SCOPED_TRACE(name);
         auto t = open_listed(name);
@@ -283,7 +284,7 @@ TEST(RealFiles, TheAttenuationIsTheFibresSlope) {
 // the launch region that its first samples hold.
 TEST(RealFiles, ChangeAttenuationOfAShortTraceKeepsItsEnd) {
     const fs::path path = test::sor_testdata_dir() / "otdrparser/otdr5.sor";
-    if (test::sor_testdata_dir().empty() || !fs::exists(path)) GTEST_SKIP() << "no otdr5.sor beside the repository";
+    RV_REQUIRE_TESTDATA(!test::sor_testdata_dir().empty() && fs::exists(path), "no otdr5.sor beside the repository");
     auto t = open_trace(path.string());
     ASSERT_TRUE(t) << t.error();
     const std::uint64_t end = t->end_of_fiber_index();
@@ -298,7 +299,7 @@ TEST(RealFiles, ChangeAttenuationOfAShortTraceKeepsItsEnd) {
 // first fall (1062), not at the reflection after the band: so does the reader.
 TEST(RealFiles, DefaultEndLiesAtTheFirstLastingFall) {
     const fs::path path = test::sor_testdata_dir() / "otdrparser/otdr7.sor";
-    if (test::sor_testdata_dir().empty() || !fs::exists(path)) GTEST_SKIP() << "no otdr7.sor beside the repository";
+    RV_REQUIRE_TESTDATA(!test::sor_testdata_dir().empty() && fs::exists(path), "no otdr7.sor beside the repository");
     auto t = open_trace(path.string());
     ASSERT_TRUE(t) << t.error();
     const double s = t->header.sample_spacing_m;
@@ -307,7 +308,7 @@ TEST(RealFiles, DefaultEndLiesAtTheFirstLastingFall) {
 
 TEST(RealFiles, EveryFileOpensOrIsRefusedWithAMessage) {
     const auto files = test::sor_testdata_files();
-    if (files.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    RV_REQUIRE_TESTDATA(!files.empty(), "no instrument files beside the repository");
     for (const fs::path& path : files) {
         SCOPED_TRACE(path.string());
         auto t = open_trace(path.string());
@@ -382,7 +383,7 @@ Departure departure_near(const Samples& s, std::uint64_t at, std::uint64_t back,
 // is below the noise that do not reflect at -50 dB or more.
 TEST(RealFiles, EventsLieOnTheirReflectionsAndSteps) {
     const auto files = test::sor_testdata_files();
-    if (files.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    RV_REQUIRE_TESTDATA(!files.empty(), "no instrument files beside the repository");
     std::size_t checked = 0;
     for (const fs::path& path : files) {
         // A PC program shifted this copy's samples and its event times against each
@@ -394,7 +395,7 @@ TEST(RealFiles, EventsLieOnTheirReflectionsAndSteps) {
         if (!contains_bytes(*t->file_bytes, "KeyEvents")) continue;
         SCOPED_TRACE(path.string());
         const TraceHeader& h = t->header;
-        const double pulse = std::ceil(h.pulse_width_ns * 0.299792458 / h.index_of_refraction / h.sample_spacing_m);
+        const double pulse = std::ceil(h.pulse_width_ns * LIGHT_M_PER_NS / h.index_of_refraction / h.sample_spacing_m);
         const std::uint64_t p = static_cast<std::uint64_t>(std::max(pulse, 2.0));
         const std::uint64_t fit = std::max<std::uint64_t>(2 * p, 40);
         const std::uint64_t back = 3;

@@ -10,6 +10,7 @@
 
 #include "core/mapfirst/map.h"
 #include "core/mapfirst/read_map_first.h"
+#include "core/model/speed_of_light.h"
 #include "core/sr4731/write_sor.h"
 #include "core/synthesize/synthesize.h"
 #include "tests/support/sor_builder.h"
@@ -160,7 +161,7 @@ test::ByteVec file_bytes(const fs::path& path) {
 // End: it lies where the instrument put its End, within 200 m or 2 % of its distance.
 TEST(FiberEndSearch, RealFilesWithoutTheirKeyEventsEndWhereTheInstrumentSays) {
     const auto files = test::sor_testdata_files();
-    if (files.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    RV_REQUIRE_TESTDATA(!files.empty(), "no instrument files beside the repository");
     std::size_t checked = 0;
     for (const fs::path& path : files) {
         const test::ByteVec bytes = file_bytes(path);
@@ -217,7 +218,7 @@ TEST(FiberEndSearch, SynthesizedLinksEndWhereTheirFibreEnds) {
                 const double s = t.header.sample_spacing_m;
                 const double want = static_cast<double>(t.end_of_fiber_index()) * s;
                 const double got = static_cast<double>(r->end_of_fiber_index()) * s;
-                const double pulse_m = c.pulse_ns * 0.299792458 / t.header.index_of_refraction;
+                const double pulse_m = c.pulse_ns * LIGHT_M_PER_NS / t.header.index_of_refraction;
                 EXPECT_LE(std::fabs(got - want), std::max(2.0 * pulse_m, 8.0 * s))
                     << c.range_m << " m range, " << fill * 100 << " % fibre, end " << end << ": End " << got
                     << " m, fibre " << want << " m";

@@ -6,6 +6,7 @@
 #include <numeric>
 #include <optional>
 
+#include "core/model/speed_of_light.h"
 #include "tests/support/sor_builder.h"
 
 namespace rv {
@@ -76,7 +77,7 @@ TEST(KeyEvents, PositionsRoundHalfToEven) {
         std::uint64_t index;
     } cases[] = {{1, 0}, {3, 2}, {5, 2}, {7, 4}, {9, 4}};
     for (const auto& c : cases) {
-        const double distance = c.time * 1e-4 * 0.299792458 / 1.0 * 1000.0;
+        const double distance = c.time * 1e-4 * LIGHT_M_PER_NS / 1.0 * 1000.0;
         const double spacing = distance * 2 / c.time;
         ASSERT_EQ(std::fmod(distance / spacing, 1.0), 0.5);
         const auto ev = read_key_events(test::key_events_body({{.time = c.time, .code = "0F9999"}}), 100, spacing, 1.0, true);

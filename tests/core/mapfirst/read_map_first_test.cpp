@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "core/model/speed_of_light.h"
 #include "tests/support/sor_builder.h"
 
 namespace rv {
@@ -183,7 +184,7 @@ TEST(MapFirstHeader, FxdParamsLayouts) {
     EXPECT_EQ(t.header.pulse_width_ns, 65535.0);
     EXPECT_DOUBLE_EQ(t.header.index_of_refraction, 1.5);
     EXPECT_DOUBLE_EQ(t.header.backscatter_coeff_db, -80.0);
-    EXPECT_DOUBLE_EQ(t.header.sample_spacing_m, 200000 * 1e-8 * 0.299792458 / 1.5 * 1000);
+    EXPECT_DOUBLE_EQ(t.header.sample_spacing_m, 200000 * 1e-8 * LIGHT_M_PER_NS / 1.5 * 1000);
 
     // Index 0 keeps the default index, and the spacing uses it.
     MapFirstSpec zero_index;

@@ -147,43 +147,68 @@ TEST(EndToEnd, LevelsComeFromTheBackscatterBesideTheBeginAndTheEnd) {
     EXPECT_LT(fitted_end, 2.3 + 0.5);
 }
 
+// Lowers the levels from sample `from` on by `db`: the loss of an event there.
+void step_down(Trace& t, std::uint64_t from, double db) {
+    std::vector<double>& v = t.samples.mut();
+    for (std::size_t i = from; i < v.size(); ++i) v[i] -= db;
+}
+
+// A loss at each event near the begin or the end, so that the short section's own
+// line and the long one's extrapolated give levels 0.3 dB apart.
 TEST(EndToEnd, ShortSectionsGiveWayToTheNearestLongOne) {
+    constexpr double STEP_DB = 0.3;
     struct Case {
         const char* what;
         std::vector<TraceEvent> events;
+        std::vector<std::uint64_t> steps;  // STEP_DB lower from each on
         double begin_level, end_level;
     };
-    // The line of the section past the splice at 1000 is 29.5 - 0.001 i.
-    const double fitted_begin = 30.0, fitted_end = 30.0 - 1.8 - 0.5;
+    // The backscatter is 30 - 0.001 i, 0.5 dB lower past the splice at 1000 and
+    // STEP_DB lower past each step: with one step, 30 at the begin (29.7 from the line
+    // past the step) and 27.4 at the end (27.7 from the line before the step).
     const Case cases[] = {
         // 9 .. 27: 19 samples after the dead zone, one short of a fit: the line of
-        // 37 .. 999 is extrapolated to the begin.
-        {"event close after the begin", {event_at(0, EventKind::Start), event_at(28, EventKind::Splice),
-                                         event_at(1000, EventKind::Splice), event_at(1800, EventKind::End)},
-         fitted_begin, fitted_end},
+        // 37 .. 999, past the step, is extrapolated to the begin.
+        {"event close after the begin",
+         {event_at(0, EventKind::Start), event_at(28, EventKind::Splice), event_at(1000, EventKind::Splice),
+          event_at(1800, EventKind::End)},
+         {28}, 30.0 - STEP_DB, 27.4},
         // 9 .. 28: 20 samples, fitted.
         {"just long enough", {event_at(0, EventKind::Start), event_at(29, EventKind::Splice),
                               event_at(1000, EventKind::Splice), event_at(1800, EventKind::End)},
-         fitted_begin, fitted_end},
-        // The line of 1009 .. 1774 extrapolated to the end.
-        {"event close before the end", {event_at(0, EventKind::Start), event_at(1000, EventKind::Splice),
-                                        event_at(1775, EventKind::Splice), event_at(1800, EventKind::End)},
-         fitted_begin, fitted_end},
-        // Two short sections in a row: the third one from the begin.
+         {29}, 30.0, 27.4},
+        // The line of 1009 .. 1774, before the step, extrapolated to the end.
+        {"event close before the end",
+         {event_at(0, EventKind::Start), event_at(1000, EventKind::Splice), event_at(1775, EventKind::Splice),
+          event_at(1800, EventKind::End)},
+         {1775}, 30.0, 27.4 + STEP_DB},
+        // 1781 .. 1799: 19 samples after the dead zone, one short of a fit.
+        {"event one sample too close before the end",
+         {event_at(0, EventKind::Start), event_at(1000, EventKind::Splice), event_at(1772, EventKind::Splice),
+          event_at(1800, EventKind::End)},
+         {1772}, 30.0, 27.4 + STEP_DB},
+        // 1780 .. 1799: 20 samples, fitted.
+        {"just long enough before the end",
+         {event_at(0, EventKind::Start), event_at(1000, EventKind::Splice), event_at(1771, EventKind::Splice),
+          event_at(1800, EventKind::End)},
+         {1771}, 30.0, 27.4},
+        // Two short sections in a row: the third one from the begin, past both steps.
         {"two events close after the begin", {event_at(0, EventKind::Start), event_at(15, EventKind::Splice),
                                               event_at(30, EventKind::Splice), event_at(1000, EventKind::Splice),
                                               event_at(1800, EventKind::End)},
-         fitted_begin, fitted_end},
+         {15, 30}, 30.0 - 2 * STEP_DB, 27.4 - STEP_DB},
     };
     for (const Case& c : cases) {
-        const Trace t = link_trace(c.events);
+        Trace t = link_trace(c.events);
+        for (const std::uint64_t at : c.steps) step_down(t, at, STEP_DB);
         EXPECT_NEAR(measure_end_to_end(t).loss_db, std::fabs(c.begin_level - c.end_level), 1e-9) << c.what;
     }
     // Too few finite samples in the begin's section: the next one as well.
     Trace holes = link_trace({event_at(0, EventKind::Start), event_at(100, EventKind::Splice),
                               event_at(1000, EventKind::Splice), event_at(1800, EventKind::End)});
+    step_down(holes, 100, STEP_DB);
     for (std::size_t i = 20; i < 100; ++i) holes.samples.mut()[i] = std::numeric_limits<double>::quiet_NaN();
-    EXPECT_NEAR(measure_end_to_end(holes).loss_db, 2.3, 1e-9);
+    EXPECT_NEAR(measure_end_to_end(holes).loss_db, (30.0 - STEP_DB) - 27.4, 1e-9);
     // No section long enough anywhere: the samples themselves.
     const Trace short_link = link_trace({event_at(0, EventKind::Start), event_at(15, EventKind::Splice),
                                          event_at(30, EventKind::End)});

@@ -24,7 +24,7 @@ namespace {
 
 TEST(ReportsOfInstrumentFiles, EveryReportIsWellFormed) {
     const auto files = test::sor_testdata_files();
-    if (files.empty()) GTEST_SKIP() << "no instrument files";
+    RV_REQUIRE_TESTDATA(!files.empty(), "no instrument files");
     std::vector<Trace> opened;
     for (const auto& f : files) {
         auto t = open_trace(f.string());
@@ -45,7 +45,7 @@ TEST(ReportsOfInstrumentFiles, EveryReportIsWellFormed) {
 
 TEST(ReportsOfInstrumentFiles, NothingLiesOutsideThePage) {
     const auto files = test::sor_testdata_files();
-    if (files.empty()) GTEST_SKIP() << "no instrument files";
+    RV_REQUIRE_TESTDATA(!files.empty(), "no instrument files");
     std::size_t checked = 0;
     for (const auto& f : files) {
         auto t = open_trace(f.string());
@@ -63,9 +63,9 @@ TEST(ReportsOfInstrumentFiles, NothingLiesOutsideThePage) {
 
 TEST(ReportsOfInstrumentFiles, SummaryCountsTheEventsItLeavesOut) {
     const auto dir = test::sor_testdata_dir();
-    if (dir.empty()) GTEST_SKIP() << "no instrument files";
+    RV_REQUIRE_TESTDATA(!dir.empty(), "no instrument files");
     const auto path = dir / "otdrparser" / "issue15a.sor";
-    if (!std::filesystem::exists(path)) GTEST_SKIP() << "no issue15a.sor";
+    RV_REQUIRE_TESTDATA(std::filesystem::exists(path), "no issue15a.sor");
     auto t = open_trace(path.string());
     ASSERT_TRUE(t) << t.error();
     ASSERT_EQ(t->events.size(), 22u);  // the begin marker and 21 of the file's own, the End last
@@ -110,7 +110,7 @@ std::size_t first_of_kind(const Trace& t, EventKind kind) {
 // own stored time of flight, counted from its zero point, within a sample.
 TEST(ReportsOfInstrumentFiles, DistancesCountFromTheFibresStart) {
     const auto files = test::sor_testdata_files();
-    if (files.empty()) GTEST_SKIP() << "no instrument files";
+    RV_REQUIRE_TESTDATA(!files.empty(), "no instrument files");
     std::size_t checked = 0;
     for (const auto& f : files) {
         auto t = open_trace(f.string());
@@ -158,7 +158,7 @@ TEST(ReportsOfInstrumentFiles, DistancesCountFromTheFibresStart) {
 // panel offset of 1.07 km, and half a kilometre of both.
 TEST(ReportsOfInstrumentFiles, TheEndWhereTheInstrumentPutsIt) {
     const auto dir = test::sor_testdata_dir();
-    if (dir.empty()) GTEST_SKIP() << "no instrument files";
+    RV_REQUIRE_TESTDATA(!dir.empty(), "no instrument files");
     struct Case {
         const char* file;
         const char* end_km;    // summary page and workbook

@@ -81,7 +81,7 @@ TEST(Checksum, RecordedByTheReaderAndShownOkWithoutFileBytes) {
 
 TEST(Checksum, InstrumentFiles) {
     const auto files = test::sor_testdata_files();
-    if (files.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    RV_REQUIRE_TESTDATA(!files.empty(), "no instrument files beside the repository");
     // What each instrument's file stores, by file name; every other version 2 file
     // matches no known variant (EXFO, OptixS, a PC program's re-save, FIBERCLOUD's 0).
     const std::map<std::string, ChecksumVariant> known = {

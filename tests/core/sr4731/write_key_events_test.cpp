@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/measure/measure.h"
+#include "core/model/speed_of_light.h"
 #include "tests/core/sr4731/write_blocks.h"
 
 namespace rv {
@@ -278,7 +279,7 @@ TEST(SampleClock, TimesFromTheExactSpacingSoLongFineTracesKeepTheirEvents) {
     h.sample_spacing_m = 0.02;
     const SampleClock clock(h);
     const std::uint64_t i = 400000;
-    const double back = clock(i) * 1e-4 * 0.299792458 / h.index_of_refraction * 1000.0 / h.sample_spacing_m;
+    const double back = clock(i) * 1e-4 * LIGHT_M_PER_NS / h.index_of_refraction * 1000.0 / h.sample_spacing_m;
     EXPECT_NEAR(back, double(i), 0.5);
     EXPECT_EQ(clock(0), 0u);
     EXPECT_EQ(clock(std::numeric_limits<std::uint64_t>::max()), 4294967295u);

@@ -16,6 +16,7 @@
 #include "core/fileio/fileio.h"
 #include "core/formats/open_trace.h"
 #include "core/mapfirst/read_map_first.h"
+#include "core/model/speed_of_light.h"
 #include "core/sr4731/write_data_pts.h"
 #include "core/sr4731/write_key_events.h"
 #include "core/sr4731/write_sor.h"
@@ -340,7 +341,7 @@ TEST(WriteRoundTrip, AnyTraceIsWrittenReadAndSettlesAfterOneResave) {
         // exception is a time base coarser than a sample (a spacing or group index
         // far below any real fibre's), where event times round to the same tick
         // for neighbouring samples; such files settle one resave later.
-        const double ticks_per_sample = r1.header.sample_spacing_m * r1.header.index_of_refraction / 2.99792458e-2;
+        const double ticks_per_sample = r1.header.sample_spacing_m * r1.header.index_of_refraction / LIGHT_M_PER_100PS;
         const Bytes second = write_sor(r1).value();
         const Bytes third = write_sor(read_back(second)).value();
         if (ticks_per_sample >= 1.0) {
@@ -407,7 +408,7 @@ TEST(WriteRoundTrip, BadValuesAreClampedAndReadBack) {
     // Numbers the metadata block cannot give come from the clamped standard fields.
     EXPECT_EQ(b.pulse_width_ns, 1.0);
     EXPECT_EQ(b.index_of_refraction, 1.4682);
-    EXPECT_NEAR(b.sample_spacing_m, 1e-8 * 0.299792458 / 1.4682 * 1000.0, 1e-15);  // data spacing 1
+    EXPECT_NEAR(b.sample_spacing_m, 1e-8 * LIGHT_M_PER_NS / 1.4682 * 1000.0, 1e-15);  // data spacing 1
     EXPECT_EQ(b.backscatter_coeff_db, -81.5);
     EXPECT_TRUE(std::isfinite(b.attenuation_db_km));
     EXPECT_EQ(b.wavelength_nm, 0);
@@ -507,13 +508,16 @@ TEST(WriteSorLimits, DoubleResolutionStopsWhileTheTraceStillSaves) {
     EXPECT_EQ(double_resolution(refused).error(),
               "the doubled trace would have 7679745 samples, above the 4000000 limit");
 
+    bool doubled_real = false;
     for (const auto& path : test::sor_testdata_files()) {
         auto real = open_trace(path.string());
         if (!real || real->samples.empty()) continue;
         SCOPED_TRACE(path.string());
         expect_doubling_stops_and_saves(*real, -1);
+        doubled_real = true;
         break;
     }
+    RV_REQUIRE_TESTDATA(doubled_real, "no instrument file beside the repository to double");
 }
 
 // 1000 samples of 0.64 m at 1.4682 (31.34 x 100 ps each), the fibre starting 100
@@ -603,7 +607,7 @@ TEST(WriteZeroPoint, AnEditedTraceIsWrittenWithOffsetsThatNameItsZeroPoint) {
 
 TEST(WriteZeroPoint, InstrumentFilesKeepTheirOffsetsAndEventTimes) {
     const auto files = test::sor_testdata_files();
-    if (files.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    RV_REQUIRE_TESTDATA(!files.empty(), "no instrument files beside the repository");
     int compared = 0;
     for (const auto& path : files) {
         SCOPED_TRACE(path.string());
@@ -620,7 +624,7 @@ TEST(WriteZeroPoint, InstrumentFilesKeepTheirOffsetsAndEventTimes) {
         // Each of the instrument's times comes back within half a sample's flight time
         // (events lie on samples here) and one step of rounding.
         const double half_sample = original->header.sample_spacing_m * original->header.index_of_refraction /
-                                       2.99792458e-2 / 2.0 + 1.0;
+                                       LIGHT_M_PER_100PS / 2.0 + 1.0;
         for (const auto& e : own->events) {
             double nearest = INF;
             for (const auto& w : written->events) {
@@ -636,7 +640,7 @@ TEST(WriteZeroPoint, InstrumentFilesKeepTheirOffsetsAndEventTimes) {
 
 TEST(WriteRoundTrip, InstrumentFilesKeepTheirMeasurement) {
     const auto files = test::sor_testdata_files();
-    if (files.empty()) GTEST_SKIP() << "no instrument files beside the repository";
+    RV_REQUIRE_TESTDATA(!files.empty(), "no instrument files beside the repository");
     int opened = 0;
     for (const auto& path : files) {
         SCOPED_TRACE(path.string());
