@@ -74,6 +74,16 @@ click_on() { local at; at=$(place "$1") || exit 1; xdotool mousemove --window "$
 # Processor time of the program so far, in milliseconds (utime + stime).
 cpu_ms() { sed 's/.*) //' "/proc/$pid/stat" | awk -v hz="$(getconf CLK_TCK)" '{ print int(($12 + $13) * 1000 / hz) }'; }
 
+# The first X window with this exact name, waiting up to 20 s.
+window_named() {
+  for _ in $(seq 200); do
+    local w; w=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
 # Waits up to 10 s for the program to end, with status STATUS after WHAT.
 ends_with() {  # ends_with STATUS WHAT
   for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
