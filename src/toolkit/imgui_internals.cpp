@@ -235,4 +235,45 @@ void draw_text_centred(ImVec2 min, ImVec2 max, std::string_view text) {
 
 void mark_edited(ImGuiID id) { ImGui::MarkItemEdited(id); }
 
+// ---------------------------------------------------------------- state of the context's own
+
+namespace detail {
+
+namespace {
+
+// One object of the context's own, held by a hook the context calls when it shuts down.
+struct HeldObject {
+    const void* tag;
+    void* object;
+    ObjectDestroyer destroy;
+};
+
+void destroy_held(ImGuiContext*, ImGuiContextHook* hook) {
+    auto* held = static_cast<HeldObject*>(hook->UserData);
+    if (held == nullptr) return;
+    hook->UserData = nullptr;
+    held->destroy(held->object);
+    delete held;
+}
+
+}  // namespace
+
+void* context_object(const void* tag, ObjectMaker make, ObjectDestroyer destroy) {
+    ImGuiContext& g = *GImGui;
+    for (const ImGuiContextHook& hook : g.Hooks) {
+        if (hook.Type != ImGuiContextHookType_Shutdown || hook.Callback != destroy_held) continue;
+        const auto* held = static_cast<const HeldObject*>(hook.UserData);
+        if (held != nullptr && held->tag == tag) return held->object;
+    }
+    auto* held = new HeldObject{tag, make(), destroy};
+    ImGuiContextHook hook;
+    hook.Type = ImGuiContextHookType_Shutdown;
+    hook.Callback = destroy_held;
+    hook.UserData = held;
+    ImGui::AddContextHook(&g, &hook);
+    return held->object;
+}
+
+}  // namespace detail
+
 }  // namespace rv::toolkit

@@ -157,4 +157,26 @@ void draw_text_centred(ImVec2 min, ImVec2 max, std::string_view text);
 // Marks `id` edited in this frame (ImGui::IsItemEdited, IsItemDeactivatedAfterEdit).
 void mark_edited(ImGuiID id);
 
+// ---- state of the context's own
+
+// The object of type T that belongs to the current context: value-initialised
+// on first use, destroyed with the context.
+template <class T>
+T& context_object();
+
+namespace detail {
+using ObjectMaker = void* (*)();
+using ObjectDestroyer = void (*)(void*);
+void* context_object(const void* tag, ObjectMaker make, ObjectDestroyer destroy);
+template <class T>
+inline constexpr char object_tag = 0;  // one address for each T
+}  // namespace detail
+
+template <class T>
+T& context_object() {
+    return *static_cast<T*>(detail::context_object(
+        &detail::object_tag<T>, []() -> void* { return new T(); },
+        [](void* object) { delete static_cast<T*>(object); }));
+}
+
 }  // namespace rv::toolkit

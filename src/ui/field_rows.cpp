@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -54,14 +55,33 @@ struct Scope {
     Scope& operator=(const Scope&) = delete;
 };
 
-// A typed text the field did not take as it stands: the field's outline
-// shows it until the field is edited again, and the message waits for
-// take_field_refusal.
-struct Refusal {
-    ImGuiContext* context = nullptr;
-    std::string message;
+// The one field being typed into: its text as of the last frame it was drawn,
+// so that an edit ended by another control (which takes over before this field
+// is drawn again) still counts.
+struct TypedEdit {
+    ImGuiID id = 0;
+    int frame = -1;
+    std::string text;
+    std::string initial;  // what the field showed when typing began
 };
-Refusal g_refusal;
+
+// What the number fields of one toolkit context keep between frames. The
+// context owns it, so a new context starts without the refusals and the typing
+// of an earlier one.
+struct FieldEdits {
+    // The message of the last typed text a field did not take as it stands
+    // (its outline shows it until it is edited again), waiting for
+    // take_field_refusal; empty: none.
+    std::string refusal;
+    // Each refused field's message, for a dialog that asks again before it
+    // applies; read only while the field's own storage says it is refused.
+    std::map<ImGuiID, std::string> messages;
+    std::optional<TypedEdit> typed;
+    // The frame in which a field last was a text input when it was drawn.
+    int typing_frame = -1;
+};
+
+FieldEdits& field_edits() { return toolkit::context_object<FieldEdits>(); }
 
 ImGuiID refused_key(ImGuiID id) { return toolkit::hash_text("refused", id); }
 
@@ -85,23 +105,13 @@ Refused refusal_of(ImGuiID id) {
 
 void clear_refusal(ImGuiID id) { ImGui::GetStateStorage()->SetInt(refused_key(id), 0); }
 
-// Each refused field's message, for a dialog that asks again before it applies.
-// Read only while the field's own storage says it is refused, which a new
-// context at the same address starts without.
-struct RefusalMessages {
-    ImGuiContext* context = nullptr;
-    std::map<ImGuiID, std::string> by_field;
-};
-RefusalMessages g_messages;
-
 void refuse(ImGuiID id, Refused kind, std::string message) {
     ImGuiStorage& storage = *ImGui::GetStateStorage();
     storage.SetInt(refused_key(id), static_cast<int>(kind));
     storage.SetInt(refused_opening_key(id), dialog_opening());
-    ImGuiContext* context = ImGui::GetCurrentContext();
-    if (g_messages.context != context) g_messages = RefusalMessages{context, {}};
-    g_messages.by_field[id] = message;
-    g_refusal = Refusal{context, std::move(message)};
+    FieldEdits& edits = field_edits();
+    edits.messages[id] = message;
+    edits.refusal = std::move(message);
 }
 
 // The first field drawn in a frame whose text was not taken is noted in its
@@ -175,41 +185,13 @@ Response row(const Palette& palette, std::string_view id, float width, const Fie
     return r;
 }
 
-// The one field being typed into: its text as of the last frame it was drawn,
-// so that an edit ended by another control (which takes over before this field
-// is drawn again) still counts. The window's own storage holds the record's
-// serial number, so that a record never outlives its context (a new context
-// at the same address starts with empty storage).
-struct TypedEdit {
-    ImGuiContext* context = nullptr;
-    ImGuiID id = 0;
-    int serial = 0;
-    int frame = -1;
-    std::string text;
-    std::string initial;  // what the field showed when typing began
-};
-TypedEdit g_typed;
-int g_typed_serial = 0;
-
-// The frame in which a field last was a text input when it was drawn.
-struct TypingFrame {
-    ImGuiContext* context = nullptr;
-    int frame = -1;
-};
-TypingFrame g_typing_frame;
-
-ImGuiID typed_edit_key(ImGuiID id) { return toolkit::hash_text("typed_edit", id); }
-
 bool typed_edit_of(ImGuiID id) {
-    return g_typed.context == ImGui::GetCurrentContext() && g_typed.id == id &&
-           ImGui::GetStateStorage()->GetInt(typed_edit_key(id)) == g_typed.serial;
+    const std::optional<TypedEdit>& typed = field_edits().typed;
+    return typed && typed->id == id;
 }
 
 void record_typed_edit(ImGuiID id, std::string text, std::string initial) {
-    const int serial = ++g_typed_serial;
-    ImGui::GetStateStorage()->SetInt(typed_edit_key(id), serial);
-    g_typed = TypedEdit{ImGui::GetCurrentContext(), id, serial, ImGui::GetFrameCount(), std::move(text),
-                        std::move(initial)};
+    field_edits().typed = TypedEdit{id, ImGui::GetFrameCount(), std::move(text), std::move(initial)};
 }
 
 // "-0.0" -> "0.0": a zero is shown without a sign.
@@ -347,19 +329,20 @@ bool drag_field(const char* label, typename Number::Value& value, float speed, c
         return true;
     };
 
+    FieldEdits& edits = field_edits();
     bool changed = false;
     const bool hovered = toolkit::hoverable(id, min, max);
     bool typing = enabled && toolkit::typing_in(id);
     if (!typing && typed_edit_of(id)) {
         // Another control ended the typing before this field was drawn again.
-        if (enabled && g_typed.frame == ImGui::GetFrameCount() - 1) {
-            if (g_typed.text != g_typed.initial) {
-                changed = commit(g_typed.text);
+        if (enabled && edits.typed->frame == ImGui::GetFrameCount() - 1) {
+            if (edits.typed->text != edits.typed->initial) {
+                changed = commit(edits.typed->text);
             } else {
                 clear_refusal(id);  // the value shown, taken as it stands
             }
         }
-        g_typed = {};
+        edits.typed.reset();
     }
     if (!typing && retype) {
         toolkit::scroll_into_view(window, min, max);  // also when only partly in view
@@ -387,7 +370,7 @@ bool drag_field(const char* label, typename Number::Value& value, float speed, c
     }
 
     if (typing) {
-        g_typing_frame = TypingFrame{ImGui::GetCurrentContext(), ImGui::GetFrameCount()};
+        edits.typing_frame = ImGui::GetFrameCount();
         const std::string shown = number.shown(value);
         const bool starting = toolkit::typing_item() != id || !typed_edit_of(id);
         char buf[512];  // room for the longest number shown
@@ -395,13 +378,13 @@ bool drag_field(const char* label, typename Number::Value& value, float speed, c
         // No character filter: every character typed stays in the text, so
         // that "1.5" cannot turn into an integer's "15".
         toolkit::text_input_over(id, min, max, label, buf, static_cast<int>(sizeof buf));
-        const std::string initial = starting ? shown : g_typed.initial;
+        const std::string initial = starting ? shown : edits.typed->initial;
         if (toolkit::typing_in(id)) {
             record_typed_edit(id, buf, initial);
         } else {
             // Ended in the text input itself: Enter, Escape (which put back the
             // text it started with) or a click elsewhere.
-            g_typed = {};
+            edits.typed.reset();
             if (initial != buf) {
                 changed = commit(buf) || changed;
             } else {
@@ -481,22 +464,18 @@ bool refused_field_holds_apply() {
     auto* window = static_cast<ImGuiWindow*>(dialog.GetVoidPtr(FIRST_REFUSED_WINDOW));
     if (window == nullptr) return false;
     ask_retype(window, field);
-    if (g_messages.context == ImGui::GetCurrentContext()) {
-        const auto it = g_messages.by_field.find(field);
-        if (it != g_messages.by_field.end()) g_refusal = Refusal{ImGui::GetCurrentContext(), it->second};
-    }
+    FieldEdits& edits = field_edits();
+    const auto it = edits.messages.find(field);
+    if (it != edits.messages.end()) edits.refusal = it->second;
     return true;
 }
 
-bool number_typed_this_frame() {
-    return g_typing_frame.context == ImGui::GetCurrentContext() && g_typing_frame.frame == ImGui::GetFrameCount();
-}
+bool number_typed_this_frame() { return field_edits().typing_frame == ImGui::GetFrameCount(); }
 
 std::optional<std::string> take_field_refusal() {
-    if (g_refusal.context != ImGui::GetCurrentContext() || g_refusal.message.empty()) return std::nullopt;
-    std::string message = std::move(g_refusal.message);
-    g_refusal = {};
-    return message;
+    FieldEdits& edits = field_edits();
+    if (edits.refusal.empty()) return std::nullopt;
+    return std::exchange(edits.refusal, {});
 }
 
 float drag_field_width(float width, bool has_unit) {

@@ -1,5 +1,5 @@
-// The toolkit's internals as the program uses them: the caret's blink as the
-// toolkit draws it, and presses taken out of a frame.
+// The toolkit's internals as the program uses them: state a context owns, the
+// caret's blink as the toolkit draws it, and presses taken out of a frame.
 #include "src/toolkit/imgui_internals.h"
 
 #include <optional>
@@ -13,6 +13,53 @@
 
 namespace rv {
 namespace {
+
+struct Counted {
+    static inline int alive = 0;
+    int value = 0;
+    Counted() { ++alive; }
+    ~Counted() { --alive; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted&) = delete;
+};
+
+struct Other {
+    int value = 0;
+};
+
+TEST(ContextObject, EachContextHasItsOwnUntilItIsDestroyed) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGuiContext* a = ImGui::CreateContext();
+    ImGui::SetCurrentContext(a);
+    Counted& in_a = toolkit::context_object<Counted>();
+    in_a.value = 7;
+    toolkit::context_object<Other>().value = 3;  // another type: an object of its own
+    EXPECT_EQ(&toolkit::context_object<Counted>(), &in_a);
+    EXPECT_EQ(in_a.value, 7);
+    EXPECT_EQ(Counted::alive, 1);
+
+    ImGuiContext* b = ImGui::CreateContext();
+    ImGui::SetCurrentContext(b);
+    EXPECT_EQ(toolkit::context_object<Counted>().value, 0);
+    EXPECT_EQ(toolkit::context_object<Other>().value, 0);
+    EXPECT_EQ(Counted::alive, 2);
+    ImGui::DestroyContext(b);
+    EXPECT_EQ(Counted::alive, 1);
+
+    ImGui::SetCurrentContext(a);
+    EXPECT_EQ(toolkit::context_object<Counted>().value, 7);
+    EXPECT_EQ(toolkit::context_object<Other>().value, 3);
+    ImGui::DestroyContext(a);
+    EXPECT_EQ(Counted::alive, 0);
+
+    // A context made later (it may take the same memory) starts without it.
+    ImGuiContext* c = ImGui::CreateContext();
+    ImGui::SetCurrentContext(c);
+    EXPECT_EQ(toolkit::context_object<Counted>().value, 0);
+    ImGui::DestroyContext(c);
+    EXPECT_EQ(Counted::alive, 0);
+    ImGui::SetCurrentContext(previous);
+}
 
 class CaretBlink : public test::WidgetHost {
 public:
