@@ -7,7 +7,6 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include "core/datetime/datetime.h"
 #include "core/synthesize/create_trace_validation.h"

@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include "src/ui/dialog_parts.h"
 #include "src/ui/field_rows.h"

@@ -14,6 +14,7 @@
 #include "src/ui/device_pixels.h"
 #include "src/ui/widgets.h"
 #include "src/theme/theme.h"
+#include "src/toolkit/imgui_internals.h"
 
 namespace rv {
 
@@ -99,8 +100,8 @@ void handle_input(const Trace& trace, ViewWindow& view, const Plot& plot) {
     if (ImGui::IsItemHovered() && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
         view.x0 = 0.0;
         view.x1 = 1.0;
-    } else if (released && ImGui::IsMouseReleased(ImGuiMouseButton_Left) && io.MouseClickedLastCount[0] < 2 &&
-               io.MouseDragMaxDistanceSqr[0] <= io.MouseDragThreshold * io.MouseDragThreshold &&
+    } else if (released && ImGui::IsMouseReleased(ImGuiMouseButton_Left) && toolkit::last_click_count(0) < 2 &&
+               toolkit::pointer_travel_sqr(0) <= io.MouseDragThreshold * io.MouseDragThreshold &&
                plot.contains(mouse)) {
         click_cursor(view, pointer_to_fraction(view, mouse.x, plot.left, plot.width()));
     }

@@ -4,6 +4,8 @@
 
 #include <imgui.h>
 
+#include "src/toolkit/imgui_internals.h"
+
 namespace rv {
 
 void feed_key_frame(const KeyFrame& frame, ImGuiIO& io) {
@@ -11,9 +13,8 @@ void feed_key_frame(const KeyFrame& frame, ImGuiIO& io) {
     for (const KeyFrame::Change& c : frame.changes) {
         if (c.key < 0 || c.key >= count) continue;
         io.KeysDown[c.key] = c.down;
-        // NewFrame counts a key as newly pressed when its duration was negative
-        // (up): so a repeat is a press in this frame, as a fresh one is.
-        if (c.repeat) io.KeysDownDuration[c.key] = -1.0f;
+        // A repeat is a press in this frame, as a fresh one is.
+        if (c.repeat) toolkit::press_again(io, c.key);
     }
     for (const char32_t c : frame.characters) io.AddInputCharacter(static_cast<unsigned int>(c));
     io.KeyCtrl = frame.modifiers.ctrl;

@@ -16,7 +16,6 @@
 #include <GLFW/glfw3.h>
 #include <GL/gl.h>
 #include <imgui.h>
-#include <imgui_internal.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 
@@ -32,6 +31,7 @@
 #include "src/platform/window_system.h"
 #include "src/platform/window_edges.h"
 #include "src/platform/window_frame.h"
+#include "src/toolkit/imgui_internals.h"
 
 namespace rv {
 
@@ -475,21 +475,12 @@ FrameInput frame_input(GLFWwindow* window, WindowState& s) {
 // rests too.
 constexpr double CARET_BLINK_SECONDS = 10.0;
 
-// When the caret of the text field being edited next shows or hides, as ImGui
-// 1.86 blinks it (on while its timer is at most 0, then for 0.8 s of every
-// 1.2 s), or `blink_end`, whichever comes first; none without blinking.
+// When the caret of the text field being edited next shows or hides, or
+// `blink_end`, whichever comes first; none without blinking.
 std::optional<double> caret_change_at(double frame_time, double blink_end) {
-    const ImGuiContext& g = *ImGui::GetCurrentContext();
-    if (!g.IO.ConfigInputTextCursorBlink || g.ActiveId == 0 || g.InputTextState.ID != g.ActiveId) return std::nullopt;
-    const double t = g.InputTextState.CursorAnim;
-    double next = 0;
-    if (t < 0) {
-        next = -t + 0.8;
-    } else {
-        const double phase = std::fmod(t, 1.2);
-        next = phase <= 0.8 ? 0.8 - phase : 1.2 - phase;
-    }
-    return std::min(frame_time + next + 0.001, blink_end);
+    const std::optional<double> next = toolkit::seconds_to_caret_change();
+    if (!next) return std::nullopt;
+    return std::min(frame_time + *next + 0.001, blink_end);
 }
 
 // A digest of what the frame drew, to tell whether the picture still changes.

@@ -5,11 +5,10 @@
 #include <cfloat>
 #include <string>
 
-#include <imgui_internal.h>
-
 #include "src/ui/field_rows.h"
 #include "src/app/version.h"
 #include "src/theme/theme.h"
+#include "src/toolkit/imgui_internals.h"
 
 namespace rv {
 
@@ -65,20 +64,10 @@ static_assert([] {
 
 std::string backdrop_name(std::string_view modal_id) { return std::string(modal_id) + "##backdrop"; }
 
-bool shown_recently(ImGuiWindow* window) {
-    return window != nullptr && window->LastFrameActive >= ImGui::GetFrameCount() - 1;
-}
-
 // ImGui's keyboard navigation closes an open list on Escape before the frame's
 // widgets run, so "no pop-up is open" must also look at the previous frame:
 // that Escape belonged to the list.
-bool popup_open_or_just_closed() {
-    if (any_popup_open()) return true;
-    for (ImGuiWindow* window : GImGui->Windows) {
-        if ((window->Flags & ImGuiWindowFlags_Popup) != 0 && shown_recently(window)) return true;
-    }
-    return false;
-}
+bool popup_open_or_just_closed() { return any_popup_open() || toolkit::popup_began_recently(); }
 
 }  // namespace
 
@@ -114,10 +103,10 @@ void begin_modal(std::string_view modal_id, float width, const Palette& palette)
                      ImGuiWindowFlags_NoBringToFrontOnFocus | ImGuiWindowFlags_NoScrollWithMouse);
     ImGui::PopStyleVar(3);
     ImGui::PopStyleColor();
-    ImGuiWindow* backdrop_window = ImGui::GetCurrentWindow();
+    ImGuiWindow* backdrop_window = toolkit::current_window();
     const bool backdrop_focused = ImGui::IsWindowFocused();
     ImGui::End();
-    ImGui::BringWindowToDisplayFront(backdrop_window);
+    toolkit::bring_to_display_front(backdrop_window);
 
     ImGui::SetNextWindowPos(ImVec2(view->Pos.x + view->Size.x / 2, view->Pos.y + view->Size.y / 2),
                             ImGuiCond_Always, ImVec2(0.5f, 0.5f));
@@ -137,11 +126,9 @@ void begin_modal(std::string_view modal_id, float width, const Palette& palette)
     ImGui::PopStyleColor(3);
     if (ImGui::IsWindowAppearing()) forget_field_refusals();
     suppress_default_nav_focus();
-    ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+    toolkit::bring_to_display_front(toolkit::current_window());
     // A combo list opened in this dialog must stay above it.
-    for (const ImGuiPopupData& popup : GImGui->OpenPopupStack) {
-        if (popup.Window != nullptr) ImGui::BringWindowToDisplayFront(popup.Window);
-    }
+    toolkit::bring_open_popups_to_display_front();
 }
 
 void end_modal() { ImGui::End(); }
@@ -151,16 +138,14 @@ bool is_top_most_modal(std::string_view modal_id) {
     const auto it = std::find_if(all.begin(), all.end(), [&](const DialogInfo& d) { return d.modal_id == modal_id; });
     if (it == all.end()) return true;
     for (auto later = it + 1; later != all.end(); ++later) {
-        if (shown_recently(ImGui::FindWindowByName(std::string(later->modal_id).c_str()))) return false;
+        if (toolkit::began_recently(toolkit::find_window(std::string(later->modal_id).c_str()))) return false;
     }
     return true;
 }
 
 bool modal_escape(std::string_view modal_id) {
     if (!is_top_most_modal(modal_id) || popup_open_or_just_closed() || !key_pressed(ImGuiKey_Escape)) return false;
-    // Consumed: IsKeyPressed tests for a duration of exactly 0.
-    const int index = ImGui::GetKeyIndex(ImGuiKey_Escape);
-    ImGui::GetIO().KeysDownDuration[index] = FLT_MIN;
+    toolkit::consume_key_press(ImGui::GetKeyIndex(ImGuiKey_Escape));
     // An Escape that ended typing in a number field dropped the typed text;
     // the next one closes the dialog.
     return !number_typed_this_frame();
@@ -171,8 +156,8 @@ bool modal_escape(std::string_view modal_id) {
 DialogFrame::DialogFrame(const Palette& palette, float width) : palette_(palette), width_(width) {
     // Only a control of this dialog's own window counts: Enter in a notice
     // must not also apply the dialog underneath.
-    ImGuiContext& g = *GImGui;
-    const bool focus_here = g.NavWindow != nullptr && g.NavWindow->RootWindow == ImGui::GetCurrentWindow()->RootWindow;
+    const bool focus_here =
+        ImGui::IsWindowFocused(ImGuiFocusedFlags_RootAndChildWindows | ImGuiFocusedFlags_NoPopupHierarchy);
     enter_ = focus_here && enter_pressed();
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
     ImGui::PushItemWidth(width);
@@ -232,8 +217,7 @@ std::optional<std::size_t> DialogFrame::prompt_footer(std::span<const PromptButt
         if (r.clicked && !clicked) clicked = i;
         right -= w + 6;
     }
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    window->DC.CursorMaxPos = ImMax(window->DC.CursorMaxPos, ImVec2(o.x + band.inner_width(), o.y + 34));
+    toolkit::extend_content(ImVec2(o.x + band.inner_width(), o.y + 34));
     return clicked;
 }
 

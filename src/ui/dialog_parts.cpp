@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include <imgui_internal.h>
-
 #include "src/theme/theme.h"
+#include "src/toolkit/imgui_internals.h"
 
 namespace rv {
 
@@ -18,9 +17,8 @@ ImVec4 col4(Rgba c) { return ImGui::ColorConvertU32ToFloat4(imcol(c)); }
 void begin_scroll_area(std::string_view id, float width, float max_height, float min_height) {
     // The child's height follows the content measured in the previous frame,
     // kept in the parent's storage under the child's id.
-    ImGuiWindow* parent = ImGui::GetCurrentWindow();
-    const ImGuiID key = parent->GetID(id.data(), id.data() + id.size());
-    const float last = parent->StateStorage.GetFloat(key, max_height);
+    const ImGuiID key = ImGui::GetID(id.data(), id.data() + id.size());
+    const float last = ImGui::GetStateStorage()->GetFloat(key, max_height);
     const float height = std::max(std::min(std::max(last, min_height), max_height), 1.0f);
     ImGui::PushStyleColor(ImGuiCol_ChildBg, IM_COL32(0, 0, 0, 0));
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -31,11 +29,10 @@ void begin_scroll_area(std::string_view id, float width, float max_height, float
 }
 
 void end_scroll_area() {
-    ImGuiWindow* child = ImGui::GetCurrentWindow();
-    const float content = child->DC.CursorMaxPos.y - child->DC.CursorStartPos.y;
-    const ImGuiID key = child->ChildId;
+    const float content = toolkit::content_max().y - toolkit::content_start().y;
+    const ImGuiID key = toolkit::child_id();
     ImGui::EndChild();
-    ImGui::GetCurrentWindow()->StateStorage.SetFloat(key, std::max(content, 1.0f));
+    ImGui::GetStateStorage()->SetFloat(key, std::max(content, 1.0f));
 }
 
 bool begin_combo(const Palette& palette, std::string_view id, std::string_view preview, float width) {
@@ -123,7 +120,7 @@ void row_text(TextStyle style, Rgba colour, const Response& row, float x, std::s
 
 Response record_last_item(std::string_view label, bool enabled) {
     Response r;
-    r.id = ImGui::GetItemID();
+    r.id = toolkit::last_item_id();
     r.min = ImGui::GetItemRectMin();
     r.max = ImGui::GetItemRectMax();
     r.hovered = enabled && ImGui::IsItemHovered();
@@ -137,13 +134,11 @@ void danger_label(const Palette& palette, std::string_view text, float size) {
 }
 
 void reserve_width(float width) {
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    window->DC.CursorMaxPos.x = std::max(window->DC.CursorMaxPos.x, window->DC.CursorPos.x + width);
+    toolkit::extend_content(ImVec2(ImGui::GetCursorScreenPos().x + width, toolkit::content_max().y));
 }
 
 void reserve_height(float height) {
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    window->DC.CursorMaxPos.y = std::max(window->DC.CursorMaxPos.y, window->DC.CursorPos.y + height);
+    toolkit::extend_content(ImVec2(toolkit::content_max().x, ImGui::GetCursorScreenPos().y + height));
 }
 
 void row_label(const Palette& palette, std::string_view text, float height) {

@@ -8,12 +8,13 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 
 #include <fmt/format.h>
-#include <imgui_internal.h>
 
 #include "core/datetime/datetime.h"
 #include "src/theme/theme.h"
+#include "src/toolkit/imgui_internals.h"
 
 namespace rv {
 
@@ -54,16 +55,35 @@ struct Scope {
     Scope& operator=(const Scope&) = delete;
 };
 
-// A typed text the field did not take as it stands: the field's outline
-// shows it until the field is edited again, and the message waits for
-// take_field_refusal.
-struct Refusal {
-    ImGuiContext* context = nullptr;
-    std::string message;
+// The one field being typed into: its text as of the last frame it was drawn,
+// so that an edit ended by another control (which takes over before this field
+// is drawn again) still counts.
+struct TypedEdit {
+    ImGuiID id = 0;
+    int frame = -1;
+    std::string text;
+    std::string initial;  // what the field showed when typing began
 };
-Refusal g_refusal;
 
-ImGuiID refused_key(ImGuiID id) { return ImHashStr("refused", 0, id); }
+// What the number fields of one toolkit context keep between frames. The
+// context owns it, so a new context starts without the refusals and the typing
+// of an earlier one.
+struct FieldEdits {
+    // The message of the last typed text a field did not take as it stands
+    // (its outline shows it until it is edited again), waiting for
+    // take_field_refusal; empty: none.
+    std::string refusal;
+    // Each refused field's message, for a dialog that asks again before it
+    // applies; read only while the field's own storage says it is refused.
+    std::map<ImGuiID, std::string> messages;
+    std::optional<TypedEdit> typed;
+    // The frame in which a field last was a text input when it was drawn.
+    int typing_frame = -1;
+};
+
+FieldEdits& field_edits() { return toolkit::context_object<FieldEdits>(); }
+
+ImGuiID refused_key(ImGuiID id) { return toolkit::hash_text("refused", id); }
 
 // How a field's last typed text was refused: its number held to the range
 // (the value changed), or not taken at all (the value left as it was).
@@ -71,48 +91,39 @@ enum class Refused : std::uint8_t { No = 0, Held = 1, Untaken = 2 };
 
 // Each opening of a dialog is counted in its (root window's) storage; a
 // refusal holds only within the opening it was made in.
-const ImGuiID DIALOG_OPENING = ImHashStr("dialog_opening");
+const ImGuiID DIALOG_OPENING = toolkit::hash_text("dialog_opening");
 
-int dialog_opening() { return ImGui::GetCurrentWindow()->RootWindow->StateStorage.GetInt(DIALOG_OPENING, 0); }
+int dialog_opening() { return toolkit::root_window_storage()->GetInt(DIALOG_OPENING, 0); }
 
-ImGuiID refused_opening_key(ImGuiID id) { return ImHashStr("refused_opening", 0, id); }
+ImGuiID refused_opening_key(ImGuiID id) { return toolkit::hash_text("refused_opening", id); }
 
 Refused refusal_of(ImGuiID id) {
-    const ImGuiStorage& storage = ImGui::GetCurrentWindow()->StateStorage;
+    const ImGuiStorage& storage = *ImGui::GetStateStorage();
     if (storage.GetInt(refused_opening_key(id), 0) != dialog_opening()) return Refused::No;
     return static_cast<Refused>(storage.GetInt(refused_key(id), 0));
 }
 
-void clear_refusal(ImGuiID id) { ImGui::GetCurrentWindow()->StateStorage.SetInt(refused_key(id), 0); }
-
-// Each refused field's message, for a dialog that asks again before it applies.
-// Read only while the field's own storage says it is refused, which a new
-// context at the same address starts without.
-struct RefusalMessages {
-    ImGuiContext* context = nullptr;
-    std::map<ImGuiID, std::string> by_field;
-};
-RefusalMessages g_messages;
+void clear_refusal(ImGuiID id) { ImGui::GetStateStorage()->SetInt(refused_key(id), 0); }
 
 void refuse(ImGuiID id, Refused kind, std::string message) {
-    ImGuiStorage& storage = ImGui::GetCurrentWindow()->StateStorage;
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
     storage.SetInt(refused_key(id), static_cast<int>(kind));
     storage.SetInt(refused_opening_key(id), dialog_opening());
-    if (g_messages.context != GImGui) g_messages = RefusalMessages{GImGui, {}};
-    g_messages.by_field[id] = message;
-    g_refusal = Refusal{GImGui, std::move(message)};
+    FieldEdits& edits = field_edits();
+    edits.messages[id] = message;
+    edits.refusal = std::move(message);
 }
 
 // The first field drawn in a frame whose text was not taken is noted in its
 // dialog's (root window's) storage: the frame, the field and the window it was drawn in,
 // which lives as long as the context.
-const ImGuiID FIRST_REFUSED_FRAME = ImHashStr("first_refused_frame");
-const ImGuiID FIRST_REFUSED_FIELD = ImHashStr("first_refused_field");
-const ImGuiID FIRST_REFUSED_WINDOW = ImHashStr("first_refused_window");
+const ImGuiID FIRST_REFUSED_FRAME = toolkit::hash_text("first_refused_frame");
+const ImGuiID FIRST_REFUSED_FIELD = toolkit::hash_text("first_refused_field");
+const ImGuiID FIRST_REFUSED_WINDOW = toolkit::hash_text("first_refused_window");
 
 void note_untaken_field_drawn(ImGuiID id) {
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    ImGuiStorage& dialog = window->RootWindow->StateStorage;
+    ImGuiWindow* window = toolkit::current_window();
+    ImGuiStorage& dialog = *toolkit::root_window_storage();
     const int frame = ImGui::GetFrameCount();
     if (dialog.GetInt(FIRST_REFUSED_FRAME, -1) == frame) return;
     dialog.SetInt(FIRST_REFUSED_FRAME, frame);
@@ -121,16 +132,16 @@ void note_untaken_field_drawn(ImGuiID id) {
 }
 
 // The field asked to take the caret again holds the frame in which it does.
-ImGuiID retype_key(ImGuiID id) { return ImHashStr("retype", 0, id); }
+ImGuiID retype_key(ImGuiID id) { return toolkit::hash_text("retype", id); }
 
 // Asks the field drawn in `window` to take the caret again in the next frame.
 void ask_retype(ImGuiWindow* window, ImGuiID id) {
-    window->StateStorage.SetInt(retype_key(id), ImGui::GetFrameCount() + 1);
+    toolkit::storage_of(window)->SetInt(retype_key(id), ImGui::GetFrameCount() + 1);
 }
 
 // Whether the field takes the caret again in this frame (once).
 bool take_retype(ImGuiID id) {
-    ImGuiStorage& storage = ImGui::GetCurrentWindow()->StateStorage;
+    ImGuiStorage& storage = *ImGui::GetStateStorage();
     if (storage.GetInt(retype_key(id), -1) != ImGui::GetFrameCount()) return false;
     storage.SetInt(retype_key(id), -1);
     return true;
@@ -158,7 +169,7 @@ Response row(const Palette& palette, std::string_view id, float width, const Fie
         const std::string label = id.find("##") == std::string_view::npos ? "##" + std::string(id)
                                                                            : std::string(id);
         r.changed = drag(label.c_str());
-        r.id = ImGui::GetItemID();
+        r.id = toolkit::last_item_id();
         const Refused refusal = refusal_of(r.id);
         if (refusal != Refused::No) frame.set_stroke(palette.danger);
         if (refusal == Refused::Untaken && enabled) note_untaken_field_drawn(r.id);
@@ -174,40 +185,13 @@ Response row(const Palette& palette, std::string_view id, float width, const Fie
     return r;
 }
 
-// The one field being typed into: its text as of the last frame it was drawn,
-// so that an edit ended by another control (which takes over before this field
-// is drawn again) still counts. The window's own storage holds the record's
-// serial number, so that a record never outlives its context (a new context
-// at the same address starts with empty storage).
-struct TypedEdit {
-    ImGuiContext* context = nullptr;
-    ImGuiID id = 0;
-    int serial = 0;
-    int frame = -1;
-    std::string text;
-    std::string initial;  // what the field showed when typing began
-};
-TypedEdit g_typed;
-int g_typed_serial = 0;
-
-// The frame in which a field last was a text input when it was drawn.
-struct TypingFrame {
-    ImGuiContext* context = nullptr;
-    int frame = -1;
-};
-TypingFrame g_typing_frame;
-
-ImGuiID typed_edit_key(ImGuiID id) { return ImHashStr("typed_edit", 0, id); }
-
 bool typed_edit_of(ImGuiID id) {
-    return g_typed.context == GImGui && g_typed.id == id &&
-           ImGui::GetCurrentWindow()->StateStorage.GetInt(typed_edit_key(id)) == g_typed.serial;
+    const std::optional<TypedEdit>& typed = field_edits().typed;
+    return typed && typed->id == id;
 }
 
 void record_typed_edit(ImGuiID id, std::string text, std::string initial) {
-    const int serial = ++g_typed_serial;
-    ImGui::GetCurrentWindow()->StateStorage.SetInt(typed_edit_key(id), serial);
-    g_typed = TypedEdit{GImGui, id, serial, ImGui::GetFrameCount(), std::move(text), std::move(initial)};
+    field_edits().typed = TypedEdit{id, ImGui::GetFrameCount(), std::move(text), std::move(initial)};
 }
 
 // "-0.0" -> "0.0": a zero is shown without a sign.
@@ -314,22 +298,21 @@ void judge_typed(ImGuiID id, std::string_view name, std::string_view text, const
 template <class Number>
 bool drag_field(const char* label, typename Number::Value& value, float speed, const Number& number, bool enabled) {
     using Value = typename Number::Value;
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    if (window->SkipItems) return false;
-    ImGuiContext& g = *GImGui;
-    const ImGuiStyle& style = g.Style;
-    const ImGuiID id = window->GetID(label);
+    if (toolkit::skipping_items()) return false;
+    ImGuiWindow* window = toolkit::current_window();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const ImGuiIO& io = ImGui::GetIO();
+    const ImGuiID id = ImGui::GetID(label);
     const float w = ImGui::CalcItemWidth();
     const ImVec2 label_size = ImGui::CalcTextSize(label, nullptr, true);
-    const ImVec2 at = window->DC.CursorPos;
-    const ImRect frame_bb(at, ImVec2(at.x + w, at.y + label_size.y + style.FramePadding.y * 2.0f));
-    ImGui::ItemSize(frame_bb, style.FramePadding.y);
+    const ImVec2 min = ImGui::GetCursorScreenPos();
+    const ImVec2 max(min.x + w, min.y + label_size.y + style.FramePadding.y * 2.0f);
     // Asked by the dialog that would not apply: the caret again, the refusal
     // still shown until that typing ends; first scrolled into view.
     const bool retype = enabled && take_retype(id);
-    if (!ImGui::ItemAdd(frame_bb, id, &frame_bb, ImGuiItemFlags_Inputable)) {
+    if (!toolkit::add_input_item(id, min, max, style.FramePadding.y)) {
         if (retype) {
-            ImGui::ScrollToBringRectIntoView(window, frame_bb);
+            toolkit::scroll_into_view(window, min, max);
             ask_retype(window, id);
         }
         return false;
@@ -342,74 +325,66 @@ bool drag_field(const char* label, typename Number::Value& value, float speed, c
         if (!v || *v == value) return false;
         value = *v;
         // Not when another control took over (the toolkit marks only its active one).
-        if (g.ActiveId == id || g.ActiveId == 0) ImGui::MarkItemEdited(id);
+        if (toolkit::active_id() == id || toolkit::active_id() == 0) toolkit::mark_edited(id);
         return true;
     };
 
+    FieldEdits& edits = field_edits();
     bool changed = false;
-    const bool hovered = ImGui::ItemHoverable(frame_bb, id);
-    bool typing = enabled && ImGui::TempInputIsActive(id);
+    const bool hovered = toolkit::hoverable(id, min, max);
+    bool typing = enabled && toolkit::typing_in(id);
     if (!typing && typed_edit_of(id)) {
         // Another control ended the typing before this field was drawn again.
-        if (enabled && g_typed.frame == ImGui::GetFrameCount() - 1) {
-            if (g_typed.text != g_typed.initial) {
-                changed = commit(g_typed.text);
+        if (enabled && edits.typed->frame == ImGui::GetFrameCount() - 1) {
+            if (edits.typed->text != edits.typed->initial) {
+                changed = commit(edits.typed->text);
             } else {
                 clear_refusal(id);  // the value shown, taken as it stands
             }
         }
-        g_typed = {};
+        edits.typed.reset();
     }
     if (!typing && retype) {
-        ImGui::ScrollToBringRectIntoView(window, frame_bb);  // also when only partly in view
-        ImGui::SetActiveID(id, window);
-        ImGui::SetFocusID(id, window);
-        ImGui::FocusWindow(window);
-        g.ActiveIdUsingNavDirMask = (1 << ImGuiDir_Left) | (1 << ImGuiDir_Right);
-        g.NavActivateId = g.NavActivateInputId = id;
-        g.NavActivateFlags = ImGuiActivateFlags_PreferInput;
+        toolkit::scroll_into_view(window, min, max);  // also when only partly in view
+        toolkit::take_keyboard(id, window);
+        toolkit::ask_typing(id);
         typing = true;
     }
     if (!typing && enabled) {
-        const bool tabbed = (g.LastItemData.StatusFlags & ImGuiItemStatusFlags_FocusedByTabbing) != 0;
-        const bool clicked = hovered && g.IO.MouseClicked[0];
-        const bool double_clicked = hovered && g.IO.MouseClickedCount[0] == 2;
-        if (tabbed || clicked || double_clicked || g.NavActivateId == id || g.NavActivateInputId == id) {
-            ImGui::SetActiveID(id, window);
-            ImGui::SetFocusID(id, window);
+        const bool tabbed = toolkit::last_item_tabbed_into();
+        const bool clicked = hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left);
+        const bool double_clicked = hovered && ImGui::GetMouseClickedCount(ImGuiMouseButton_Left) == 2;
+        if (tabbed || clicked || double_clicked || toolkit::activation_asked(id)) {
+            toolkit::take_keyboard(id, window);
             clear_refusal(id);  // edited again
-            ImGui::FocusWindow(window);
-            g.ActiveIdUsingNavDirMask = (1 << ImGuiDir_Left) | (1 << ImGuiDir_Right);
-            typing = tabbed || (clicked && g.IO.KeyCtrl) || double_clicked || g.NavActivateInputId == id;
+            typing = tabbed || (clicked && io.KeyCtrl) || double_clicked || toolkit::typing_asked(id);
         }
         // A click that does not move the pointer turns the field into a text input.
         constexpr float CLICK_TRAVEL = 0.5f;  // of the drag threshold, as ImGui's drags
-        if (!typing && g.IO.ConfigDragClickToInputText && g.ActiveId == id && hovered && g.IO.MouseReleased[0] &&
-            !ImGui::IsMouseDragPastThreshold(0, g.IO.MouseDragThreshold * CLICK_TRAVEL)) {
-            g.NavActivateId = g.NavActivateInputId = id;
-            g.NavActivateFlags = ImGuiActivateFlags_PreferInput;
+        const float travel = io.MouseDragThreshold * CLICK_TRAVEL;
+        if (!typing && io.ConfigDragClickToInputText && toolkit::active_id() == id && hovered &&
+            ImGui::IsMouseReleased(ImGuiMouseButton_Left) && toolkit::pointer_travel_sqr(0) < travel * travel) {
+            toolkit::ask_typing(id);
             typing = true;
         }
     }
 
     if (typing) {
-        g_typing_frame = TypingFrame{GImGui, ImGui::GetFrameCount()};
+        edits.typing_frame = ImGui::GetFrameCount();
         const std::string shown = number.shown(value);
-        const bool starting = g.TempInputId != id || !typed_edit_of(id);
+        const bool starting = toolkit::typing_item() != id || !typed_edit_of(id);
         char buf[512];  // room for the longest number shown
         std::snprintf(buf, sizeof buf, "%s", shown.c_str());
         // No character filter: every character typed stays in the text, so
         // that "1.5" cannot turn into an integer's "15".
-        ImGui::TempInputText(frame_bb, id, label, buf, static_cast<int>(sizeof buf),
-                             static_cast<ImGuiInputTextFlags>(ImGuiInputTextFlags_AutoSelectAll) |
-                                 static_cast<ImGuiInputTextFlags>(ImGuiInputTextFlags_NoMarkEdited));
-        const std::string initial = starting ? shown : g_typed.initial;
-        if (ImGui::TempInputIsActive(id)) {
+        toolkit::text_input_over(id, min, max, label, buf, static_cast<int>(sizeof buf));
+        const std::string initial = starting ? shown : edits.typed->initial;
+        if (toolkit::typing_in(id)) {
             record_typed_edit(id, buf, initial);
         } else {
             // Ended in the text input itself: Enter, Escape (which put back the
             // text it started with) or a click elsewhere.
-            g_typed = {};
+            edits.typed.reset();
             if (initial != buf) {
                 changed = commit(buf) || changed;
             } else {
@@ -419,27 +394,24 @@ bool drag_field(const char* label, typename Number::Value& value, float speed, c
         return changed;
     }
 
-    const ImU32 frame_col = ImGui::GetColorU32(g.ActiveId == id ? ImGuiCol_FrameBgActive
-                                               : hovered        ? ImGuiCol_FrameBgHovered
-                                                                : ImGuiCol_FrameBg);
-    ImGui::RenderNavHighlight(frame_bb, id);
-    ImGui::RenderFrame(frame_bb.Min, frame_bb.Max, frame_col, true, style.FrameRounding);
+    const ImU32 frame_col = ImGui::GetColorU32(toolkit::active_id() == id ? ImGuiCol_FrameBgActive
+                                               : hovered                 ? ImGuiCol_FrameBgHovered
+                                                                         : ImGuiCol_FrameBg);
+    toolkit::draw_item_frame(id, min, max, frame_col, style.FrameRounding);
     if (enabled) {
         Value v = value;
         const Value lo = number.lo;
         const Value hi = number.hi;
         const std::string format = number.drag_fmt(value);
-        if (ImGui::DragBehavior(id, Number::TYPE, &v, speed, &lo, &hi, format.c_str(), ImGuiSliderFlags_None)) {
+        if (toolkit::drag_value(id, Number::TYPE, &v, speed, &lo, &hi, format.c_str())) {
             if (const auto held = number.held(v); held && *held != value) {
                 value = *held;
-                ImGui::MarkItemEdited(id);
+                toolkit::mark_edited(id);
                 changed = true;
             }
         }
     }
-    const std::string text = number.shown(value);
-    ImGui::RenderTextClipped(frame_bb.Min, frame_bb.Max, text.data(), text.data() + text.size(), nullptr,
-                             ImVec2(0.5f, 0.5f));
+    toolkit::draw_text_centred(min, max, number.shown(value));
     return changed;
 }
 
@@ -480,34 +452,30 @@ Response labelled(const Palette& palette, std::string_view label, float gap, aut
 }  // namespace
 
 void forget_field_refusals() {
-    ImGuiStorage& dialog = ImGui::GetCurrentWindow()->RootWindow->StateStorage;
+    ImGuiStorage& dialog = *toolkit::root_window_storage();
     dialog.SetInt(DIALOG_OPENING, dialog.GetInt(DIALOG_OPENING, 0) + 1);
 }
 
 bool refused_field_holds_apply() {
-    ImGuiStorage& dialog = ImGui::GetCurrentWindow()->RootWindow->StateStorage;
+    ImGuiStorage& dialog = *toolkit::root_window_storage();
     const int frame = ImGui::GetFrameCount();
     if (dialog.GetInt(FIRST_REFUSED_FRAME, -1) != frame) return false;
     const auto field = static_cast<ImGuiID>(dialog.GetInt(FIRST_REFUSED_FIELD));
     auto* window = static_cast<ImGuiWindow*>(dialog.GetVoidPtr(FIRST_REFUSED_WINDOW));
     if (window == nullptr) return false;
     ask_retype(window, field);
-    if (g_messages.context == GImGui) {
-        const auto it = g_messages.by_field.find(field);
-        if (it != g_messages.by_field.end()) g_refusal = Refusal{GImGui, it->second};
-    }
+    FieldEdits& edits = field_edits();
+    const auto it = edits.messages.find(field);
+    if (it != edits.messages.end()) edits.refusal = it->second;
     return true;
 }
 
-bool number_typed_this_frame() {
-    return g_typing_frame.context == GImGui && g_typing_frame.frame == ImGui::GetFrameCount();
-}
+bool number_typed_this_frame() { return field_edits().typing_frame == ImGui::GetFrameCount(); }
 
 std::optional<std::string> take_field_refusal() {
-    if (g_refusal.context != GImGui || g_refusal.message.empty()) return std::nullopt;
-    std::string message = std::move(g_refusal.message);
-    g_refusal = {};
-    return message;
+    FieldEdits& edits = field_edits();
+    if (edits.refusal.empty()) return std::nullopt;
+    return std::exchange(edits.refusal, {});
 }
 
 float drag_field_width(float width, bool has_unit) {

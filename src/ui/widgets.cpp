@@ -5,13 +5,13 @@
 #include <cfloat>
 #include <map>
 
-#include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
 #include "core/text/text.h"
 #include "src/ui/device_pixels.h"
 #include "src/ui/text_format.h"
 #include "src/theme/theme.h"
+#include "src/toolkit/imgui_internals.h"
 
 namespace rv {
 
@@ -21,10 +21,7 @@ namespace {
 ImVec4 col4(Rgba c) { return ImGui::ColorConvertU32ToFloat4(imcol(c)); }
 
 // The part of an ImGui label that is shown: everything before "##".
-std::string_view shown(std::string_view label) {
-    const char* end = ImGui::FindRenderedTextEnd(label.data(), label.data() + label.size());
-    return label.substr(0, static_cast<std::size_t>(end - label.data()));
-}
+std::string_view shown(std::string_view label) { return label.substr(0, label.find("##")); }
 
 // Code points, for the tab widths.
 std::size_t characters(std::string_view text) {
@@ -51,27 +48,23 @@ void record(std::string_view label, const Response& r, bool enabled) {
 enum class Keys : std::uint8_t { SpaceAndEnter, SpaceOnly };
 
 bool keyboard_activated(ImGuiID id, Keys keys) {
-    if (id == 0 || ImGui::GetFocusID() != id || any_popup_open()) return false;
+    if (id == 0 || toolkit::focused_id() != id || any_popup_open()) return false;
     return key_pressed(ImGuiKey_Space) || (keys == Keys::SpaceAndEnter && key_pressed(ImGuiKey_Enter));
 }
 
 // Allocates `size` at the cursor with click sense under `id_label`.
 Response interact(std::string_view id_label, ImVec2 size, bool enabled = true,
                   Keys keys = Keys::SpaceAndEnter) {
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
     Response r;
-    r.id = window->GetID(id_label.data(), id_label.data() + id_label.size());
-    r.min = window->DC.CursorPos;
+    r.id = ImGui::GetID(id_label.data(), id_label.data() + id_label.size());
+    r.min = ImGui::GetCursorScreenPos();
     r.max = ImVec2(r.min.x + size.x, r.min.y + size.y);
     r.interactive = enabled;
-    const ImRect bb(r.min, r.max);
-    ImGui::ItemSize(size);
     if (!enabled) ImGui::BeginDisabled();
-    if (ImGui::ItemAdd(bb, r.id)) {
-        bool held = false;
-        r.clicked = ImGui::ButtonBehavior(bb, r.id, &r.hovered, &held);
-        if (enabled && keyboard_activated(r.id, keys)) r.clicked = true;
-    }
+    const toolkit::Press press = toolkit::pressable_item(r.id, size);
+    r.clicked = press.clicked;
+    r.hovered = press.hovered;
+    if (press.added && enabled && keyboard_activated(r.id, keys)) r.clicked = true;
     if (!enabled) {
         ImGui::EndDisabled();
         r.clicked = false;
@@ -123,16 +116,10 @@ bool key_pressed(ImGuiKey key) {
     return down(key);
 }
 
-void suppress_default_nav_focus() {
-    ImGuiContext& g = *GImGui;
-    if (g.NavInitRequest && g.NavWindow == ImGui::GetCurrentWindow()) {
-        g.NavInitRequest = false;
-        g.NavInitResultId = 0;
-    }
-}
+void suppress_default_nav_focus() { toolkit::drop_default_focus(); }
 
 void take_focus_if_free(ImGuiID id) {
-    if (id != 0 && ImGui::GetFocusID() == 0) ImGui::SetFocusID(id, ImGui::GetCurrentWindow());
+    if (id != 0 && toolkit::focused_id() == 0) toolkit::focus(id);
 }
 
 // ImGui reads a null end as "up to the NUL", so an empty view must still point
@@ -207,10 +194,8 @@ void pixel_outline(ImDrawList* painter, PixelBox box, Rgba colour, float radius,
 
 void text_line(TextStyle style, Rgba colour, std::string_view text) {
     record_text(text);
-    const ImVec2 size = text_size(style, text);
     const ImVec2 pos = ImGui::GetCursorScreenPos();
-    ImGui::ItemSize(size);
-    if (!ImGui::ItemAdd(ImRect(pos, ImVec2(pos.x + size.x, pos.y + size.y)), 0)) return;
+    if (!toolkit::add_space(text_size(style, text))) return;
     draw_text(ImGui::GetWindowDrawList(), style, pos, colour, text);
 }
 
@@ -220,10 +205,8 @@ void wrapped_text(TextStyle style, Rgba colour, std::string_view text, float wra
     ImFont* font = font_for(style.family, style.size);
     const char* b = text.data();
     const char* e = b + text.size();
-    const ImVec2 size = font->CalcTextSizeA(style.size, FLT_MAX, wrap_width, b, e);
     const ImVec2 pos = ImGui::GetCursorScreenPos();
-    ImGui::ItemSize(size);
-    if (!ImGui::ItemAdd(ImRect(pos, ImVec2(pos.x + size.x, pos.y + size.y)), 0)) return;
+    if (!toolkit::add_space(font->CalcTextSizeA(style.size, FLT_MAX, wrap_width, b, e))) return;
     ImGui::GetWindowDrawList()->AddText(font, style.size, pos, imcol(colour), b, e, wrap_width);
 }
 
@@ -296,12 +279,11 @@ FramedRegion::FramedRegion(std::optional<Rgba> fill, std::optional<Rgba> stroke,
 }
 
 FramedRegion::~FramedRegion() {
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
     const float s = stroke_ ? 1.0f : 0.0f;
-    const ImVec2 content = window->DC.CursorMaxPos;
+    const ImVec2 content = toolkit::content_max();
     const ImVec2 max(width_ > 0 ? origin_.x + width_ : content.x + margins_.right + s,
                      content.y + margins_.bottom + s);
-    window->DC.CursorMaxPos = ImMax(window->DC.CursorMaxPos, max);
+    toolkit::extend_content(max);
     ImGui::Unindent(s + margins_.left);
     ImGui::EndGroup();
     splitter_.SetCurrentChannel(painter_, 0);
@@ -400,7 +382,7 @@ Response framed_text_edit(const Palette& palette, std::string& text, float width
     const std::string label(id);
     const std::string hint_text(hint);
     r.changed = ImGui::InputTextWithHint(label.c_str(), hint_text.c_str(), &text);
-    r.id = ImGui::GetItemID();
+    r.id = toolkit::last_item_id();
     r.min = ImGui::GetItemRectMin();
     r.max = ImGui::GetItemRectMax();
     r.hovered = ImGui::IsItemHovered();
@@ -418,7 +400,7 @@ Response framed_text_edit(const Palette& palette, std::string& text, float width
 Response labelled_text_field(const Palette& palette, std::string_view label, std::string& text,
                              float width, std::optional<std::string_view> unit,
                              std::string_view hint) {
-    if (ImGui::GetCurrentWindow()->SkipItems) {
+    if (toolkit::skipping_items()) {
         const std::string noop = "noop-" + std::string(label);
         Response r;
         r.id = ImGui::GetID(noop.c_str());
@@ -434,11 +416,9 @@ Response labelled_text_field(const Palette& palette, std::string_view label, std
 }
 
 void select_all_when_focused(const Response& field) {
-    const ImGuiContext& g = *GImGui;
-    if (field.id == 0 || g.ActiveId != field.id || !g.ActiveIdIsJustActivated) return;
-    if (ImGui::IsMouseClicked(ImGuiMouseButton_Left)) return;
+    if (!toolkit::just_activated(field.id) || ImGui::IsMouseClicked(ImGuiMouseButton_Left)) return;
     // ImGui keeps the caret of a field focused before; the name is taken whole.
-    if (ImGuiInputTextState* state = ImGui::GetInputTextState(field.id)) state->SelectAll();
+    toolkit::select_all_text(field.id);
 }
 
 void unit_at_row_end(const Palette& palette, std::string_view unit, ImVec2 row_origin, float row_width,
@@ -548,9 +528,8 @@ bool dialog_header(const Palette& palette, std::string_view title, std::string_v
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
     {
         // At the top of a rounded dialog window the band follows its corners.
-        ImGuiWindow* host = ImGui::GetCurrentWindow();
-        const bool at_top = ImGui::GetCursorScreenPos().y <= host->Pos.y + 0.5f;
-        FramedRegion frame(palette.surface_raised, std::nullopt, at_top ? host->WindowRounding : 0.0f,
+        const bool at_top = ImGui::GetCursorScreenPos().y <= ImGui::GetWindowPos().y + 0.5f;
+        FramedRegion frame(palette.surface_raised, std::nullopt, at_top ? toolkit::window_rounding() : 0.0f,
                            {16, 16, 10, 10}, ImGui::GetContentRegionAvail().x, ImDrawFlags_RoundCornersTop);
         ImDrawList* painter = ImGui::GetWindowDrawList();
         const ImVec2 o = ImGui::GetCursorScreenPos();
@@ -573,8 +552,7 @@ bool dialog_header(const Palette& palette, std::string_view title, std::string_v
         }
         ImGui::SetCursorScreenPos(ImVec2(o.x + frame.inner_width() - 26, mid - 13));
         closed = header_close_button(palette).clicked;
-        ImGuiWindow* window = ImGui::GetCurrentWindow();
-        window->DC.CursorMaxPos = ImMax(window->DC.CursorMaxPos, ImVec2(o.x + frame.inner_width(), o.y + row_h));
+        toolkit::extend_content(ImVec2(o.x + frame.inner_width(), o.y + row_h));
     }
     const ImVec2 min = ImGui::GetItemRectMin();
     const ImVec2 max = ImGui::GetItemRectMax();
@@ -628,13 +606,12 @@ FooterClicks dialog_footer(const Palette& palette, std::string_view note, std::s
     }
     const float right = o.x + frame.inner_width();
     footer_buttons(palette, primary, show_cancel, primary_enabled, right, o.y, clicks);
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    window->DC.CursorMaxPos = ImMax(window->DC.CursorMaxPos, ImVec2(right, o.y + row_h));
+    toolkit::extend_content(ImVec2(right, o.y + row_h));
     return clicks;
 }
 
 bool enter_pressed() {
-    return !any_popup_open() && ImGui::GetFocusID() != 0 && key_pressed(ImGuiKey_Enter);
+    return !any_popup_open() && toolkit::focused_id() != 0 && key_pressed(ImGuiKey_Enter);
 }
 
 void set_layout_observer(LayoutObserver* observer) { g_observer = observer; }

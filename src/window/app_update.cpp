@@ -3,14 +3,12 @@
 #include "src/window/app_update.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include "core/synthesize/synth_params.h"
 #include "core/synthesize/synthesize.h"
@@ -32,6 +30,7 @@
 #include "src/platform/keys.h"
 #include "src/theme/fonts.h"
 #include "src/theme/theme.h"
+#include "src/toolkit/imgui_internals.h"
 
 namespace rv {
 
@@ -45,10 +44,10 @@ struct Margins {
 enum Edge : unsigned { NoEdge = 0, EdgeTop = 1, EdgeBottom = 2, EdgeLeft = 4, EdgeRight = 8 };
 
 void edge_lines(unsigned edges, const Palette& palette) {
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    ImDrawList* painter = window->DrawList;
-    const ImVec2 a = window->Pos;
-    const ImVec2 b(a.x + window->Size.x, a.y + window->Size.y);
+    ImDrawList* painter = ImGui::GetWindowDrawList();
+    const ImVec2 a = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    const ImVec2 b(a.x + size.x, a.y + size.y);
     painter->PushClipRect(a, b, false);
     if (edges & EdgeTop) pixel_row(painter, a.x, b.x, a.y, palette.border);
     if (edges & EdgeBottom) pixel_row(painter, a.x, b.x, b.y - 1, palette.border);
@@ -79,13 +78,7 @@ void panel(const char* id, ImVec2 pos, ImVec2 size, Margins margins, Rgba fill, 
     if (shown) {
         // ImGui's padding is the same on both sides; a different right or
         // bottom margin narrows the region the contents see.
-        ImGuiWindow* window = ImGui::GetCurrentWindow();
-        const float dx = margins.right - margins.left;
-        const float dy = margins.bottom - margins.top;
-        window->WorkRect.Max.x -= dx;
-        window->ContentRegionRect.Max.x -= dx;
-        window->WorkRect.Max.y -= dy;
-        window->ContentRegionRect.Max.y -= dy;
+        toolkit::narrow_content_region(margins.right - margins.left, margins.bottom - margins.top);
         content();
         edge_lines(edges, palette);
     }
@@ -108,12 +101,6 @@ void open_dropped_files(ViewerApp& app) {
     app.open_trace_paths(paths);
 }
 
-// Takes a key press out of this frame, so no control sees it after us.
-void consume_key(int key_code) {
-    ImGuiIO& io = ImGui::GetIO();
-    if (io.KeysDownDuration[key_code] == 0.0f) io.KeysDownDuration[key_code] = FLT_MIN;
-}
-
 void run_event_table_keys(ViewerApp& app) {
     // A text field being typed into keeps its arrows, Enter and Delete.
     if (app.is_modal_open() || ImGui::GetIO().WantTextInput) return;
@@ -124,10 +111,10 @@ void run_event_table_keys(ViewerApp& app) {
     // The button clicked last holds the keyboard focus and would take the same
     // Enter again: the key that opened or deleted an event is spent.
     if (enter_acts) {
-        consume_key(key::Enter);
-        consume_key(key::KeypadEnter);
+        toolkit::consume_key_press(key::Enter);
+        toolkit::consume_key_press(key::KeypadEnter);
     }
-    if (delete_acts) consume_key(key::Delete);
+    if (delete_acts) toolkit::consume_key_press(key::Delete);
 }
 
 // ---------------------------------------------------------------- dialogs
@@ -322,7 +309,7 @@ void app_update(ViewerApp& app) {
 
     // For the end of a session, which the runner answers between frames.
     app.report_unsaved_work();
-    keep_navigation_in_dialogs(app.is_modal_open() || ImGui::GetCurrentContext()->OpenPopupStack.Size > 0);
+    keep_navigation_in_dialogs(app.is_modal_open() || any_popup_open());
 }
 
 std::unique_ptr<ViewerApp> create_app(const CreationContext& ctx, std::vector<std::string> startup_paths) {

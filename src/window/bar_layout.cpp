@@ -2,29 +2,29 @@
 #include <algorithm>
 #include <string>
 
-#include <imgui_internal.h>
-
 #include "src/window/bars.h"
 
 namespace rv {
 
 void place_centred(float x, float height) {
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    ImGui::SetCursorScreenPos(ImVec2(x, window->Pos.y + (window->Size.y - height) / 2));
+    const float top = ImGui::GetWindowPos().y;
+    ImGui::SetCursorScreenPos(ImVec2(x, top + (ImGui::GetWindowSize().y - height) / 2));
 }
 
-Response click_area(std::string_view id_label, ImVec2 size, int button_flags) {
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
+BarEnds bar_ends() {
+    const float left = ImGui::GetWindowPos().x;
+    const float padding = toolkit::window_padding().x;
+    return {left + padding, left + ImGui::GetWindowSize().x - padding};
+}
+
+Response click_area(std::string_view id_label, ImVec2 size, toolkit::PressOptions options) {
     Response r;
-    r.id = window->GetID(id_label.data(), id_label.data() + id_label.size());
-    r.min = window->DC.CursorPos;
+    r.id = ImGui::GetID(id_label.data(), id_label.data() + id_label.size());
+    r.min = ImGui::GetCursorScreenPos();
     r.max = ImVec2(r.min.x + size.x, r.min.y + size.y);
-    const ImRect bb(r.min, r.max);
-    ImGui::ItemSize(size);
-    if (ImGui::ItemAdd(bb, r.id)) {
-        bool held = false;
-        r.clicked = ImGui::ButtonBehavior(bb, r.id, &r.hovered, &held, button_flags);
-    }
+    const toolkit::Press press = toolkit::pressable_item(r.id, size, options);
+    r.clicked = press.clicked;
+    r.hovered = press.hovered;
     record_widget(id_label, r, true);
     return r;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "src/app/commands.h"
+#include "src/toolkit/imgui_internals.h"
 #include "src/ui/widgets.h"
 
 namespace rv {
@@ -84,8 +85,15 @@ inline constexpr const char* STATUS_FORMATS_TEXT = "SR-4731 \u00b7 TC \u00b7 MSO
 // is centred vertically in the current (panel) window.
 void place_centred(float x, float height);
 
-// A rectangle `size` at the cursor with click sense (ImGuiButtonFlags in
-// `button_flags`), laid out as one item and recorded for tests under its label.
-Response click_area(std::string_view id_label, ImVec2 size, int button_flags = 0);
+// The screen x of the current (panel) window's left and right ends inside its margins.
+struct BarEnds {
+    float left = 0;
+    float right = 0;
+};
+BarEnds bar_ends();
+
+// A rectangle `size` at the cursor with click sense (pressed on release, or as
+// `options` say), laid out as one item and recorded for tests under its label.
+Response click_area(std::string_view id_label, ImVec2 size, toolkit::PressOptions options = {});
 
 }  // namespace rv

@@ -6,7 +6,6 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include "core/edit/trace_ops.h"
 #include "src/app/event_dialog.h"
@@ -14,6 +13,7 @@
 #include "src/app/viewer_app.h"
 #include "src/graph/trace_graph.h"
 #include "src/theme/theme.h"
+#include "src/toolkit/imgui_internals.h"
 
 namespace rv {
 
@@ -132,7 +132,7 @@ public:
         } else if (top() + ROW_HEIGHT > scroll + view) {
             target = top() + ROW_HEIGHT - view;
         }
-        if (target != scroll) ImGui::SetNextWindowScroll(ImVec2(-1.0f, target));
+        if (target != scroll) toolkit::set_next_window_scroll(ImVec2(-1.0f, target));
     }
 
     void end() {

@@ -2,10 +2,9 @@
 // another title while one is open switches), painted in the theme's colours.
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <span>
 #include <string>
-
-#include <imgui_internal.h>
 
 #include "core/measure/measure.h"
 #include "core/text/path_text.h"
@@ -13,6 +12,7 @@
 #include "src/app/viewer_app.h"
 #include "src/window/bars.h"
 #include "src/theme/theme.h"
+#include "src/toolkit/imgui_internals.h"
 
 namespace rv {
 
@@ -75,15 +75,12 @@ const auto MENUS = std::to_array<Menu>({
 // between label and shortcut). `item_x` and `avail` are the cursor x and the
 // width available before the item.
 void right_aligned_shortcut(const char* shortcut, float item_x, float item_y, float avail, bool enabled) {
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    if (window->SkipItems) return;
-    const ImGuiMenuColumns& columns = window->DC.MenuColumns;
-    const float min_w = static_cast<float>(std::max(columns.TotalWidth, columns.NextTotalWidth));
-    const float right = item_x + std::max(avail, min_w);
+    if (toolkit::skipping_items()) return;
+    const float right = item_x + std::max(avail, toolkit::menu_columns_width());
     const ImVec2 size = ImGui::CalcTextSize(shortcut);
     const ImVec2 at(right - size.x, item_y);
     if (!enabled) ImGui::BeginDisabled();
-    window->DrawList->AddText(at, ImGui::GetColorU32(ImGuiCol_TextDisabled), shortcut);
+    ImGui::GetWindowDrawList()->AddText(at, ImGui::GetColorU32(ImGuiCol_TextDisabled), shortcut);
     if (!enabled) ImGui::EndDisabled();
     record_widget(shortcut, Response{0, at, ImVec2(at.x + size.x, at.y + size.y)}, enabled);
 }
@@ -176,11 +173,12 @@ void show_menu_bar(ViewerApp& app, PendingCommand& pending, const Palette& palet
     ImFont* title_font = font_for(FontFamily::Proportional, TITLE_FONT);
     ImFont* menu_font = ImGui::GetFont();
 
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
+    const ImVec2 bar_pos = ImGui::GetWindowPos();
+    const ImVec2 bar_size = ImGui::GetWindowSize();
     // The bar's line is the panel's full height: the text sits centred in it.
     ImGui::PushFont(title_font);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
-                        ImVec2(menu_frame_padding.x, std::max((window->Size.y - TITLE_FONT) / 2, 0.0f)));
+                        ImVec2(menu_frame_padding.x, std::max((bar_size.y - TITLE_FONT) / 2, 0.0f)));
     // Opening a menu widens the spacing to twice its size around the title: the
     // highlight reaches TITLE_PAD_X beyond the text and TITLE_PAD_Y above and below.
     ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(TITLE_PAD_X, 2 * TITLE_PAD_Y));
@@ -189,18 +187,18 @@ void show_menu_bar(ViewerApp& app, PendingCommand& pending, const Palette& palet
     ImGui::PushStyleColor(ImGuiCol_HeaderHovered, imcol(palette.surface_raised));
     ImGui::PushStyleColor(ImGuiCol_HeaderActive, imcol(palette.surface_raised));
     if (ImGui::BeginMenuBar()) {
-        const float bar_left = window->Pos.x + window->WindowPadding.x;
+        const float bar_left = bar_ends().left;
         const float y = ImGui::GetCursorScreenPos().y;
         float x = bar_left + TITLE_PAD_X;  // where the next title's text starts
         for (const Menu& menu : MENUS) {
             const std::string title(menu.title);
             const float w = ImGui::CalcTextSize(title.c_str()).x;
-            const ImVec2 hl_min(x - TITLE_PAD_X, window->Pos.y);
-            const ImVec2 hl_max(x + w + TITLE_PAD_X, window->Pos.y + window->Size.y);
-            const bool open_now = ImGui::IsPopupOpen(ImGui::GetID(title.c_str()), ImGuiPopupFlags_None);
+            const ImVec2 hl_min(x - TITLE_PAD_X, bar_pos.y);
+            const ImVec2 hl_max(x + w + TITLE_PAD_X, bar_pos.y + bar_size.y);
+            const bool open_now = ImGui::IsPopupOpen(title.c_str());
             const bool pointed = ImGui::IsWindowHovered() && ImGui::IsMouseHoveringRect(hl_min, hl_max);
             // BeginMenu moves its title half a spacing to the right.
-            ImGui::SetCursorScreenPos(ImVec2(x - IM_FLOOR(TITLE_PAD_X * 0.5f), y));
+            ImGui::SetCursorScreenPos(ImVec2(x - std::trunc(TITLE_PAD_X * 0.5f), y));
             ImGui::PushStyleColor(ImGuiCol_Text, imcol(open_now || pointed ? palette.text : palette.text_muted));
             const bool open = begin_menu(title.c_str());
             ImGui::PopStyleColor();

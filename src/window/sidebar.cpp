@@ -5,7 +5,6 @@
 
 #include <fmt/format.h>
 #include <imgui.h>
-#include <imgui_internal.h>
 
 #include "core/edit/trace_ops.h"
 #include "core/measure/measure.h"
@@ -13,6 +12,7 @@
 #include "src/ui/widgets.h"
 #include "src/app/viewer_app.h"
 #include "src/theme/theme.h"
+#include "src/toolkit/imgui_internals.h"
 
 namespace rv {
 
@@ -43,7 +43,7 @@ void show_header(const Palette& palette) {
 bool menu_item(const char* label) {
     const bool chosen = ImGui::MenuItem(label);
     Response r;
-    r.id = ImGui::GetItemID();
+    r.id = toolkit::last_item_id();
     r.min = ImGui::GetItemRectMin();
     r.max = ImGui::GetItemRectMax();
     record_widget(label, r, true);

@@ -2,8 +2,6 @@
 #include <algorithm>
 #include <string>
 
-#include <imgui_internal.h>
-
 #include "src/app/viewer_app.h"
 #include "src/window/bars.h"
 
@@ -16,15 +14,13 @@ constexpr TextStyle STATUS_STYLE{FontFamily::Monospace, 12.0f};
 }  // namespace
 
 void show_status_bar(const ViewerApp& app, const Palette& palette) {
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const float left = window->Pos.x + window->WindowPadding.x;
-    const float right = window->Pos.x + window->Size.x - window->WindowPadding.x;
+    const auto [left, right] = bar_ends();
     const std::string status = app.status.empty() ? app.default_status_text() : app.status;
 
     ImDrawList* painter = ImGui::GetWindowDrawList();
     const ImVec2 formats_size = text_size(STATUS_STYLE, STATUS_FORMATS_TEXT);
     const float formats_x = right - formats_size.x;
-    const float mid = window->Pos.y + window->Size.y / 2;
+    const float mid = ImGui::GetWindowPos().y + ImGui::GetWindowSize().y / 2;
     draw_text(painter, STATUS_STYLE, ImVec2(formats_x, mid - formats_size.y / 2), palette.text_muted,
               STATUS_FORMATS_TEXT);
 

@@ -2,8 +2,6 @@
 #include <algorithm>
 #include <string>
 
-#include <imgui_internal.h>
-
 #include "src/app/viewer_app.h"
 #include "src/window/bars.h"
 #include "src/theme/theme.h"
@@ -24,7 +22,7 @@ PointRect point_rect(ImVec2 min, ImVec2 max) { return PointRect{min.x, min.y, ma
 // system's window menu.
 Response drag_area(ViewerApp& app, ImVec2 min, ImVec2 size) {
     ImGui::SetCursorScreenPos(min);
-    const Response r = click_area("titlebar_drag", size, ImGuiButtonFlags_PressedOnClick | ImGuiButtonFlags_AllowItemOverlap);
+    const Response r = click_area("titlebar_drag", size, {.on_click = true, .allow_overlap = true});
     ImGui::SetItemAllowOverlap();  // the title's hover text and the buttons lie on it
     ImGuiStorage* storage = ImGui::GetStateStorage();
     const ImGuiID sent_id = r.id + 1;
@@ -90,11 +88,9 @@ Response window_button(const Palette& palette, WindowButtonKind kind) {
 }
 
 void show_title_bar(ViewerApp& app, const Palette& palette) {
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    const ImVec2 pos = window->Pos;
-    const ImVec2 size = window->Size;
-    const float left = pos.x + window->WindowPadding.x;
-    const float right = pos.x + size.x - window->WindowPadding.x;
+    const ImVec2 pos = ImGui::GetWindowPos();
+    const ImVec2 size = ImGui::GetWindowSize();
+    const auto [left, right] = bar_ends();
 
     const Response caption = drag_area(app, pos, ImVec2(std::max(size.x - BUTTON_STRIP, 0.0f), size.y));
     TitleBarLayout layout;

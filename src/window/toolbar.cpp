@@ -3,7 +3,6 @@
 #include <string>
 
 #include <fmt/format.h>
-#include <imgui_internal.h>
 
 #include "core/sr4731/checksum.h"
 #include "src/app/viewer_app.h"
@@ -87,9 +86,9 @@ void toolbar_separator(Rgba colour) {
 }
 
 void show_toolbar(ViewerApp& app, PendingCommand& pending, const Palette& palette) {
-    ImGuiWindow* window = ImGui::GetCurrentWindow();
-    float x = window->Pos.x + window->WindowPadding.x;
-    const float right = window->Pos.x + window->Size.x - window->WindowPadding.x;
+    const BarEnds ends = bar_ends();
+    float x = ends.left;
+    const float right = ends.right;
 
     auto tool = [&](std::string_view label, IconKind icon, ToolButtonStyle style) {
         next_item(x, 56, 48);

@@ -129,6 +129,13 @@ public:
         ui.press(key::Enter);
     }
 
+    // The trim rows, Start above End.
+    void host_trim_rows(double& start, double& end) {
+        host([&] {
+            labelled_field_row(palette, "Start, m", start, 180, fields::trim_m);
+            labelled_field_row(palette, "End, m", end, 180, fields::trim_m);
+        });
+    }
 };
 
 TEST_F(FieldRowTest, DraggingStopsAtTheRangeEnds) {
@@ -297,10 +304,7 @@ TEST_F(FieldRowTest, EscapeDropsTheTypedText) {
 TEST_F(FieldRowTest, TypingEndedByAnotherControlStillCounts) {
     double start = 0;
     double end = 100;
-    host([&] {
-        labelled_field_row(palette, "Start, m", start, 180, fields::trim_m);
-        labelled_field_row(palette, "End, m", end, 180, fields::trim_m);
-    });
+    host_trim_rows(start, end);
     // The End field is typed into; a click on Start, drawn before it, takes over.
     ui.click(centre_of("End, m"));
     ui.frame();
@@ -310,6 +314,46 @@ TEST_F(FieldRowTest, TypingEndedByAnotherControlStillCounts) {
     ui.click(centre_of("Start, m"));
     EXPECT_DOUBLE_EQ(end, 42.5);
     EXPECT_DOUBLE_EQ(start, 0);
+}
+
+// A second context (as a second window of the program would have) drawing the
+// same fields in frames of its own neither ends the typing in the first nor
+// takes or sees its refusal.
+TEST_F(FieldRowTest, EachContextKeepsItsOwnTypingAndRefusal) {
+    double start = 0;
+    double end = 100;
+    host_trim_rows(start, end);
+    type_into("Start, m", "abc");
+    ui.click(centre_of("End, m"));
+    ui.frame();
+    ui.type_text("42,5");
+    ui.move(centre_of("Start, m"));  // the last frame End is typed into
+    {
+        test::UiFixture other;
+        double other_start = 0;
+        double other_end = 100;
+        other.attach([&] {
+            ImGui::SetNextWindowPos(ImVec2(0, 0));
+            ImGui::SetNextWindowSize(ImVec2(1200, 660));
+            ImGui::Begin("host", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+            ImGui::SetCursorScreenPos(ImVec2(40, 40));
+            labelled_field_row(palette, "Start, m", other_start, 180, fields::trim_m);
+            labelled_field_row(palette, "End, m", other_end, 180, fields::trim_m);
+            ImGui::End();
+        });
+        other.frames(3);
+        EXPECT_FALSE(take_field_refusal().has_value());
+        EXPECT_FALSE(number_typed_this_frame());
+        EXPECT_DOUBLE_EQ(other_end, 100);
+    }
+    // A press on Start, drawn before End, takes over: End's typing counts.
+    ui.keys().button(0, true);
+    ui.frame();
+    ui.release_mouse();
+    EXPECT_DOUBLE_EQ(end, 42.5);
+    EXPECT_DOUBLE_EQ(start, 0);
+    EXPECT_EQ(take_field_refusal(), "Start, m: \"abc\" is not a number");
+    EXPECT_FALSE(take_field_refusal().has_value());  // once
 }
 
 TEST_F(FieldRowTest, DraggingMovesByTheSpeedAtAWholeValue) {
