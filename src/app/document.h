@@ -1,5 +1,5 @@
 #pragma once
-// The edit state kept beside each open trace: undo and redo stacks, display
+// The edit state kept with each open trace: undo and redo stacks, display
 // name, revisions and where the trace came from.
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +54,13 @@ struct Document {
     std::uint64_t next_revision();
     // Pushes onto the undo stack, dropping the oldest entries beyond UNDO_LIMIT.
     void push_undo(UndoEntry entry);
+};
+
+// An open trace with its document: what the trace list holds, one record per
+// trace, so that a trace never stands without its edit state.
+struct OpenTrace {
+    Trace trace;
+    Document document;
 };
 
 }  // namespace rv

@@ -74,7 +74,7 @@ TEST_F(ParamRows, TotalLossFollowsEveryChangeOfWhatItIsMeasuredFrom) {
     const std::size_t i = select(straight_fibre());
     const auto total_loss = [&] { return as_map(parameter_rows(app).measured).at("Total Loss"); };
     EXPECT_EQ(total_loss(), "1.000 dB");
-    Trace& t = app.traces[i];
+    Trace& t = app.traces[i].trace;
     // The levels changed in place, in the same buffer.
     std::vector<double>& levels = t.samples.mut();
     for (std::size_t k = 0; k < levels.size(); ++k) levels[k] *= 2.0;
@@ -163,7 +163,6 @@ TEST_F(ParamRows, CursorAndSliceEdgeCases) {
     };
     for (const Case& c : cases) {
         app.traces.clear();
-        app.documents.clear();
         select(c.trace);
         app.view.cursor_a = c.a;
         app.view.cursor_b = c.b;
@@ -174,7 +173,6 @@ TEST_F(ParamRows, CursorAndSliceEdgeCases) {
     Trace empty = straight_fibre();
     empty.samples = Samples();
     app.traces.clear();
-    app.documents.clear();
     select(empty);
     const auto m = as_map(parameter_rows(app).measured);
     EXPECT_EQ(m.at("Cursor A"), "—");
@@ -196,7 +194,6 @@ TEST_F(ParamRows, CursorsCountFromWhereTheFibreStarts) {
     };
     for (const Case& c : cases) {
         app.traces.clear();
-        app.documents.clear();
         Trace t = straight_fibre();
         t.zero.index = c.zero;
         select(t);
@@ -224,7 +221,6 @@ TEST_F(ParamRows, FileAndInstrumentRowsShowOnlyWhatIsThere) {
     full.header.supplier = "Acme";
     full.path = "/data/run 7/fibre-12.sor";
     app.traces.clear();
-    app.documents.clear();
     select(full);
     EXPECT_EQ(parameter_rows(app).file,
               (std::vector<ParamRow>{{"Fiber", "0"}, {"Type", "Standard"}, {"Condition", "Build"}, {"Format", "SOR"},
