@@ -250,16 +250,6 @@ void draw_cursors(ImDrawList* painter, const ViewWindow& view, const Palette& pa
     }
 }
 
-// The summary of the trace on screen, rebuilt when its samples change
-// (another trace, an edit: every write moves the samples' revision, in place
-// or not). A cache of derived data, not view state, so it lives here rather
-// than in the application.
-const LevelSummary& summary_for(const Samples& samples) {
-    static LevelSummary cache;
-    if (!cache.matches(samples)) cache = summarize_levels(samples);
-    return cache;
-}
-
 // One hint line of the empty card: plain pieces and key caps.
 struct HintPiece {
     std::string_view text;
@@ -468,7 +458,8 @@ void apply_scroll(ViewWindow& view, double zoom, double dx, double dy, bool shif
     }
 }
 
-void show_trace_graph(const Trace* trace, const GraphOptions& options, ViewWindow& view, const Palette& palette) {
+void show_trace_graph(const OpenTrace* shown, const GraphOptions& options, ViewWindow& view, const Palette& palette) {
+    const Trace* trace = shown ? &shown->trace : nullptr;
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const ImVec2 size(std::max(avail.x, 120.0f), std::max(avail.y, 120.0f));
     const ImVec2 wmin = ImGui::GetCursorScreenPos();
@@ -493,7 +484,7 @@ void show_trace_graph(const Trace* trace, const GraphOptions& options, ViewWindo
         view.clamp();
         const std::span<const double> levels(trace->samples.data(), trace->samples.size());
         const VisibleSamples vis = visible_samples(levels.size(), view.x0, view.x1);
-        const LevelSummary& summary = summary_for(trace->samples);
+        const LevelSummary& summary = shown->document.measures.level_summary(*trace);
         const LevelRange range = level_range(levels, summary, vis.i0, vis.i1);
         draw_grid_and_axes(painter, *trace, options, palette, plot, wmin, wmax, vis, range);
         if (options.highlight_breaks) draw_break_highlight(painter, *trace, palette, plot, vis);

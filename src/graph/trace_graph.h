@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "core/measure/level_summary.h"
+#include "src/app/document.h"
 #include "src/app/view_window.h"
 #include "src/theme/palette.h"
 
 namespace rv {
-
-struct Trace;
 
 // Most points the curve polyline holds (plus the last sample).
 inline constexpr std::size_t MAX_CURVE_POINTS = 5000;
@@ -103,7 +102,8 @@ struct GraphOptions {
 };
 
 // The whole widget in ImGui's current window, taking the available size (at
-// least 120 x 120). `trace` may be null: the widget then shows how to load one.
-void show_trace_graph(const Trace* trace, const GraphOptions& options, ViewWindow& view, const Palette& palette);
+// least 120 x 120), for the open trace `shown`, whose document keeps the level
+// summary it draws from. `shown` may be null: the widget then shows how to load one.
+void show_trace_graph(const OpenTrace* shown, const GraphOptions& options, ViewWindow& view, const Palette& palette);
 
 }  // namespace rv

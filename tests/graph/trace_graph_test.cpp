@@ -324,8 +324,9 @@ public:
         return LEFT + static_cast<float>((fraction - app.view.x0) / w * WIDTH);
     }
 
-    Trace trace;
-    const Trace* shown = &trace;
+    OpenTrace open;
+    Trace& trace = open.trace;
+    const OpenTrace* shown = &open;
 };
 
 TEST_F(GraphInput, WheelZoomsAboutThePointer) {
@@ -445,7 +446,8 @@ TEST_F(GraphInput, BadTracesDrawAFinitePictureUnderEveryInput) {
         trace_of({1e308, -1e308, 1e308}, 1e300, {}),
     };
     for (std::size_t i = 0; i < bad.size(); ++i) {
-        shown = &bad[i];
+        trace = bad[i];
+        shown = &open;
         app.view.reset();
         ui.frame();
         EXPECT_TRUE(drawn_vertices_finite()) << "trace " << i;

@@ -13,6 +13,7 @@
 #include "core/formats/open_trace.h"
 #include "core/synthesize/synth_params.h"
 #include "core/synthesize/synthesize.h"
+#include "src/app/undo_step.h"
 #include "src/app/viewer_app.h"
 #include "tests/app/support/panel_host.h"
 #include "tests/support/testdata.h"
@@ -84,6 +85,44 @@ TEST_F(ParamRows, TotalLossFollowsEveryChangeOfWhatItIsMeasuredFrom) {
         if (e.kind == EventKind::End) e.sample_index = 500;
     }
     EXPECT_EQ(total_loss(), "1.000 dB");
+}
+
+// Each trace's measurement is kept in its own document: edits through the undo
+// step, undo and redo show at once, and switching traces shows each its own.
+TEST_F(ParamRows, MeasuredRowsFollowEditsUndoRedoAndTheSelectedTrace) {
+    const std::size_t a = select(straight_fibre());
+    const std::size_t b = select(straight_fibre(500));
+    const auto row = [&](const char* label) { return as_map(parameter_rows(app).measured).at(label); };
+    EXPECT_EQ(row("Fiber Length"), "0.500 km");
+    app.select_trace(a);
+    EXPECT_EQ(row("Fiber Length"), "1.000 km");
+    ASSERT_TRUE(run_undo_step(app, a, "Set end of fiber", [](Trace& t) {
+        t.events.back().sample_index = 700;
+        return Status{};
+    }));
+    EXPECT_EQ(row("Fiber Length"), "0.700 km");
+    ASSERT_TRUE(run_undo_step(app, a, "Noise reduction", [](Trace& t) {
+        for (double& v : t.samples.mut()) v *= 2.0;
+        return Status{};
+    }));
+    EXPECT_EQ(row("Total Loss"), "1.400 dB");
+    app.select_trace(b);
+    EXPECT_EQ(row("Fiber Length"), "0.500 km");
+    EXPECT_EQ(row("Total Loss"), "0.500 dB");
+    app.select_trace(a);
+    app.undo();
+    EXPECT_EQ(row("Total Loss"), "0.700 dB");
+    app.undo();
+    EXPECT_EQ(row("Fiber Length"), "1.000 km");
+    EXPECT_EQ(row("Total Loss"), "1.000 dB");
+    app.redo();
+    EXPECT_EQ(row("Fiber Length"), "0.700 km");
+    // A failed edit puts the trace back: the value stays that of the trace as it is.
+    EXPECT_FALSE(*run_undo_step(app, a, "Trim trace", [](Trace& t) -> Status {
+        t.samples.mut()[0] = 40.0;
+        return fail("refused");
+    }));
+    EXPECT_EQ(row("Total Loss"), "0.700 dB");
 }
 
 TEST_F(ParamRows, MeasuredValuesOfASynthesizedTrace) {
