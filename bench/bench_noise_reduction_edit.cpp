@@ -38,16 +38,16 @@ void BM_NoiseReductionEdit(benchmark::State& state) {
     const auto n = static_cast<std::size_t>(state.range(0));
     rv::ViewerApp app;
     app.add_trace(noisy_trace(n));
-    const rv::Trace original = app.traces[0];
+    const rv::Trace original = app.traces[0].trace;
     app.noise_window_percent = static_cast<double>(state.range(1));
     for (auto _ : state) {
         rv::apply_noise_reduction(app);
-        benchmark::DoNotOptimize(app.traces[0].samples.data());
+        benchmark::DoNotOptimize(app.traces[0].trace.samples.data());
         state.PauseTiming();
         // Back to the original samples with an empty history, so that every round
         // does the same work and the undo stack does not pile up buffers.
-        app.traces[0] = original;
-        app.documents[0].undo.clear();
+        app.traces[0].trace = original;
+        app.traces[0].document.undo.clear();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));

@@ -61,11 +61,11 @@ void BM_FiftyEventEdits(benchmark::State& state) {
         auto app = app_with_big_trace(before, trace_mb);
         for (int k = 0; k < 50; ++k) {
             auto snapshot = app->begin_undo(0, "Change event");
-            app->traces[0].events[1].loss_db += 0.01;
+            app->traces[0].trace.events[1].loss_db += 0.01;
             app->commit_undo(0, std::move(*snapshot));
         }
         total_mb = resident_mb() - before;
-        benchmark::DoNotOptimize(app->documents.data());
+        benchmark::DoNotOptimize(app->traces.data());
     }
     state.counters["trace_MB"] = trace_mb;
     state.counters["with_history_MB"] = total_mb;

@@ -58,14 +58,24 @@ std::unique_ptr<ViewerApp> make_app(Settings settings, std::vector<std::string> 
     return app;
 }
 
-Trace* ViewerApp::current_trace() {
+OpenTrace* ViewerApp::current_open_trace() {
     if (selected && *selected < traces.size()) return &traces[*selected];
     return nullptr;
 }
 
-const Trace* ViewerApp::current_trace() const {
+const OpenTrace* ViewerApp::current_open_trace() const {
     if (selected && *selected < traces.size()) return &traces[*selected];
     return nullptr;
+}
+
+Trace* ViewerApp::current_trace() {
+    OpenTrace* shown = current_open_trace();
+    return shown ? &shown->trace : nullptr;
+}
+
+const Trace* ViewerApp::current_trace() const {
+    const OpenTrace* shown = current_open_trace();
+    return shown ? &shown->trace : nullptr;
 }
 
 bool ViewerApp::is_dialog_open(DialogKind kind) const {

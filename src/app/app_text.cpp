@@ -15,14 +15,11 @@ void ViewerApp::select_trace(std::size_t i) {
 }
 
 std::string ViewerApp::display_name(std::size_t i) const {
-    if (i < documents.size() && documents[i].display_name && !trim_white_space(*documents[i].display_name).empty()) {
-        return *documents[i].display_name;
-    }
-    if (i < traces.size()) {
-        const Trace& t = traces[i];
-        if (!t.path.empty()) return file_name_of(t.path);
-        if (!t.header.fiber_id.empty()) return t.header.fiber_id;
-    }
+    if (i >= traces.size()) return "(untitled)";
+    const auto& [t, doc] = traces[i];
+    if (doc.display_name && !trim_white_space(*doc.display_name).empty()) return *doc.display_name;
+    if (!t.path.empty()) return file_name_of(t.path);
+    if (!t.header.fiber_id.empty()) return t.header.fiber_id;
     return "(untitled)";
 }
 

@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "core/traces/traces.h"
 #include "src/app/viewer_app.h"
 #include "src/platform/viewport.h"
 
@@ -10,7 +9,7 @@ void ViewerApp::close_trace(std::size_t i) {
     const std::size_t n = traces.size();
     if (i >= n) return;
     traces.erase(traces.begin() + static_cast<std::ptrdiff_t>(i));
-    renumber_traces(traces);
+    for (std::size_t k = 0; k < traces.size(); ++k) traces[k].trace.list_index = k;
     if (n == 1) {
         selected.reset();
     } else if (!selected) {
@@ -20,7 +19,6 @@ void ViewerApp::close_trace(std::size_t i) {
     } else if (*selected > i) {
         selected = *selected - 1;
     }
-    if (i < documents.size()) documents.erase(documents.begin() + static_cast<std::ptrdiff_t>(i));
     std::erase(multi_selection, i);
     for (std::size_t& m : multi_selection) {
         if (m > i) --m;
@@ -32,7 +30,6 @@ void ViewerApp::close_trace(std::size_t i) {
 
 void ViewerApp::close_all() {
     traces.clear();
-    documents.clear();
     selected.reset();
     multi_selection.clear();
     selected_event.reset();

@@ -60,8 +60,8 @@ namespace {
 
 // The selected trace's document, when the selection names one.
 const Document* selected_document(const ViewerApp& app) {
-    if (!app.selected || *app.selected >= app.documents.size()) return nullptr;
-    return &app.documents[*app.selected];
+    const OpenTrace* shown = app.current_open_trace();
+    return shown ? &shown->document : nullptr;
 }
 
 }  // namespace

@@ -153,12 +153,13 @@ void print_trace(ViewerApp& app) {
         return;
     }
     const std::string bytes = detail_report_bytes(*t);
+    const std::size_t position = *app.selected;  // in the trace list: it names the file
     std::string path;
     Status written;
     // An earlier print still open in a viewer that holds it gets a sibling.
     for (int k = 1; k <= PRINT_NAMES; ++k) {
-        const std::string name = k == 1 ? fmt::format("rorevivi-print-{}.pdf", t->list_index)
-                                        : fmt::format("rorevivi-print-{}-{}.pdf", t->list_index, k);
+        const std::string name = k == 1 ? fmt::format("rorevivi-print-{}.pdf", position)
+                                        : fmt::format("rorevivi-print-{}-{}.pdf", position, k);
         path = utf8_text(utf8_path(*own) / utf8_path(name));
         written = write_file_atomic(path, bytes, AtLink::Replace);
         if (written || written.error() != FILE_IN_USE_MESSAGE) break;
@@ -269,6 +270,15 @@ std::string not_opened_text(const OpeningFile& file, const std::string& why) {
     return fmt::format("Exported {}, but it could not be opened: {}", file.path, why);
 }
 
+// The open traces in list order, for the reports on all of them. The copies
+// share the sample buffers and file bytes with the open traces.
+std::vector<Trace> trace_copies(const ViewerApp& app) {
+    std::vector<Trace> out;
+    out.reserve(app.traces.size());
+    for (const OpenTrace& each : app.traces) out.push_back(each.trace);
+    return out;
+}
+
 }  // namespace
 
 void open_with_shell(ViewerApp& app, const std::string& path, OpenedFile kind) {
@@ -300,12 +310,12 @@ void write_report(ViewerApp& app, Command command, const std::string& path) {
     Status written;
     switch (command) {
         case Command::ReportAllXlsx:
-            written = write_all_traces_workbook(path, app.traces);
+            written = write_all_traces_workbook(path, trace_copies(app));
             break;
         case Command::ReportAllPdf: {
             std::vector<std::string> pages;
             pages.reserve(app.traces.size());
-            for (const Trace& each : app.traces) pages.push_back(summary_report_page(each));
+            for (const OpenTrace& each : app.traces) pages.push_back(summary_report_page(each.trace));
             written = write_file_atomic(path, assemble_pdf(pages));
             break;
         }
@@ -349,7 +359,7 @@ void handle_command(ViewerApp& app, const CommandRequest& request) {
                 break;
             }
             app.multi_selection.clear();
-            for (const Trace& t : app.traces) app.multi_selection.push_back(t.list_index);
+            for (std::size_t i = 0; i < app.traces.size(); ++i) app.multi_selection.push_back(i);
             app.status = fmt::format("Selected {} traces.", app.multi_selection.size());
             break;
         case Command::OpenTrace:

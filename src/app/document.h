@@ -1,6 +1,7 @@
 #pragma once
-// The edit state kept beside each open trace: undo and redo stacks, display
-// name, revisions and where the trace came from.
+// The edit state kept with each open trace: undo and redo stacks, display
+// name, revisions, where the trace came from, and the measurements its views
+// show, kept between frames.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "core/fileio/file_info.h"
+#include "core/measure/measure_cache.h"
 #include "core/model/trace.h"
 
 namespace rv {
@@ -49,11 +51,22 @@ struct Document {
     // The file at own_path as this program last read or wrote it: a save in
     // place asks before it replaces a file that stands otherwise on disk now.
     std::optional<FileStamp> disk_stamp;
+    // The level summary the graph draws from and the end-to-end measurement the
+    // parameter panel shows; each measured again on the first read after the
+    // trace changed what it is measured from (an edit, undo, redo).
+    MeasureCache measures;
 
     // The next revision number: one more than the counter, skipping 0 after wrapping.
     std::uint64_t next_revision();
     // Pushes onto the undo stack, dropping the oldest entries beyond UNDO_LIMIT.
     void push_undo(UndoEntry entry);
+};
+
+// An open trace with its document: what the trace list holds, one record per
+// trace, so that a trace never stands without its edit state.
+struct OpenTrace {
+    Trace trace;
+    Document document;
 };
 
 }  // namespace rv

@@ -164,7 +164,7 @@ void delete_selected_event(ViewerApp& app) {
 void set_fiber_edge(ViewerApp& app, bool begin) {
     const auto i = selected_trace_index(app);
     if (!i) return;
-    const std::uint64_t index = cursor_a_index(app, app.traces[*i]);
+    const std::uint64_t index = cursor_a_index(app, app.traces[*i].trace);
     const EventKind kind = begin ? EventKind::Start : EventKind::End;
     auto result = run_undo_step(app, *i, begin ? "Set begin of fiber" : "Set end of fiber",
                                 [&](Trace& trace) { return set_fiber_marker(trace, index, kind); });

@@ -67,12 +67,13 @@ bool is_own_trace_file(const std::string& path) {
 std::vector<std::string> ViewerApp::open_files(std::optional<std::size_t> except) const {
     std::vector<std::string> out;
     for (std::size_t j = 0; j < traces.size(); ++j) {
-        if (j == except || traces[j].path.empty()) continue;
+        const auto& [t, doc] = traces[j];
+        if (j == except || t.path.empty()) continue;
         // A trace made in the program is not the file it was made from: a clone or
         // a reversed copy keeps that file's path until it is saved, yet the file
         // itself is not open.
-        if (j < documents.size() && documents[j].origin == DocumentOrigin::New) continue;
-        out.push_back(traces[j].path);
+        if (doc.origin == DocumentOrigin::New) continue;
+        out.push_back(t.path);
     }
     return out;
 }
@@ -106,16 +107,11 @@ Status ViewerApp::open_trace_path(const std::string& path) {
         if (stamp) doc.disk_stamp = std::move(*stamp);
     }
 
-    const std::size_t n = traces.size();
-    trace.list_index = n;
     trace.modified = false;
-    traces.push_back(std::move(trace));
-    documents.push_back(std::move(doc));
-    selected = n;
-    multi_selection.clear();
+    const std::size_t n = add_open_trace(std::move(trace), std::move(doc));
     view.reset();
     selected_event.reset();
-    status = trace_summary(traces[n], settings.unit);
+    status = trace_summary(traces[n].trace, settings.unit);
 
     add_recent_file(settings.recent_files, path);
     write_settings();  // a failure takes the summary's place in the status line

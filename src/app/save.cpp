@@ -83,8 +83,8 @@ std::string with_sor_extension(const std::string& path) {
 }
 
 std::string document_name(const ViewerApp& app, std::size_t i) {
-    if (i >= app.documents.size() || !app.documents[i].display_name) return {};
-    return std::string(trim_white_space(*app.documents[i].display_name));
+    if (i >= app.traces.size() || !app.traces[i].document.display_name) return {};
+    return std::string(trim_white_space(*app.traces[i].document.display_name));
 }
 
 std::string sor_name_from(const std::string& name) {
@@ -122,34 +122,36 @@ std::optional<std::string> next_existing_target(const std::vector<SaveTarget>& t
 }
 
 bool ViewerApp::saves_in_place(std::size_t i) const {
-    return i < traces.size() && i < documents.size() && documents[i].origin == DocumentOrigin::Own &&
-           !traces[i].path.empty() && documents[i].own_path == traces[i].path;
+    if (i >= traces.size()) return false;
+    const auto& [t, doc] = traces[i];
+    return doc.origin == DocumentOrigin::Own && !t.path.empty() && doc.own_path == t.path;
 }
 
 bool ViewerApp::changed_on_disk(std::size_t i) const {
-    if (i >= documents.size() || !documents[i].own_path || !documents[i].disk_stamp) return false;
+    if (i >= traces.size()) return false;
+    const Document& doc = traces[i].document;
+    if (!doc.own_path || !doc.disk_stamp) return false;
     // A file that is gone holds nothing to lose.
-    const Result<FileStamp> now = file_stamp(*documents[i].own_path);
-    return now && *now != *documents[i].disk_stamp;
+    const Result<FileStamp> now = file_stamp(*doc.own_path);
+    return now && *now != *doc.disk_stamp;
 }
 
 std::optional<std::string> ViewerApp::source_file_refusal(std::size_t i, const std::string& path) const {
     if (i >= traces.size() || !exists(path)) return std::nullopt;
-    const Document* doc = i < documents.size() ? &documents[i] : nullptr;
-    if (doc && doc->own_path && same_file(*doc->own_path, path)) return std::nullopt;
-    const bool came_from =
-        same_file(traces[i].path, path) || (doc && doc->read_from && same_file(*doc->read_from, path));
+    const auto& [t, doc] = traces[i];
+    if (doc.own_path && same_file(*doc.own_path, path)) return std::nullopt;
+    const bool came_from = same_file(t.path, path) || (doc.read_from && same_file(*doc.read_from, path));
     if (!came_from || is_own_trace_file(path)) return std::nullopt;
     return std::string(VENDOR_SOURCE_REFUSAL);
 }
 
 SaveOutcome ViewerApp::save_trace(std::size_t i) {
     if (i >= traces.size()) return SaveOutcome::Failed;
-    const DocumentOrigin origin = i < documents.size() ? documents[i].origin : DocumentOrigin::Foreign;
+    const DocumentOrigin origin = traces[i].document.origin;
     const bool modified = is_modified(i);
     if (origin == DocumentOrigin::Own && modified) {
         if (!saves_in_place(i)) return save_trace_as(i);
-        const std::string path = traces[i].path;
+        const std::string path = traces[i].trace.path;
         if (changed_on_disk(i)) {
             overwrite_prompt.emplace();
             overwrite_prompt->in_place = {{i, path}};
@@ -189,8 +191,8 @@ SaveOutcome ViewerApp::save_trace_as(std::size_t i) {
     }
     // The file dialog asked about the name typed, and knows nothing of a change
     // on disk since this program read or wrote the file.
-    const bool changed = i < documents.size() && documents[i].own_path && same_file(*documents[i].own_path, path) &&
-                         changed_on_disk(i);
+    const std::optional<std::string>& own_path = traces[i].document.own_path;
+    const bool changed = own_path && same_file(*own_path, path) && changed_on_disk(i);
     const bool unasked = path != **chosen && exists(path);
     if (changed || unasked) {
         overwrite_prompt.emplace();
@@ -213,8 +215,9 @@ SaveOutcome ViewerApp::write_save_as(std::size_t i, const std::string& path) {
 Status ViewerApp::save_trace_sor(std::size_t i, const std::string& path, Status* settings_written) {
     if (i >= traces.size()) return fail("Trace not found.");
     if (auto refusal = source_file_refusal(i, path)) return fail(*refusal);
-    std::optional<Trace> copy = clone_optional_trace(&traces[i]);
-    if (i >= documents.size() || documents[i].origin == DocumentOrigin::Foreign) copy->file_bytes.reset();
+    auto& [t, doc] = traces[i];
+    std::optional<Trace> copy = clone_optional_trace(&t);
+    if (doc.origin == DocumentOrigin::Foreign) copy->file_bytes.reset();
     if (copy->file_bytes) {
         if (auto refusal = vendor_block_refusal(*copy->file_bytes)) return fail(*refusal);
     }
@@ -222,19 +225,16 @@ Status ViewerApp::save_trace_sor(std::size_t i, const std::string& path, Status*
     if (!bytes) return fail(bytes.error());
     if (auto written = write_file_atomic(path, *bytes); !written) return fail(written.error());
 
-    Trace& t = traces[i];
     t.path = path;
     t.format = "sor";
     t.file_bytes.reset();
     t.modified = false;
-    if (i < documents.size()) {
-        documents[i].origin = DocumentOrigin::Own;
-        documents[i].own_path = path;
-        documents[i].saved_revision = documents[i].revision;
-        // Taken at once: what stands there now is what was written.
-        Result<FileStamp> stamp = file_stamp(path);
-        documents[i].disk_stamp = stamp ? std::optional<FileStamp>(std::move(*stamp)) : std::nullopt;
-    }
+    doc.origin = DocumentOrigin::Own;
+    doc.own_path = path;
+    doc.saved_revision = doc.revision;
+    // Taken at once: what stands there now is what was written.
+    Result<FileStamp> stamp = file_stamp(path);
+    doc.disk_stamp = stamp ? std::optional<FileStamp>(std::move(*stamp)) : std::nullopt;
     sync_modified_flag(i);
     status = fmt::format("Saved {}", file_name_of(path));
     if (auto folder = save_folder_of(path); folder && !folder->empty()) {
@@ -254,9 +254,9 @@ std::string ViewerApp::default_save_dir(std::size_t i) const {
     // separator; elsewhere this changes nothing.
     auto shown = [](const std::string& folder) { return utf8_text(utf8_path(folder).make_preferred()); };
     if (is_folder(settings.last_save_dir)) return shown(settings.last_save_dir);
-    if (i < traces.size() && !traces[i].path.empty()) {
+    if (i < traces.size() && !traces[i].trace.path.empty()) {
         // A trace opened by a relative path lies in a folder of the current one.
-        const std::string parent = utf8_text(utf8_path(absolute_path(traces[i].path)).parent_path());
+        const std::string parent = utf8_text(utf8_path(absolute_path(traces[i].trace.path)).parent_path());
         if (is_folder(parent)) return shown(parent);
     }
     if (const auto home = known_home_dir(); home && is_folder(utf8_text(*home))) return shown(utf8_text(*home));
@@ -265,13 +265,13 @@ std::string ViewerApp::default_save_dir(std::size_t i) const {
 
 std::string ViewerApp::suggest_sor_file_name(std::size_t i) const {
     if (i >= traces.size()) return "trace.sor";
-    const Trace& t = traces[i];
+    const auto& [t, doc] = traces[i];
     const std::string name = document_name(*this, i);
     // An own trace whose path is not the file it may write in place (undo brought
     // back the path of the file it was opened from before a Save as) is named as
     // a foreign one, so that Save as does not propose that file again.
-    const bool foreign = i >= documents.size() || documents[i].origin == DocumentOrigin::Foreign ||
-                         (documents[i].origin == DocumentOrigin::Own && !t.path.empty() && !saves_in_place(i));
+    const bool foreign = doc.origin == DocumentOrigin::Foreign ||
+                         (doc.origin == DocumentOrigin::Own && !t.path.empty() && !saves_in_place(i));
     if (foreign) {
         std::string stem;
         if (!name.empty()) {
@@ -304,8 +304,8 @@ void ViewerApp::save_all(std::optional<CloseKind> waiting, std::size_t index) {
     std::vector<std::size_t> to_folder;
     for (std::size_t b : modified) {
         if (saves_in_place(b)) {
-            in_place.push_back({b, traces[b].path});
-            if (changed_on_disk(b)) changed.push_back(traces[b].path);
+            in_place.push_back({b, traces[b].trace.path});
+            if (changed_on_disk(b)) changed.push_back(traces[b].trace.path);
         } else {
             to_folder.push_back(b);
         }

@@ -29,10 +29,10 @@ std::string duplicate_name(const ViewerApp& app, std::size_t i) {
 void duplicate_trace(ViewerApp& app, std::size_t i) {
     if (i >= app.traces.size()) return;
     const std::string name = duplicate_name(app, i);
-    Trace copy = app.traces[i].detached_copy();
+    Trace copy = app.traces[i].trace.detached_copy();
     copy.path = name;
     const std::size_t added = app.add_trace(std::move(copy));
-    app.documents[added].display_name = name;
+    app.traces[added].document.display_name = name;
     app.selected = added;
     app.view.reset();
     app.selected_event.reset();

@@ -93,8 +93,8 @@ bool apply_rename(ViewerApp& app) {
         app.notice = name.error();
         return false;
     }
-    if (rename.trace >= app.documents.size()) return false;
-    app.documents[rename.trace].display_name = *name;
+    if (rename.trace >= app.traces.size()) return false;
+    app.traces[rename.trace].document.display_name = *name;
     app.status = fmt::format("Trace renamed to {}.", *name);
     return true;
 }

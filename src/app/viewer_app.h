@@ -53,8 +53,7 @@ struct OpeningFile {
 struct ViewerApp {
     // ---- traces, documents and selection
     std::optional<std::size_t> selected;
-    std::vector<Trace> traces;        // trace i has list_index i
-    std::vector<Document> documents;  // one per trace, same index
+    std::vector<OpenTrace> traces;  // in list order; trace i has list_index i
     std::optional<std::size_t> selected_event;
     std::vector<std::size_t> multi_selection;
 
@@ -97,6 +96,9 @@ struct ViewerApp {
     // The selected trace, or null when none is selected or the index is past the end.
     Trace* current_trace();
     const Trace* current_trace() const;
+    // The same with its document.
+    OpenTrace* current_open_trace();
+    const OpenTrace* current_open_trace() const;
     // Selects trace i: clears the multi-selection and selected event, resets the
     // view, shows its summary. Nothing when i is past the end.
     void select_trace(std::size_t i);
@@ -125,7 +127,11 @@ struct ViewerApp {
     // Appends a trace made in the program (origin New, modified) and selects it;
     // gives its index. The view, selected event and status are left to the caller.
     std::size_t add_trace(Trace trace);
-    // Snapshot of trace i before an edit; none when i names no trace or document.
+    // Appends a trace with its document, numbered by its position, selects it
+    // and clears the multi-selection; gives its index. The trace's modified
+    // flag, the view, selected event and status are left to the caller.
+    std::size_t add_open_trace(Trace trace, Document document);
+    // Snapshot of trace i before an edit; none when i names no trace.
     std::optional<UndoEntry> begin_undo(std::size_t i, std::string label);
     // Pushes the snapshot after a successful edit, empties redo, new revision.
     void commit_undo(std::size_t i, UndoEntry entry);
@@ -215,10 +221,10 @@ struct ViewerApp {
     void answer_overwrite_prompt(bool overwrite);
 
     // ---- closing and exit
-    // Removes trace i and its document without asking, renumbers the rest and
+    // Removes trace i with its document without asking, renumbers the rest and
     // repairs the selection ("Trace closed."). Nothing when i is past the end.
     void close_trace(std::size_t i);
-    // Removes every trace and document without asking ("All traces closed.").
+    // Removes every trace with its document without asking ("All traces closed.").
     void close_all();
     // Close trace i, or ask first when it is modified.
     void request_close_trace(std::size_t i);

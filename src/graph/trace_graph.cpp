@@ -251,16 +251,6 @@ void draw_cursors(ImDrawList* painter, const ViewWindow& view, const Palette& pa
     }
 }
 
-// The summary of the trace on screen, rebuilt when its samples change
-// (another trace, an edit: every write moves the samples' revision, in place
-// or not). A cache of derived data, not view state, so it lives here rather
-// than in the application.
-const LevelSummary& summary_for(const Samples& samples) {
-    static LevelSummary cache;
-    if (!cache.matches(samples)) cache = summarize_levels(samples);
-    return cache;
-}
-
 // One hint line of the empty card: plain pieces and key caps.
 struct HintPiece {
     std::string_view text;
@@ -327,84 +317,7 @@ VisibleSamples visible_samples(std::size_t n, double x0, double x1) {
 
 namespace {
 
-// Lowest and highest level of a run of samples and where they are; NaN levels
-// are passed over (a run of NaN only keeps its first index), `bad` tells that
-// a non-finite level was seen.
-struct Extremes {
-    double lo = 0.0;
-    double hi = 0.0;
-    std::size_t lo_at = 0;
-    std::size_t hi_at = 0;
-    bool bad = false;
-    bool any = false;
-
-    void take(double v, std::size_t k) {
-        if (!std::isfinite(v)) bad = true;
-        if (!any || (std::isnan(lo) && !std::isnan(v))) {
-            lo = hi = v;
-            lo_at = hi_at = k;
-            any = true;
-            return;
-        }
-        if (v < lo) {
-            lo = v;
-            lo_at = k;
-        }
-        if (v > hi) {
-            hi = v;
-            hi_at = k;
-        }
-    }
-    void merge(const Extremes& o) {
-        if (!o.any) return;
-        bad = bad || o.bad;
-        if (!any || (std::isnan(lo) && !std::isnan(o.lo))) {
-            const bool was_bad = bad;
-            *this = o;
-            bad = was_bad;
-            return;
-        }
-        if (o.lo < lo) {
-            lo = o.lo;
-            lo_at = o.lo_at;
-        }
-        if (o.hi > hi) {
-            hi = o.hi;
-            hi_at = o.hi_at;
-        }
-    }
-};
-
-Extremes scan_direct(const double* p, std::size_t b, std::size_t e) {
-    Extremes x;
-    for (std::size_t k = b; k < e; ++k) x.take(p[k], k);
-    return x;
-}
-
-// Extremes of samples b..e-1: whole blocks from the summary, the ragged ends
-// sample by sample. Without a summary every sample is read.
-Extremes scan(std::span<const double> levels, const LevelSummary* summary, std::size_t b, std::size_t e) {
-    constexpr std::size_t B = LevelSummary::BLOCK;
-    const double* p = levels.data();
-    if (summary == nullptr || e - b < 2 * B) return scan_direct(p, b, e);
-    const std::size_t first = (b + B - 1) / B;  // first whole block
-    const std::size_t last = e / B;             // one past the last whole block
-    Extremes x = scan_direct(p, b, first * B);
-    for (std::size_t j = first; j < last; ++j) {
-        Extremes blk;
-        blk.lo = summary->lo[j];
-        blk.hi = summary->hi[j];
-        blk.lo_at = j * B + summary->lo_at[j];
-        blk.hi_at = j * B + summary->hi_at[j];
-        blk.bad = summary->bad[j] != 0;
-        blk.any = true;
-        x.merge(blk);
-    }
-    x.merge(scan_direct(p, last * B, e));
-    return x;
-}
-
-LevelRange range_of(const Extremes& x) {
+LevelRange range_of(const LevelExtremes& x) {
     LevelRange r;
     if (!x.any || x.bad || !std::isfinite(x.lo) || !std::isfinite(x.hi)) return r;
     r.ymin = x.lo;
@@ -437,7 +350,7 @@ std::vector<std::size_t> pick_curve(std::span<const double> levels, const LevelS
         const std::size_t b = i0 + count * c / columns;
         const std::size_t e = i0 + count * (c + 1) / columns;
         if (b >= e) continue;
-        const Extremes x = scan(levels, summary, b, e);
+        const LevelExtremes x = level_extremes(levels, summary, b, e);
         for (const std::size_t k : {std::min(x.lo_at, x.hi_at), std::max(x.lo_at, x.hi_at)}) {
             if (k != out.back()) out.push_back(k);
         }
@@ -448,43 +361,15 @@ std::vector<std::size_t> pick_curve(std::span<const double> levels, const LevelS
 
 }  // namespace
 
-bool LevelSummary::matches(const Samples& samples) const {
-    return data == samples.data() && size == samples.size() && revision == samples.revision();
-}
-
-LevelSummary summarize_levels(const Samples& samples) {
-    constexpr std::size_t B = LevelSummary::BLOCK;
-    const std::span<const double> levels(samples.data(), samples.size());
-    LevelSummary s;
-    s.data = samples.data();
-    s.size = samples.size();
-    s.revision = samples.revision();
-    const std::size_t blocks = levels.size() / B;
-    s.lo.resize(blocks);
-    s.hi.resize(blocks);
-    s.lo_at.resize(blocks);
-    s.hi_at.resize(blocks);
-    s.bad.resize(blocks);
-    for (std::size_t j = 0; j < blocks; ++j) {
-        const Extremes x = scan_direct(levels.data(), j * B, (j + 1) * B);
-        s.lo[j] = x.lo;
-        s.hi[j] = x.hi;
-        s.lo_at[j] = static_cast<std::uint8_t>(x.lo_at - j * B);
-        s.hi_at[j] = static_cast<std::uint8_t>(x.hi_at - j * B);
-        s.bad[j] = x.bad ? 1 : 0;
-    }
-    return s;
-}
-
 LevelRange level_range(std::span<const double> levels, std::size_t i0, std::size_t i1) {
     if (!valid_span(levels, i0, i1)) return {};
-    return range_of(scan(levels, nullptr, i0, i1 + 1));
+    return range_of(level_extremes(levels, nullptr, i0, i1 + 1));
 }
 
 LevelRange level_range(std::span<const double> levels, const LevelSummary& summary, std::size_t i0,
                        std::size_t i1) {
     if (!valid_span(levels, i0, i1)) return {};
-    return range_of(scan(levels, &summary, i0, i1 + 1));
+    return range_of(level_extremes(levels, &summary, i0, i1 + 1));
 }
 
 std::vector<std::size_t> curve_indices(std::span<const double> levels, std::size_t i0, std::size_t i1,
@@ -574,7 +459,8 @@ void apply_scroll(ViewWindow& view, double zoom, double dx, double dy, bool shif
     }
 }
 
-void show_trace_graph(const Trace* trace, const GraphOptions& options, ViewWindow& view, const Palette& palette) {
+void show_trace_graph(const OpenTrace* shown, const GraphOptions& options, ViewWindow& view, const Palette& palette) {
+    const Trace* trace = shown ? &shown->trace : nullptr;
     const ImVec2 avail = ImGui::GetContentRegionAvail();
     const ImVec2 size(std::max(avail.x, 120.0f), std::max(avail.y, 120.0f));
     const ImVec2 wmin = ImGui::GetCursorScreenPos();
@@ -599,7 +485,7 @@ void show_trace_graph(const Trace* trace, const GraphOptions& options, ViewWindo
         view.clamp();
         const std::span<const double> levels(trace->samples.data(), trace->samples.size());
         const VisibleSamples vis = visible_samples(levels.size(), view.x0, view.x1);
-        const LevelSummary& summary = summary_for(trace->samples);
+        const LevelSummary& summary = shown->document.measures.level_summary(*trace);
         const LevelRange range = level_range(levels, summary, vis.i0, vis.i1);
         draw_grid_and_axes(painter, *trace, options, palette, plot, wmin, wmax, vis, range);
         if (options.highlight_breaks) draw_break_highlight(painter, *trace, palette, plot, vis);

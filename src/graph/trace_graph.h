@@ -12,13 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "core/model/samples.h"
+#include "core/measure/level_summary.h"
+#include "src/app/document.h"
 #include "src/app/view_window.h"
 #include "src/theme/palette.h"
 
 namespace rv {
-
-struct Trace;
 
 // Most points the curve polyline holds (plus the last sample).
 inline constexpr std::size_t MAX_CURVE_POINTS = 5000;
@@ -32,25 +31,6 @@ struct VisibleSamples {
     double span = 1.0;
 };
 VisibleSamples visible_samples(std::size_t n, double x0, double x1);
-
-// Lowest and highest level of each block of 64 samples, so that a frame showing
-// millions of samples reads a few thousand summaries instead of every sample.
-// Built once per sample revision; `matches` tells whether it still describes
-// the samples (same buffer, size and revision).
-struct LevelSummary {
-    static constexpr std::size_t BLOCK = 64;
-    std::vector<double> lo;              // per block, NaN samples passed over
-    std::vector<double> hi;
-    std::vector<std::uint8_t> lo_at;     // offsets of lo and hi in their block
-    std::vector<std::uint8_t> hi_at;
-    std::vector<std::uint8_t> bad;       // 1 when the block holds a non-finite level
-    const double* data = nullptr;
-    std::size_t size = 0;
-    std::uint64_t revision = 0;
-
-    bool matches(const Samples& samples) const;
-};
-LevelSummary summarize_levels(const Samples& samples);
 
 // The plotted level range of samples i0..i1 (both inside `levels`): the
 // smallest and largest level (0 and 1 when a visible level is not finite),
@@ -122,7 +102,8 @@ struct GraphOptions {
 };
 
 // The whole widget in ImGui's current window, taking the available size (at
-// least 120 x 120). `trace` may be null: the widget then shows how to load one.
-void show_trace_graph(const Trace* trace, const GraphOptions& options, ViewWindow& view, const Palette& palette);
+// least 120 x 120), for the open trace `shown`, whose document keeps the level
+// summary it draws from. `shown` may be null: the widget then shows how to load one.
+void show_trace_graph(const OpenTrace* shown, const GraphOptions& options, ViewWindow& view, const Palette& palette);
 
 }  // namespace rv

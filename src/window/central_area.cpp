@@ -269,7 +269,7 @@ void show_central_area(ViewerApp& app, std::optional<CommandRequest>& pending, c
     }
 
     begin_framed_child("trace_graph_frame", origin, ImVec2(avail.x, graph_height), palette);
-    show_trace_graph(app.current_trace(), graph_options(app.settings, app.selected_event), app.view, palette);
+    show_trace_graph(app.current_open_trace(), graph_options(app.settings, app.selected_event), app.view, palette);
     ImGui::EndChild();
 }
 

@@ -1,8 +1,6 @@
 #include "src/window/param_panel.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <span>
@@ -27,35 +25,6 @@ namespace {
 constexpr float CARD_HEADER_HEIGHT = 28.0f;
 constexpr float CARD_ROW_HEIGHT = 26.0f;
 constexpr float MEASURED_ROWS = 16.0f;  // of the first card
-
-// The end-to-end measurement of the trace shown, measured again only when what it
-// reads changes (the levels, the events, pulse width, index and spacing): its
-// line fits read up to every sample, too much for every frame of a long trace.
-const EndToEndMeasurement& end_to_end_of(const Trace& t) {
-    struct Key {
-        const double* data = nullptr;
-        std::size_t size = 0;
-        std::uint64_t revision = 0;
-        std::vector<TraceEvent> events;
-        std::array<std::uint64_t, 3> header{};  // the bits of the three doubles, so NaN matches itself
-    };
-    static Key key;
-    static EndToEndMeasurement value;
-    static bool measured = false;
-    const TraceHeader& h = t.header;
-    Key now{t.samples.data(), t.samples.size(), t.samples.revision(), {}, {}};
-    now.header = {std::bit_cast<std::uint64_t>(h.pulse_width_ns), std::bit_cast<std::uint64_t>(h.index_of_refraction),
-                  std::bit_cast<std::uint64_t>(h.sample_spacing_m)};
-    const bool same = measured && key.data == now.data && key.size == now.size && key.revision == now.revision &&
-                      key.header == now.header && key.events == t.events;
-    if (!same) {
-        now.events = t.events;
-        key = std::move(now);
-        value = measure_end_to_end(t);
-        measured = true;
-    }
-    return value;
-}
 
 std::string cursor_text(const Trace& trace, std::uint64_t index, const std::string& unit) {
     if (index >= trace.samples.size()) return "—";
@@ -171,13 +140,14 @@ std::pair<float, float> parameter_card_heights(float height) {
 
 ParamCards parameter_rows(const ViewerApp& app) {
     ParamCards cards;
-    const Trace* t = app.current_trace();
-    if (t == nullptr) return cards;
+    const OpenTrace* shown = app.current_open_trace();
+    if (shown == nullptr) return cards;
+    const Trace* t = &shown->trace;
     const TraceHeader& h = t->header;
     const std::string& unit = app.settings.unit;
     const std::uint64_t n = t->samples.size();
     const auto [a, b] = cursor_indices(app.view.cursor_a, app.view.cursor_b, n);
-    const EndToEndMeasurement& e = end_to_end_of(*t);
+    const EndToEndMeasurement& e = shown->document.measures.end_to_end(*t);
 
     std::size_t splices = 0;
     double splice_loss = 0.0;

@@ -81,7 +81,7 @@ void show_sidebar_rows(const ViewerApp& app, const Palette& palette, std::size_t
     const TextStyle side_style{FontFamily::Monospace, 10.5f};
     ImDrawList* painter = ImGui::GetWindowDrawList();
     for (std::size_t i = 0; i < app.traces.size(); ++i) {
-        const Trace& t = app.traces[i];
+        const Trace& t = app.traces[i].trace;
         const float w = ImGui::GetContentRegionAvail().x;
         const ImVec2 min = ImGui::GetCursorScreenPos();
         const ImVec2 max(min.x + w, min.y + ROW_HEIGHT);

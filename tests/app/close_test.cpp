@@ -43,19 +43,23 @@ TEST(CloseTraceTest, SelectionIsRepaired) {
         {3, 0, 2, 0},             // after the selected one: unchanged
         {3, std::nullopt, 1, 0},  // none selected: the first
         {1, std::nullopt, 0, std::nullopt},
+        {4, 3, 1, 2},             // the later ones move up, the last one stays selected
     };
     for (const Case& c : cases) {
         TestApp t;
         open_n(t.app, c.n);
         t.app.selected = c.selected;
         const std::string kept = c.expected && c.selected && *c.selected != c.close
-                                     ? t.app.traces[*c.selected].header.fiber_id
+                                     ? t.app.traces[*c.selected].trace.header.fiber_id
                                      : "";
         t.app.close_trace(c.close);
         EXPECT_EQ(t.app.selected, c.expected) << c.n << " " << c.close;
         EXPECT_EQ(t.app.traces.size(), c.n - 1);
-        EXPECT_EQ(t.app.documents.size(), c.n - 1);
-        for (std::size_t k = 0; k < t.app.traces.size(); ++k) EXPECT_EQ(t.app.traces[k].list_index, k);
+        // The rest keep their order, each numbered by its new position.
+        for (std::size_t k = 0; k < t.app.traces.size(); ++k) {
+            EXPECT_EQ(t.app.traces[k].trace.list_index, k);
+            EXPECT_EQ(t.app.traces[k].trace.header.fiber_id, fmt::format("T{}", k < c.close ? k : k + 1));
+        }
         if (!kept.empty()) {
             EXPECT_EQ(t.app.current_trace()->header.fiber_id, kept);
         }
@@ -63,17 +67,17 @@ TEST(CloseTraceTest, SelectionIsRepaired) {
     }
 }
 
-TEST(CloseTraceTest, DocumentsStayParallelAndMultiSelectionFollows) {
+TEST(CloseTraceTest, DocumentsGoWithTheirTracesAndMultiSelectionFollows) {
     TestApp t;
     open_n(t.app, 4);
-    t.app.documents[3].display_name = "fourth";
+    t.app.traces[3].document.display_name = "fourth";
     t.app.multi_selection = {0, 2, 3};
     t.app.selected_event = 1;
     t.app.view.x0 = 0.5;
     t.app.close_trace(2);
     EXPECT_EQ(t.app.multi_selection, (std::vector<std::size_t>{0, 2}));
     EXPECT_EQ(t.app.display_name(2), "fourth");
-    EXPECT_EQ(t.app.traces[2].header.fiber_id, "T3");
+    EXPECT_EQ(t.app.traces[2].trace.header.fiber_id, "T3");
     EXPECT_FALSE(t.app.selected_event.has_value());
     EXPECT_EQ(t.app.view, ViewWindow{});
 }
@@ -96,7 +100,6 @@ TEST(CloseTraceTest, CloseAllEmptiesEverything) {
     t.app.selected_event = 0;
     t.app.close_all();
     EXPECT_TRUE(t.app.traces.empty());
-    EXPECT_TRUE(t.app.documents.empty());
     EXPECT_FALSE(t.app.selected.has_value());
     EXPECT_TRUE(t.app.multi_selection.empty());
     EXPECT_FALSE(t.app.selected_event.has_value());
@@ -271,7 +274,7 @@ TEST(CloseFlowTest, ExitWithSaveAllWaitsForEverySave) {
     {
         TestApp t;
         const std::size_t i = t.app.add_trace(sample_trace());
-        t.app.documents[i].display_name = "taken.sor";
+        t.app.traces[i].document.display_name = "taken.sor";
         fs::create_directory(dir / "taken.sor");  // a folder in the way: its save fails
         t.app.request_exit();
         t.dialogs->choose(dir.string());

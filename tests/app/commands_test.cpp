@@ -239,7 +239,7 @@ TEST(EventTableKeys, ArrowsMoveTheSelectionWithinTheList) {
         apply_event_table_keys(t.app, EventTableKeys{c.up, c.down, false, false});
         EXPECT_EQ(t.app.selected_event, c.after) << c.what;
         EXPECT_EQ(t.app.status, "before") << c.what;
-        EXPECT_EQ(t.app.documents[0].undo.size(), 0u) << c.what;
+        EXPECT_EQ(t.app.traces[0].document.undo.size(), 0u) << c.what;
     }
 }
 
@@ -267,14 +267,14 @@ TEST(EventTableKeys, EnterAndDeleteActOnTheNewSelection) {
     EXPECT_TRUE(t.app.event_dialog.open);
     EXPECT_EQ(t.app.event_dialog.mode, EventDialogMode::Properties);
     EXPECT_EQ(t.app.event_dialog.target, std::optional<std::size_t>(0));
-    EXPECT_EQ(t.app.traces[0].events.size(), 2u);  // Enter wins over Delete
+    EXPECT_EQ(t.app.traces[0].trace.events.size(), 2u);  // Enter wins over Delete
 
     // Up then Delete: the event selected by the arrow goes (the last one, End).
     t.app.event_dialog.open = false;
     t.app.selected_event.reset();
     apply_event_table_keys(t.app, EventTableKeys{true, false, false, true});
-    ASSERT_EQ(t.app.traces[0].events.size(), 1u);
-    EXPECT_EQ(t.app.traces[0].events[0].kind, EventKind::Start);
+    ASSERT_EQ(t.app.traces[0].trace.events.size(), 1u);
+    EXPECT_EQ(t.app.traces[0].trace.events[0].kind, EventKind::Start);
     EXPECT_EQ(t.app.status, "Event deleted.");
 }
 

@@ -146,26 +146,26 @@ TEST_F(DispatcherTest, CommandsWithoutTraceThatSayNothing) {
 
 TEST_F(DispatcherTest, UndoRedoTexts) {
     add_opened(app(), sample_trace(), DocumentOrigin::Own);
-    const Trace before = app().traces[0];
+    const Trace before = app().traces[0].trace;
     ASSERT_TRUE(edit_event_loss(app(), 0, "Change loss"));
-    const Trace edited = app().traces[0];
+    const Trace edited = app().traces[0].trace;
     handle_command(app(), Command::Undo);
     EXPECT_EQ(app().status, "Undid: Change loss");
-    EXPECT_EQ(app().traces[0].events, before.events);
+    EXPECT_EQ(app().traces[0].trace.events, before.events);
     handle_command(app(), Command::Undo);
     EXPECT_EQ(app().status, "Nothing to undo.");
     handle_command(app(), Command::Redo);
     EXPECT_EQ(app().status, "Redid: Change loss");
-    EXPECT_EQ(app().traces[0].events, edited.events);
+    EXPECT_EQ(app().traces[0].trace.events, edited.events);
     handle_command(app(), Command::Redo);
     EXPECT_EQ(app().status, "Nothing to redo.");
 }
 
 TEST_F(DispatcherTest, RedoOnAFullUndoStackDropsTheOldest) {
     app().add_trace(sample_trace());
-    Document& doc = app().documents[0];
-    for (std::size_t k = 0; k < UNDO_LIMIT; ++k) doc.undo.push_back(UndoEntry{app().traces[0], fmt::format("e{}", k), 1});
-    doc.redo.push_back(UndoEntry{app().traces[0], "r", 1});
+    Document& doc = app().traces[0].document;
+    for (std::size_t k = 0; k < UNDO_LIMIT; ++k) doc.undo.push_back(UndoEntry{app().traces[0].trace, fmt::format("e{}", k), 1});
+    doc.redo.push_back(UndoEntry{app().traces[0].trace, "r", 1});
     handle_command(app(), Command::Redo);
     EXPECT_EQ(app().status, "Redid: r");
     ASSERT_EQ(doc.undo.size(), UNDO_LIMIT);
@@ -194,10 +194,10 @@ TEST_F(DispatcherTest, CloneAndReverseAddNewDocuments) {
     ASSERT_EQ(app().traces.size(), 2u);
     EXPECT_EQ(app().status, "Cloned trace: route 7.sor");
     EXPECT_EQ(app().selected, std::optional<std::size_t>(1));
-    EXPECT_EQ(app().documents[1].origin, DocumentOrigin::New);
-    EXPECT_EQ(app().traces[1].file_bytes, nullptr);
-    EXPECT_EQ(app().traces[1].samples.vec(), app().traces[0].samples.vec());
-    EXPECT_EQ(app().traces[1].list_index, 1u);
+    EXPECT_EQ(app().traces[1].document.origin, DocumentOrigin::New);
+    EXPECT_EQ(app().traces[1].trace.file_bytes, nullptr);
+    EXPECT_EQ(app().traces[1].trace.samples.vec(), app().traces[0].trace.samples.vec());
+    EXPECT_EQ(app().traces[1].trace.list_index, 1u);
     EXPECT_EQ(app().selected_event, std::nullopt);
     EXPECT_EQ(app().view, ViewWindow{});
     EXPECT_FALSE(app().is_modified(0));
@@ -206,10 +206,10 @@ TEST_F(DispatcherTest, CloneAndReverseAddNewDocuments) {
     app().selected = 0;
     handle_command(app(), Command::CreateReverseTrace);
     ASSERT_EQ(app().traces.size(), 3u);
-    const Trace expected = reverse_trace(app().traces[0]);
+    const Trace expected = reverse_trace(app().traces[0].trace);
     EXPECT_EQ(app().status, fmt::format("Reverse trace created: {}", file_name_of(expected.path)));
-    EXPECT_EQ(app().traces[2].samples.vec(), expected.samples.vec());
-    EXPECT_EQ(app().traces[2].samples[0], app().traces[0].samples[9]);
+    EXPECT_EQ(app().traces[2].trace.samples.vec(), expected.samples.vec());
+    EXPECT_EQ(app().traces[2].trace.samples[0], app().traces[0].trace.samples[9]);
     EXPECT_EQ(app().selected, std::optional<std::size_t>(2));
 }
 
@@ -232,8 +232,8 @@ TEST_F(DispatcherTest, OpenReverseTraceIgnoresWhatIsOpenAndTheRecentFiles) {
     EXPECT_EQ(t.dialogs->calls[0].filters[0].name, "OTDR traces");
     EXPECT_EQ(t.dialogs->calls[0].filters[0].extensions,
               (std::vector<std::string>{"sor", "trc", "msor", "csor", "tst"}));
-    EXPECT_EQ(app().documents[1].origin, DocumentOrigin::New);
-    EXPECT_EQ(app().traces[1].samples.vec(), reverse_trace(app().traces[0]).samples.vec());
+    EXPECT_EQ(app().traces[1].document.origin, DocumentOrigin::New);
+    EXPECT_EQ(app().traces[1].trace.samples.vec(), reverse_trace(app().traces[0].trace).samples.vec());
     EXPECT_EQ(app().settings.recent_files, recent);
     EXPECT_EQ(t.settings_writes.size(), writes);
 
@@ -274,14 +274,14 @@ TEST_F(DispatcherTest, OpenReversedTracesFromFolderInPathOrder) {
     EXPECT_EQ(t.dialogs->calls[0].kind, DialogCall::Folder);
     EXPECT_EQ(t.dialogs->calls[0].title, "Open reverse traces from folder");
     ASSERT_EQ(app().traces.size(), 3u);
-    EXPECT_EQ(app().traces[1].header.fiber_id, "A");
-    EXPECT_EQ(app().traces[1].samples.size(), 20u);
-    EXPECT_EQ(app().traces[2].header.fiber_id, "B");
+    EXPECT_EQ(app().traces[1].trace.header.fiber_id, "A");
+    EXPECT_EQ(app().traces[1].trace.samples.size(), 20u);
+    EXPECT_EQ(app().traces[2].trace.header.fiber_id, "B");
     auto b_read = open_trace((folder / "b.sor").string());
     ASSERT_TRUE(b_read);
-    EXPECT_EQ(app().traces[2].samples.vec(), reverse_trace(*b_read).samples.vec());
+    EXPECT_EQ(app().traces[2].trace.samples.vec(), reverse_trace(*b_read).samples.vec());
     EXPECT_EQ(app().selected, std::optional<std::size_t>(2));
-    EXPECT_EQ(app().documents[2].origin, DocumentOrigin::New);
+    EXPECT_EQ(app().traces[2].document.origin, DocumentOrigin::New);
 
     t.dialogs->choose((dir / "no such folder").string());
     handle_command(app(), Command::OpenReversedTracesFromFolder);
@@ -657,7 +657,7 @@ TEST_F(DispatcherTest, OpenTraceGoesThroughTheOpenDialog) {
     ASSERT_EQ(t.dialogs->calls.size(), 1u);
     EXPECT_EQ(t.dialogs->calls[0].kind, DialogCall::Open);
     ASSERT_EQ(app().traces.size(), 1u);
-    EXPECT_EQ(app().traces[0].path, file.string());
+    EXPECT_EQ(app().traces[0].trace.path, file.string());
     EXPECT_FALSE(app().is_modified(0));
 }
 
@@ -697,7 +697,7 @@ TEST_F(DispatcherTest, ToolDialogsOpenWithTheirPrefill) {
     EXPECT_EQ(app().noise_window_percent, 10.0);
     handle_command(app(), Command::ChangeParams);
     EXPECT_TRUE(app().params_open);
-    EXPECT_EQ(app().params_edit, app().traces[0].header);
+    EXPECT_EQ(app().params_edit, app().traces[0].trace.header);
     handle_command(app(), Command::TrimTrace);
     EXPECT_TRUE(app().trim_open);
     EXPECT_EQ(app().trim_start_m, 0.0);
@@ -742,7 +742,7 @@ TEST_F(DispatcherTest, SettingsAboutCreateAndOpenPath) {
     write_trace_file(file, sample_trace(40, 1.0));
     handle_command(app(), CommandRequest::open_path(file.string()));
     ASSERT_EQ(app().traces.size(), 1u);
-    EXPECT_EQ(app().traces[0].path, file.string());
+    EXPECT_EQ(app().traces[0].trace.path, file.string());
     EXPECT_EQ(app().settings.recent_files.front(), file.string());
 }
 
@@ -754,7 +754,7 @@ TEST_F(DispatcherTest, CreateDialogTakesTheFirstDeviceAndTheCurrentTrace) {
     app().add_trace(sample_trace());
     handle_command(app(), Command::CreateTrace);
     CreateTraceForm want = create_trace_defaults(OtdrIdentity{"Dev", "S1", d.module, d.module_serial, d.software},
-                                                 &app().traces[0], app().services.clock());
+                                                 &app().traces[0].trace, app().services.clock());
     want.open = true;
     EXPECT_EQ(app().create_form, want);
 }

@@ -15,7 +15,7 @@ using app_test::edit_event_loss;
 using app_test::sample_trace;
 using app_test::TestApp;
 
-double first_loss(const ViewerApp& app, std::size_t i) { return app.traces[i].events[0].loss_db; }
+double first_loss(const ViewerApp& app, std::size_t i) { return app.traces[i].trace.events[0].loss_db; }
 
 TEST(UndoTest, FiftyOneEditsKeepFiftyAndUndoingAllStaysModified) {
     TestApp t;
@@ -23,17 +23,17 @@ TEST(UndoTest, FiftyOneEditsKeepFiftyAndUndoingAllStaysModified) {
     add_opened(app, sample_trace(), DocumentOrigin::Own);
     ASSERT_FALSE(app.is_modified(0));
     for (int k = 0; k < 51; ++k) ASSERT_TRUE(edit_event_loss(app, 0, fmt::format("Edit {}", k)));
-    EXPECT_EQ(app.documents[0].undo.size(), UNDO_LIMIT);
-    EXPECT_EQ(app.documents[0].undo.front().label, "Edit 1");  // the oldest was dropped
+    EXPECT_EQ(app.traces[0].document.undo.size(), UNDO_LIMIT);
+    EXPECT_EQ(app.traces[0].document.undo.front().label, "Edit 1");  // the oldest was dropped
 
     for (int k = 0; k < 50; ++k) app.undo();
     EXPECT_EQ(app.status, "Undid: Edit 1");
     EXPECT_NEAR(first_loss(app, 0), 0.1, 1e-9);  // the state after the first edit
     EXPECT_TRUE(app.is_modified(0));
-    EXPECT_TRUE(app.traces[0].modified);
+    EXPECT_TRUE(app.traces[0].trace.modified);
     app.undo();
     EXPECT_EQ(app.status, "Nothing to undo.");
-    EXPECT_EQ(app.documents[0].redo.size(), 50u);
+    EXPECT_EQ(app.traces[0].document.redo.size(), 50u);
 }
 
 TEST(UndoTest, UndoBackToSavedContentClearsModifiedAndRedoSetsIt) {
@@ -42,10 +42,10 @@ TEST(UndoTest, UndoBackToSavedContentClearsModifiedAndRedoSetsIt) {
     add_opened(app, sample_trace(), DocumentOrigin::Own);
     edit_event_loss(app, 0, "Delete event");
     EXPECT_TRUE(app.is_modified(0));
-    EXPECT_TRUE(app.traces[0].modified);
+    EXPECT_TRUE(app.traces[0].trace.modified);
     app.undo();
     EXPECT_FALSE(app.is_modified(0));
-    EXPECT_FALSE(app.traces[0].modified);
+    EXPECT_FALSE(app.traces[0].trace.modified);
     EXPECT_EQ(app.status, "Undid: Delete event");
     app.redo();
     EXPECT_TRUE(app.is_modified(0));
@@ -62,10 +62,10 @@ TEST(UndoTest, NewEditAfterUndoEmptiesRedo) {
     edit_event_loss(app, 0);
     edit_event_loss(app, 0);
     app.undo();
-    ASSERT_EQ(app.documents[0].redo.size(), 1u);
+    ASSERT_EQ(app.traces[0].document.redo.size(), 1u);
     edit_event_loss(app, 0);
-    EXPECT_TRUE(app.documents[0].redo.empty());
-    EXPECT_EQ(app.documents[0].undo.size(), 2u);
+    EXPECT_TRUE(app.traces[0].document.redo.empty());
+    EXPECT_EQ(app.traces[0].document.undo.size(), 2u);
 }
 
 TEST(UndoTest, RedoPushOntoFullUndoDropsOldest) {
@@ -75,12 +75,12 @@ TEST(UndoTest, RedoPushOntoFullUndoDropsOldest) {
     for (int k = 0; k < 50; ++k) edit_event_loss(app, 0, fmt::format("E{}", k));
     app.undo();  // 49 left, one redo
     edit_event_loss(app, 0, "X");  // 50 again, redo emptied
-    ASSERT_EQ(app.documents[0].undo.size(), 50u);
+    ASSERT_EQ(app.traces[0].document.undo.size(), 50u);
     app.undo();
-    app.documents[0].undo.push_front(app.documents[0].undo.front());  // fill back to 50
-    ASSERT_EQ(app.documents[0].undo.size(), 50u);
+    app.traces[0].document.undo.push_front(app.traces[0].document.undo.front());  // fill back to 50
+    ASSERT_EQ(app.traces[0].document.undo.size(), 50u);
     app.redo();
-    EXPECT_EQ(app.documents[0].undo.size(), 50u);
+    EXPECT_EQ(app.traces[0].document.undo.size(), 50u);
     EXPECT_EQ(app.status, "Redid: X");
 }
 
@@ -88,11 +88,11 @@ TEST(UndoTest, NewTraceStaysModifiedAfterUndoingEverything) {
     TestApp t;
     ViewerApp& app = t.app;
     const std::size_t i = app.add_trace(sample_trace());
-    EXPECT_TRUE(app.traces[i].modified);
+    EXPECT_TRUE(app.traces[i].trace.modified);
     edit_event_loss(app, i);
     app.undo();
     EXPECT_TRUE(app.is_modified(i));
-    EXPECT_TRUE(app.traces[i].modified);
+    EXPECT_TRUE(app.traces[i].trace.modified);
 }
 
 TEST(UndoTest, FailedEditChangesNothing) {
@@ -101,27 +101,27 @@ TEST(UndoTest, FailedEditChangesNothing) {
     add_opened(app, sample_trace(), DocumentOrigin::Own);
     edit_event_loss(app, 0);
     app.undo();
-    const Document before = app.documents[0];
-    const Trace trace_before = app.traces[0];
+    const Document before = app.traces[0].document;
+    const Trace trace_before = app.traces[0].trace;
     {
         auto snapshot = app.begin_undo(0, "Trim");
         ASSERT_TRUE(snapshot.has_value());
         // The edit fails before changing anything; the snapshot is dropped.
     }
-    EXPECT_EQ(app.documents[0].undo.size(), before.undo.size());
-    EXPECT_EQ(app.documents[0].redo.size(), before.redo.size());
-    EXPECT_EQ(app.documents[0].revision, before.revision);
-    EXPECT_EQ(app.traces[0], trace_before);
+    EXPECT_EQ(app.traces[0].document.undo.size(), before.undo.size());
+    EXPECT_EQ(app.traces[0].document.redo.size(), before.redo.size());
+    EXPECT_EQ(app.traces[0].document.revision, before.revision);
+    EXPECT_EQ(app.traces[0].trace, trace_before);
     EXPECT_FALSE(app.is_modified(0));
 }
 
-TEST(UndoTest, BeginUndoRefusesIndicesWithoutTraceOrDocument) {
+TEST(UndoTest, BeginUndoRefusesIndicesWithoutTrace) {
     TestApp t;
     ViewerApp& app = t.app;
     EXPECT_FALSE(app.begin_undo(0, "x").has_value());
     app.add_trace(sample_trace());
     EXPECT_FALSE(app.begin_undo(1, "x").has_value());
-    app.documents.clear();  // a trace without document
+    app.close_trace(0);
     EXPECT_FALSE(app.begin_undo(0, "x").has_value());
 }
 
@@ -133,7 +133,7 @@ TEST(UndoTest, UndoWithoutSelectionReportsAndChangesNothing) {
     app.selected.reset();
     app.undo();
     EXPECT_EQ(app.status, "Nothing to undo.");
-    EXPECT_EQ(app.documents[0].undo.size(), 1u);
+    EXPECT_EQ(app.traces[0].document.undo.size(), 1u);
     app.redo();
     EXPECT_EQ(app.status, "Nothing to redo.");
     app.selected = 7;  // past the end counts as none
@@ -151,14 +151,14 @@ TEST(UndoTest, UndoBringsBackPathFormatAndFileBytes) {
     add_opened(app, tr, DocumentOrigin::Foreign);
     edit_event_loss(app, 0);
     // What a successful Save as does to the trace.
-    app.traces[0].path = "/data/vendor-edited.sor";
-    app.traces[0].format = "sor";
-    app.traces[0].file_bytes.reset();
+    app.traces[0].trace.path = "/data/vendor-edited.sor";
+    app.traces[0].trace.format = "sor";
+    app.traces[0].trace.file_bytes.reset();
     app.undo();
-    EXPECT_EQ(app.traces[0].path, "/data/vendor.trc");
-    EXPECT_EQ(app.traces[0].format, "trc");
-    ASSERT_TRUE(app.traces[0].file_bytes);
-    EXPECT_EQ(*app.traces[0].file_bytes, (Bytes{1, 2, 3}));
+    EXPECT_EQ(app.traces[0].trace.path, "/data/vendor.trc");
+    EXPECT_EQ(app.traces[0].trace.format, "trc");
+    ASSERT_TRUE(app.traces[0].trace.file_bytes);
+    EXPECT_EQ(*app.traces[0].trace.file_bytes, (Bytes{1, 2, 3}));
 }
 
 TEST(UndoTest, RestoreResetsViewOnlyWhenCountOrSpacingChanges) {
@@ -177,7 +177,7 @@ TEST(UndoTest, RestoreResetsViewOnlyWhenCountOrSpacingChanges) {
         app.selected_event = 1;
         app.restore_snapshot(0, sample_trace(c.n, c.spacing), 9);
         EXPECT_EQ(app.view.x0 == 0.0 && app.view.x1 == 1.0 && app.view.cursor_a == 0.3, c.reset) << c.n;
-        EXPECT_EQ(app.documents[0].revision, 9u);
+        EXPECT_EQ(app.traces[0].document.revision, 9u);
         EXPECT_EQ(app.selected_event, std::optional<std::size_t>(1));
         EXPECT_TRUE(app.is_modified(0));
     }
@@ -192,7 +192,7 @@ TEST(UndoTest, RestoreClearsSelectedEventBeyondTheEvents) {
     fewer.events.pop_back();
     app.restore_snapshot(0, fewer, 1);
     EXPECT_FALSE(app.selected_event.has_value());
-    EXPECT_EQ(app.traces[0].list_index, 0u);
+    EXPECT_EQ(app.traces[0].trace.list_index, 0u);
     app.selected_event = 0;
     app.restore_snapshot(5, sample_trace(), 1);  // past the end: dropped
     EXPECT_EQ(app.traces.size(), 1u);
@@ -203,14 +203,14 @@ TEST(UndoTest, RevisionCounterSkipsZeroAfterWrapping) {
     TestApp t;
     ViewerApp& app = t.app;
     add_opened(app, sample_trace(), DocumentOrigin::Own);
-    app.documents[0].revision_counter = std::numeric_limits<std::uint64_t>::max();
+    app.traces[0].document.revision_counter = std::numeric_limits<std::uint64_t>::max();
     edit_event_loss(app, 0);
-    EXPECT_EQ(app.documents[0].revision, 1u);
-    EXPECT_EQ(app.documents[0].revision_counter, 1u);
+    EXPECT_EQ(app.traces[0].document.revision, 1u);
+    EXPECT_EQ(app.traces[0].document.revision_counter, 1u);
     // Revision 1 is the saved one: the bookkeeping cannot tell, which is the
     // documented price of a counter that wraps after 2^64 edits.
     edit_event_loss(app, 0);
-    EXPECT_EQ(app.documents[0].revision, 2u);
+    EXPECT_EQ(app.traces[0].document.revision, 2u);
 }
 
 TEST(UndoTest, SnapshotSharesSamplesWithTheTraceUntilSamplesChange) {
@@ -218,33 +218,38 @@ TEST(UndoTest, SnapshotSharesSamplesWithTheTraceUntilSamplesChange) {
     ViewerApp& app = t.app;
     add_opened(app, sample_trace(1000), DocumentOrigin::Own);
     for (int k = 0; k < 5; ++k) edit_event_loss(app, 0);
-    for (const UndoEntry& e : app.documents[0].undo) {
-        EXPECT_TRUE(e.trace.samples.shares_buffer_with(app.traces[0].samples));
+    for (const UndoEntry& e : app.traces[0].document.undo) {
+        EXPECT_TRUE(e.trace.samples.shares_buffer_with(app.traces[0].trace.samples));
     }
     app.undo();
-    EXPECT_TRUE(app.documents[0].redo.back().trace.samples.shares_buffer_with(app.traces[0].samples));
+    EXPECT_TRUE(app.traces[0].document.redo.back().trace.samples.shares_buffer_with(app.traces[0].trace.samples));
 
     // An edit of the samples unshares: the snapshot keeps the old levels.
     auto snap = app.begin_undo(0, "Noise reduction");
     ASSERT_TRUE(snap);
-    app.traces[0].samples.mut()[0] = 5.0;
+    app.traces[0].trace.samples.mut()[0] = 5.0;
     app.commit_undo(0, std::move(*snap));
-    EXPECT_FALSE(app.documents[0].undo.back().trace.samples.shares_buffer_with(app.traces[0].samples));
-    EXPECT_EQ(app.documents[0].undo.back().trace.samples[0], -10.0);
+    EXPECT_FALSE(app.traces[0].document.undo.back().trace.samples.shares_buffer_with(app.traces[0].trace.samples));
+    EXPECT_EQ(app.traces[0].document.undo.back().trace.samples[0], -10.0);
     app.undo();
-    EXPECT_EQ(app.traces[0].samples[0], -10.0);
+    EXPECT_EQ(app.traces[0].trace.samples[0], -10.0);
 }
 
-TEST(UndoTest, CommitForMissingDocumentOnlySyncsTheFlag) {
+// A snapshot whose trace was closed before the commit is dropped: no other
+// trace's stacks, revision or modified state change.
+TEST(UndoTest, CommitForAClosedTraceChangesNothing) {
     TestApp t;
     ViewerApp& app = t.app;
-    app.add_trace(sample_trace());
-    auto snap = app.begin_undo(0, "x");
+    add_opened(app, sample_trace(), DocumentOrigin::Own);
+    add_opened(app, sample_trace(), DocumentOrigin::Own);
+    auto snap = app.begin_undo(1, "x");
     ASSERT_TRUE(snap);
-    app.documents.clear();
-    app.traces[0].modified = false;
-    app.commit_undo(0, std::move(*snap));
-    EXPECT_FALSE(app.traces[0].modified);  // no document: the trace's own flag decides
+    app.close_trace(1);
+    app.commit_undo(1, std::move(*snap));
+    ASSERT_EQ(app.traces.size(), 1u);
+    EXPECT_TRUE(app.traces[0].document.undo.empty());
+    EXPECT_EQ(app.traces[0].document.revision, 1u);
+    EXPECT_FALSE(app.traces[0].trace.modified);
     EXPECT_FALSE(app.any_modified());
 }
 
@@ -278,11 +283,11 @@ TEST(AddTraceTest, AppendsNewDocumentSelectsAndClearsMultiSelection) {
     tr.modified = false;
     EXPECT_EQ(app.add_trace(tr), 1u);
     EXPECT_EQ(app.selected, std::optional<std::size_t>(1));
-    EXPECT_EQ(app.traces[1].list_index, 1u);
-    EXPECT_TRUE(app.traces[1].modified);
-    EXPECT_EQ(app.documents.size(), 2u);
-    EXPECT_EQ(app.documents[1].origin, DocumentOrigin::New);
-    EXPECT_EQ(app.documents[1].revision, 1u);
+    EXPECT_EQ(app.traces[1].trace.list_index, 1u);
+    EXPECT_TRUE(app.traces[1].trace.modified);
+    EXPECT_EQ(app.traces.size(), 2u);
+    EXPECT_EQ(app.traces[1].document.origin, DocumentOrigin::New);
+    EXPECT_EQ(app.traces[1].document.revision, 1u);
     EXPECT_TRUE(app.multi_selection.empty());
     EXPECT_EQ(app.status, "keep");  // left to the caller
     EXPECT_EQ(app.view.x0, 0.5);

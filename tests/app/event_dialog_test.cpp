@@ -53,7 +53,7 @@ protected:
         add_clean(app(), four_events());
     }
     ViewerApp& app() { return t.app; }
-    const Trace& trace() { return t.app.traces[0]; }
+    const Trace& trace() { return t.app.traces[0].trace; }
 
     TestApp t;
 };
@@ -189,7 +189,7 @@ TEST_F(EventDialogTest, PositionsCountFromWhereTheFibreStarts) {
     // Applied as shown, the event stays where it is; typed positions are from the start.
     a.event_dialog.target = 1;
     apply_event_dialog(a);
-    EXPECT_EQ(a.traces[0].events[1].sample_index, 40u);
+    EXPECT_EQ(a.traces[0].trace.events[1].sample_index, 40u);
     struct Case {
         double position_m;
         std::uint64_t index;
@@ -201,7 +201,7 @@ TEST_F(EventDialogTest, PositionsCountFromWhereTheFibreStarts) {
         a.event_dialog.position_m = c.position_m;
         a.event_dialog.comment = "added";
         apply_event_dialog(a);
-        const auto& events = a.traces[0].events;
+        const auto& events = a.traces[0].trace.events;
         const auto added =
             std::find_if(events.begin(), events.end(), [](const TraceEvent& e) { return e.comment == "added"; });
         ASSERT_NE(added, events.end());
@@ -216,7 +216,7 @@ TEST_F(EventDialogTest, OnATraceWithoutUsableSpacingPositionsAreRefusedAndEvents
         Trace tr = four_events();
         tr.header.sample_spacing_m = spacing;
         fresh.app.add_trace(tr);
-        const std::vector<TraceEvent> before = fresh.app.traces[0].events;
+        const std::vector<TraceEvent> before = fresh.app.traces[0].trace.events;
         fresh.app.view.cursor_a = 0.5;
 
         open_event_dialog(fresh.app, EventDialogMode::Add);
@@ -230,8 +230,8 @@ TEST_F(EventDialogTest, OnATraceWithoutUsableSpacingPositionsAreRefusedAndEvents
         fresh.app.event_dialog.loss_db = 0.7;
         apply_event_dialog(fresh.app);
         EXPECT_EQ(fresh.app.status, "Event update failed: sample spacing is not a finite number above 0") << spacing;
-        EXPECT_EQ(fresh.app.traces[0].events, before) << spacing;
-        EXPECT_TRUE(fresh.app.documents[0].undo.empty()) << spacing;
+        EXPECT_EQ(fresh.app.traces[0].trace.events, before) << spacing;
+        EXPECT_TRUE(fresh.app.traces[0].document.undo.empty()) << spacing;
     }
 }
 
@@ -265,7 +265,7 @@ TEST_F(EventDialogTest, AddPlacesTheEventAtTheRoundedSample) {
         EXPECT_EQ(fresh.app.status, "Event updated.") << c.position_m;
         EXPECT_FALSE(fresh.app.event_dialog.open);
         EXPECT_EQ(fresh.app.selected_event, std::nullopt);
-        const auto& events = fresh.app.traces[0].events;
+        const auto& events = fresh.app.traces[0].trace.events;
         ASSERT_EQ(events.size(), 5u);
         auto added = std::find_if(events.begin(), events.end(), [](const TraceEvent& e) { return e.comment == "new one"; });
         ASSERT_NE(added, events.end());
@@ -278,7 +278,7 @@ TEST_F(EventDialogTest, AddPlacesTheEventAtTheRoundedSample) {
         EXPECT_TRUE(std::is_sorted(events.begin(), events.end(), [](const TraceEvent& a, const TraceEvent& b) {
             return a.sample_index < b.sample_index;
         }));
-        EXPECT_EQ(fresh.app.documents[0].undo.back().label, "Add event");
+        EXPECT_EQ(fresh.app.traces[0].document.undo.back().label, "Add event");
         // The other events keep their numbers.
         EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const TraceEvent& e) { return e.number == 7; }), 1);
     }
@@ -321,17 +321,17 @@ TEST_F(EventDialogTest, EditModesChangeKindAndReflectance) {
         fresh.app.event_dialog.loss_db = 0.9;
         fresh.app.event_dialog.reflectance_db = -45.0;
         fresh.app.event_dialog.comment = "edited";
-        const std::uint64_t index = fresh.app.traces[0].events[c.target].sample_index;
+        const std::uint64_t index = fresh.app.traces[0].trace.events[c.target].sample_index;
         apply_event_dialog(fresh.app);
         EXPECT_EQ(fresh.app.status, "Event updated.") << c.what;
-        const TraceEvent& e = fresh.app.traces[0].events[c.target];
+        const TraceEvent& e = fresh.app.traces[0].trace.events[c.target];
         EXPECT_EQ(e.kind, c.kind) << c.what;
         EXPECT_EQ(e.reflectance_db, c.reflectance) << c.what;
         EXPECT_EQ(e.loss_db, c.loss) << c.what;
         EXPECT_EQ(e.comment, c.comment) << c.what;
         EXPECT_EQ(e.sample_index, index) << c.what;
-        EXPECT_EQ(fresh.app.documents[0].undo.size(), 1u) << c.what;
-        EXPECT_EQ(fresh.app.documents[0].undo.back().label, event_edit_label(c.mode)) << c.what;
+        EXPECT_EQ(fresh.app.traces[0].document.undo.size(), 1u) << c.what;
+        EXPECT_EQ(fresh.app.traces[0].document.undo.back().label, event_edit_label(c.mode)) << c.what;
     }
 }
 
@@ -345,7 +345,7 @@ TEST_F(EventDialogTest, PropertiesMovesAndResorts) {
     EXPECT_EQ(trace().events[2].sample_index, 90u);
     EXPECT_EQ(trace().events[2].comment, "connector");
     EXPECT_TRUE(app().is_modified(0));
-    EXPECT_TRUE(app().documents[0].redo.empty());
+    EXPECT_TRUE(app().traces[0].document.redo.empty());
 }
 
 TEST_F(EventDialogTest, PropertiesWithoutTargetDoesNothingAtAll) {
@@ -386,7 +386,7 @@ TEST_F(EventDialogTest, FailedApplyChangesNothing) {
          "Event update failed: sample index 0 is outside the trace (0 samples)", true},
     };
     for (const Case& c : cases) {
-        if (c.empty_trace) app().traces[0].samples = Samples();
+        if (c.empty_trace) app().traces[0].trace.samples = Samples();
         const EditState before = edit_state(app(), 0);
         app().selected_event = 1;
         app().event_dialog = EventDialog{};
@@ -429,7 +429,7 @@ TEST_F(EventDialogTest, ValuesThatAreNotNumbersReachTheEventAndTheFileStaysReada
             fresh.app.event_dialog.position_m = 40 * 0.5;  // where event 1 stands
             apply_event_dialog(fresh.app);
             ASSERT_EQ(fresh.app.status, "Event updated.") << event_edit_label(c.mode) << " " << bad;
-            const auto& events = fresh.app.traces[0].events;
+            const auto& events = fresh.app.traces[0].trace.events;
             // An added event stands after the one already at its sample (stable sort).
             const TraceEvent& e = events[c.mode == EventDialogMode::Add ? 2 : 1];
             ASSERT_EQ(e.sample_index, 40u);
@@ -463,7 +463,7 @@ TEST_F(EventDialogTest, DeleteAndUndo) {
     ASSERT_EQ(trace().events.size(), 3u);
     EXPECT_EQ(trace().events[1].number, 8u);  // later events move up, not renumbered
     EXPECT_EQ(app().selected_event, std::nullopt);
-    EXPECT_EQ(app().documents[0].undo.back().label, "Delete event");
+    EXPECT_EQ(app().traces[0].document.undo.back().label, "Delete event");
 
     handle_command(app(), Command::Undo);
     EXPECT_EQ(app().status, "Undid: Delete event");
@@ -509,29 +509,29 @@ TEST_F(EventDialogTest, FiberEdgesFollowCursorA) {
     const ViewWindow view = fresh.app.view;
     handle_command(fresh.app, Command::SetEndOfFiber);
     EXPECT_EQ(fresh.app.status, "End of fiber updated.");
-    ASSERT_EQ(fresh.app.traces[0].events.size(), 2u);
-    EXPECT_EQ(fresh.app.traces[0].events[1].kind, EventKind::End);
-    EXPECT_EQ(fresh.app.traces[0].events[1].sample_index, 800u);
-    EXPECT_EQ(fresh.app.documents[0].undo.back().label, "Set end of fiber");
+    ASSERT_EQ(fresh.app.traces[0].trace.events.size(), 2u);
+    EXPECT_EQ(fresh.app.traces[0].trace.events[1].kind, EventKind::End);
+    EXPECT_EQ(fresh.app.traces[0].trace.events[1].sample_index, 800u);
+    EXPECT_EQ(fresh.app.traces[0].document.undo.back().label, "Set end of fiber");
 
     fresh.app.view.cursor_a = 0.9;
     handle_command(fresh.app, Command::SetEndOfFiber);  // moves the one there is
-    ASSERT_EQ(fresh.app.traces[0].events.size(), 2u);
-    EXPECT_EQ(fresh.app.traces[0].events[1].sample_index, 900u);
+    ASSERT_EQ(fresh.app.traces[0].trace.events.size(), 2u);
+    EXPECT_EQ(fresh.app.traces[0].trace.events[1].sample_index, 900u);
 
     fresh.app.view.cursor_a = 0.3;
     handle_command(fresh.app, Command::SetBeginOfFiber);
     EXPECT_EQ(fresh.app.status, "Begin of fiber updated.");
-    EXPECT_EQ(fresh.app.traces[0].events[0].kind, EventKind::Start);
-    EXPECT_EQ(fresh.app.traces[0].events[0].sample_index, 300u);
-    EXPECT_EQ(fresh.app.documents[0].undo.back().label, "Set begin of fiber");
+    EXPECT_EQ(fresh.app.traces[0].trace.events[0].kind, EventKind::Start);
+    EXPECT_EQ(fresh.app.traces[0].trace.events[0].sample_index, 300u);
+    EXPECT_EQ(fresh.app.traces[0].document.undo.back().label, "Set begin of fiber");
     EXPECT_EQ(fresh.app.selected_event, std::optional<std::size_t>(0));
     EXPECT_EQ(fresh.app.view.x0, view.x0);  // the view stays
     EXPECT_EQ(fresh.app.view.x1, view.x1);
 }
 
 TEST_F(EventDialogTest, FiberEdgeOnATraceWithoutSamples) {
-    app().traces[0].samples = Samples();
+    app().traces[0].trace.samples = Samples();
     const EditState before = edit_state(app(), 0);
     set_fiber_edge(app(), false);
     EXPECT_EQ(app().status, "Failed: sample index 0 is outside the trace (0 samples)");

@@ -66,14 +66,13 @@ TEST_F(OpenTraceTest, OpenAddsSelectsShowsSummaryAndRecordsRecent) {
     const std::string path = make_file("a.sor");
     app.open_trace_path(path);
     ASSERT_EQ(app.traces.size(), 2u);
-    EXPECT_EQ(app.documents.size(), 2u);
     EXPECT_EQ(app.selected, std::optional<std::size_t>(1));
-    EXPECT_EQ(app.traces[1].list_index, 1u);
-    EXPECT_EQ(app.traces[1].path, path);
-    EXPECT_FALSE(app.traces[1].modified);
+    EXPECT_EQ(app.traces[1].trace.list_index, 1u);
+    EXPECT_EQ(app.traces[1].trace.path, path);
+    EXPECT_FALSE(app.traces[1].trace.modified);
     EXPECT_FALSE(app.is_modified(1));
-    EXPECT_EQ(app.documents[1].origin, DocumentOrigin::Foreign);
-    EXPECT_EQ(app.status, trace_summary(app.traces[1], app.settings.unit));
+    EXPECT_EQ(app.traces[1].document.origin, DocumentOrigin::Foreign);
+    EXPECT_EQ(app.status, trace_summary(app.traces[1].trace, app.settings.unit));
     EXPECT_TRUE(app.multi_selection.empty());
     EXPECT_FALSE(app.selected_event.has_value());
     EXPECT_EQ(app.view, ViewWindow{});
@@ -95,8 +94,8 @@ TEST_F(OpenTraceTest, OriginFollowsExtensionAndMarker) {
     for (const Case& c : cases) {
         TestApp fresh;
         fresh.app.open_trace_path(make_file(c.name, c.marker));
-        ASSERT_EQ(fresh.app.documents.size(), 1u) << c.name << ": " << fresh.app.status;
-        EXPECT_EQ(fresh.app.documents[0].origin, c.origin) << c.name;
+        ASSERT_EQ(fresh.app.traces.size(), 1u) << c.name << ": " << fresh.app.status;
+        EXPECT_EQ(fresh.app.traces[0].document.origin, c.origin) << c.name;
     }
 }
 
@@ -139,10 +138,10 @@ TEST_F(OpenTraceTest, CopiesMadeFromAFileDoNotCountAsTheFile) {
     t.dialogs->choose(path);
     handle_command(app, Command::OpenReverseTrace);
     ASSERT_EQ(app.traces.size(), 1u) << app.status;
-    ASSERT_EQ(app.traces[0].path, path);
+    ASSERT_EQ(app.traces[0].trace.path, path);
     app.open_trace_path(path);
     ASSERT_EQ(app.traces.size(), 2u) << app.status;
-    EXPECT_EQ(app.documents[1].origin, DocumentOrigin::Foreign);
+    EXPECT_EQ(app.traces[1].document.origin, DocumentOrigin::Foreign);
 
     // Cloned, then the file closed: the clone alone does not hold the file open.
     handle_command(app, Command::CloneTrace);
@@ -203,7 +202,7 @@ TEST_F(OpenTraceTest, RelativePathIsRecentAsAnAbsolutePath) {
     fs::current_path(dir);
     app.open_trace_path("a.sor");
     ASSERT_EQ(app.traces.size(), 1u) << app.status;
-    EXPECT_EQ(app.traces[0].path, "a.sor");  // the trace keeps the path as given
+    EXPECT_EQ(app.traces[0].trace.path, "a.sor");  // the trace keeps the path as given
     const std::string absolute = utf8_text(dir / "a.sor");
     EXPECT_EQ(app.settings.recent_files, std::vector<std::string>{absolute});
     // The same file by another spelling moves the entry, it does not add one.
@@ -228,8 +227,8 @@ TEST_F(OpenTraceTest, RecentEntryThroughALinkAndDotDotNamesTheFileOpened) {
     if (!fs::equivalent(through, dir / "real" / "x.sor")) GTEST_SKIP() << "this system takes \"..\" by name";
     app.open_trace_path(through);
     ASSERT_EQ(app.traces.size(), 1u) << app.status;
-    EXPECT_EQ(app.traces[0].path, through);  // the trace keeps the path as given
-    EXPECT_EQ(app.documents[0].origin, DocumentOrigin::Own);
+    EXPECT_EQ(app.traces[0].trace.path, through);  // the trace keeps the path as given
+    EXPECT_EQ(app.traces[0].document.origin, DocumentOrigin::Own);
     const std::string canonical = utf8_text(fs::canonical(dir / "real" / "x.sor"));
     EXPECT_EQ(app.settings.recent_files, std::vector<std::string>{canonical});
     ASSERT_FALSE(t.settings_writes.empty());
@@ -238,7 +237,7 @@ TEST_F(OpenTraceTest, RecentEntryThroughALinkAndDotDotNamesTheFileOpened) {
     app.close_trace(0);
     app.open_trace_path(app.settings.recent_files[0]);
     ASSERT_EQ(app.traces.size(), 1u) << app.status;
-    EXPECT_EQ(app.documents[0].origin, DocumentOrigin::Own);
+    EXPECT_EQ(app.traces[0].document.origin, DocumentOrigin::Own);
     app.open_trace_path(utf8_text(dir / "x.sor"));
     ASSERT_EQ(app.traces.size(), 2u) << app.status;
     EXPECT_EQ(app.settings.recent_files, (std::vector<std::string>{utf8_text(dir / "x.sor"), canonical}));
@@ -282,7 +281,6 @@ TEST_F(OpenTraceTest, BadPathsReportAndChangeNothingElse) {
         ASSERT_FALSE(expected.has_value()) << p;
         EXPECT_EQ(app.status, fmt::format("{}: {}", file_name_of(p), expected.error())) << p;
         EXPECT_EQ(app.traces.size(), 1u) << p;
-        EXPECT_EQ(app.documents.size(), 1u) << p;
         EXPECT_EQ(app.selected, std::optional<std::size_t>(0));
         EXPECT_EQ(app.settings.recent_files, recent) << p;
         EXPECT_EQ(t.settings_writes.size(), writes) << p;
@@ -299,7 +297,7 @@ TEST_F(OpenTraceTest, NameThatIsNotUtf8OpensButIsNotARecentFile) {
     const std::string path = make_file("route-\xff\xfe.sor");
     app.open_trace_path(path);
     ASSERT_EQ(app.traces.size(), 2u) << app.status;
-    EXPECT_EQ(app.traces[1].path, path);  // the file itself, byte for byte
+    EXPECT_EQ(app.traces[1].trace.path, path);  // the file itself, byte for byte
     // The settings file holds UTF-8 only; the name changed to fit would open nothing.
     EXPECT_EQ(app.settings.recent_files, std::vector<std::string>{(dir / "other.sor").string()});
     ASSERT_EQ(t.settings_writes.size(), 2u);
@@ -317,8 +315,8 @@ TEST_F(OpenTraceTest, ANameBeyondAsciiOpensAndIsRecordedAsGiven) {
     ASSERT_TRUE(write_file_atomic(path, own_sor_bytes()));
     app.open_trace_path(path);
     ASSERT_EQ(app.traces.size(), 1u) << app.status;
-    EXPECT_EQ(app.traces[0].path, path);
-    EXPECT_EQ(app.documents[0].origin, DocumentOrigin::Own);
+    EXPECT_EQ(app.traces[0].trace.path, path);
+    EXPECT_EQ(app.traces[0].document.origin, DocumentOrigin::Own);
     // Recorded with the system's own separator.
     EXPECT_EQ(app.settings.recent_files, std::vector<std::string>{utf8_text(utf8_path(path).make_preferred())});
     app.open_trace_path(path);
@@ -346,7 +344,7 @@ TEST_F(OpenTraceTest, OpenDialogCancelChoiceAndFailure) {
     t.dialogs->choose(path);
     app.open_trace_dialog();
     ASSERT_EQ(app.traces.size(), 1u);
-    EXPECT_EQ(app.traces[0].path, path);
+    EXPECT_EQ(app.traces[0].trace.path, path);
 
     t.dialogs->answers.push_back(fail(NO_FILE_DIALOG_MESSAGE));
     app.open_trace_dialog();
@@ -362,7 +360,7 @@ TEST_F(OpenTraceTest, StartupPathsOpenInOrderBeforeTheFirstFrame) {
         auto app = make_app(Settings{}, {a, b}, std::move(doubles.app.services), nullptr);
         ASSERT_EQ(app->traces.size(), 2u);
         EXPECT_EQ(app->selected, std::optional<std::size_t>(1));
-        EXPECT_EQ(app->status, trace_summary(app->traces[1], app->settings.unit));
+        EXPECT_EQ(app->status, trace_summary(app->traces[1].trace, app->settings.unit));
         EXPECT_TRUE(app->startup_paths.empty());
     }
     {
@@ -417,7 +415,7 @@ TEST_F(OpenTraceTest, FilesOpenedTogetherNameTheirFirstFailure) {
             EXPECT_FALSE(app.selected.has_value());
         }
         if (c.status.empty()) {
-            EXPECT_EQ(app.status, trace_summary(app.traces.back(), app.settings.unit));
+            EXPECT_EQ(app.status, trace_summary(app.traces.back().trace, app.settings.unit));
         } else {
             EXPECT_EQ(app.status, c.status);
         }
@@ -433,7 +431,7 @@ TEST_F(OpenTraceTest, InstrumentFilesOpenAsForeign) {
         TestApp fresh;
         fresh.app.open_trace_path(p.string());
         ASSERT_EQ(fresh.app.traces.size(), 1u) << p;
-        EXPECT_EQ(fresh.app.documents[0].origin, DocumentOrigin::Foreign) << p;
+        EXPECT_EQ(fresh.app.traces[0].document.origin, DocumentOrigin::Foreign) << p;
         EXPECT_EQ(fresh.app.suggest_sor_file_name(0), fs::path(p).stem().string() + "-edited.sor");
         ++opened;
     }

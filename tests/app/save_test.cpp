@@ -87,7 +87,7 @@ TEST_F(SaveTest, SuggestedNames) {
         tr.path = c.path;
         tr.header.fiber_id = c.fiber_id;
         const std::size_t i = add_opened(fresh.app, tr, c.origin);
-        fresh.app.documents[i].display_name = c.name;
+        fresh.app.traces[i].document.display_name = c.name;
         EXPECT_EQ(fresh.app.suggest_sor_file_name(i), c.expected) << c.path << " " << c.name.value_or("-");
     }
     EXPECT_EQ(t.app.suggest_sor_file_name(0), "trace.sor");
@@ -127,9 +127,9 @@ TEST_F(SaveTest, EditedForeignFileGoesThroughSaveAsAndIsNeverOverwritten) {
     t.dialogs->choose((dir / "vendor-edited.sor").string());
     EXPECT_EQ(t.app.save_trace(i), SaveOutcome::Done);
     EXPECT_EQ(file_bytes(dir / "vendor.sor"), before);
-    EXPECT_EQ(file_bytes(dir / "vendor-edited.sor"), write_sor(t.app.traces[i]));
+    EXPECT_EQ(file_bytes(dir / "vendor-edited.sor"), write_sor(t.app.traces[i].trace));
     EXPECT_EQ(t.app.status, "Saved vendor-edited.sor");
-    EXPECT_EQ(t.app.documents[i].origin, DocumentOrigin::Own);
+    EXPECT_EQ(t.app.traces[i].document.origin, DocumentOrigin::Own);
     EXPECT_FALSE(t.app.is_modified(i));
 }
 
@@ -140,7 +140,7 @@ TEST_F(SaveTest, UndoAfterSaveAsNeverWritesTheOriginalInPlace) {
     t.dialogs->choose((dir / "instrument-edited.sor").string());
     ASSERT_EQ(t.app.save_trace(i), SaveOutcome::Done);
     t.app.undo();  // brings back the instrument file's path with the older content
-    ASSERT_EQ(t.app.traces[i].path, (dir / "instrument.sor").string());
+    ASSERT_EQ(t.app.traces[i].trace.path, (dir / "instrument.sor").string());
     ASSERT_TRUE(t.app.is_modified(i));
 
     t.dialogs->cancel();
@@ -159,7 +159,7 @@ TEST_F(SaveTest, UndoAfterSaveAsNeverWritesTheOriginalInPlace) {
     edit_event_loss(t.app, i);
     EXPECT_EQ(t.app.save_trace(i), SaveOutcome::Done);
     EXPECT_EQ(t.dialogs->calls.size(), 3u);
-    EXPECT_EQ(file_bytes(dir / "instrument-edited.sor"), write_sor(t.app.traces[i]));
+    EXPECT_EQ(file_bytes(dir / "instrument-edited.sor"), write_sor(t.app.traces[i].trace));
 }
 
 TEST_F(SaveTest, SaveAsForcesTheSorExtension) {
@@ -174,7 +174,7 @@ TEST_F(SaveTest, SaveAsForcesTheSorExtension) {
         fresh.dialogs->choose((dir / c.typed).string());
         EXPECT_EQ(fresh.app.save_trace_as(i), SaveOutcome::Done) << c.typed;
         EXPECT_TRUE(fs::exists(dir / c.written)) << c.typed;
-        EXPECT_EQ(fresh.app.traces[i].path, (dir / c.written).string());
+        EXPECT_EQ(fresh.app.traces[i].trace.path, (dir / c.written).string());
     }
 }
 
@@ -196,14 +196,14 @@ TEST_F(SaveTest, SaveAsAsksBeforeTheForcedExtensionReplacesAFile) {
     EXPECT_EQ(t.app.status, "Save cancelled.");
     EXPECT_EQ(file_bytes(target), bytes_of("vendor original"));
     EXPECT_TRUE(t.app.is_modified(i));
-    EXPECT_TRUE(t.app.traces[i].path.empty());
+    EXPECT_TRUE(t.app.traces[i].trace.path.empty());
 
     t.dialogs->choose((dir / "route.txt").string());
     EXPECT_EQ(t.app.save_trace_as(i), SaveOutcome::Pending);
     t.app.answer_overwrite_prompt(true);
     EXPECT_EQ(t.app.status, "Saved route.sor");
     EXPECT_NE(file_bytes(target), bytes_of("vendor original"));
-    EXPECT_EQ(t.app.traces[i].path, target);
+    EXPECT_EQ(t.app.traces[i].trace.path, target);
     EXPECT_FALSE(t.app.is_modified(i));
     EXPECT_FALSE(fs::exists(dir / "route.txt"));
 }
@@ -250,10 +250,10 @@ TEST_F(SaveTest, SaveAsOntoAnotherOpenTraceIsRefusedAndWritesNothing) {
         EXPECT_FALSE(t.app.overwrite_prompt.has_value());
         EXPECT_FALSE(t.app.notice.has_value());
         EXPECT_EQ(file_bytes(dir / "route.sor"), bytes_of("original bytes"));
-        EXPECT_EQ(t.app.traces[own].path, (dir / "mine.sor").string());
+        EXPECT_EQ(t.app.traces[own].trace.path, (dir / "mine.sor").string());
         EXPECT_TRUE(t.app.is_modified(own));
     }
-    EXPECT_EQ(t.app.traces[other].path, (dir / "route.sor").string());
+    EXPECT_EQ(t.app.traces[other].trace.path, (dir / "route.sor").string());
     // Its own file, and a copy made in the program that keeps a path, do not count.
     t.dialogs->choose((dir / "mine.sor").string());
     EXPECT_EQ(t.app.save_trace_as(own), SaveOutcome::Done) << t.app.status;
@@ -267,27 +267,27 @@ TEST_F(SaveTest, SaveAsOntoAnotherOpenTraceIsRefusedAndWritesNothing) {
 TEST_F(SaveTest, SaveAllKeepsNewTracesOffEveryOpenFile) {
     opened("route.sor", DocumentOrigin::Foreign);  // not modified: not saved
     const std::size_t fresh = t.app.add_trace(sample_trace());
-    t.app.documents[fresh].display_name = "route.sor";
+    t.app.traces[fresh].document.display_name = "route.sor";
     t.dialogs->choose(dir.string());
     t.app.save_all(std::nullopt, 0);
     EXPECT_EQ(t.app.status, "Saved 1 trace(s).");
     EXPECT_EQ(file_bytes(dir / "route.sor"), bytes_of("original bytes"));
-    EXPECT_EQ(t.app.traces[fresh].path, (dir / "route-2.sor").string());
+    EXPECT_EQ(t.app.traces[fresh].trace.path, (dir / "route-2.sor").string());
 }
 
 TEST_F(SaveTest, SaveAsThenSaveWritesInPlace) {
     const std::size_t i = t.app.add_trace(sample_trace());
-    t.app.traces[i].file_bytes = std::make_shared<const Bytes>(Bytes{1, 2, 3});
+    t.app.traces[i].trace.file_bytes = std::make_shared<const Bytes>(Bytes{1, 2, 3});
     t.dialogs->choose((dir / "new.sor").string());
     ASSERT_EQ(t.app.save_trace(i), SaveOutcome::Done);
-    EXPECT_EQ(t.app.traces[i].format, "sor");
-    EXPECT_FALSE(t.app.traces[i].file_bytes);  // later saves skip the block check
-    EXPECT_FALSE(t.app.traces[i].modified);
+    EXPECT_EQ(t.app.traces[i].trace.format, "sor");
+    EXPECT_FALSE(t.app.traces[i].trace.file_bytes);  // later saves skip the block check
+    EXPECT_FALSE(t.app.traces[i].trace.modified);
 
     edit_event_loss(t.app, i);
     EXPECT_EQ(t.app.save_trace(i), SaveOutcome::Done);
     EXPECT_EQ(t.dialogs->calls.size(), 1u);  // no second dialog
-    EXPECT_EQ(file_bytes(dir / "new.sor"), write_sor(t.app.traces[i]));
+    EXPECT_EQ(file_bytes(dir / "new.sor"), write_sor(t.app.traces[i].trace));
     EXPECT_EQ(t.app.status, "Saved new.sor");
 }
 
@@ -298,16 +298,16 @@ TEST_F(SaveTest, EditSaveUndoRedoFollowsTheSavedRevision) {
     EXPECT_FALSE(t.app.is_modified(i));
     t.app.undo();
     EXPECT_TRUE(t.app.is_modified(i));
-    EXPECT_TRUE(t.app.traces[i].modified);
+    EXPECT_TRUE(t.app.traces[i].trace.modified);
     t.app.redo();
     EXPECT_FALSE(t.app.is_modified(i));
-    EXPECT_FALSE(t.app.traces[i].modified);
+    EXPECT_FALSE(t.app.traces[i].trace.modified);
 }
 
 TEST_F(SaveTest, OwnFileWithVendorBlockIsRefusedInPlace) {
     const std::size_t i = opened("vendor-own.sor", DocumentOrigin::Own);
     const Bytes before = file_bytes(dir / "vendor-own.sor");
-    t.app.traces[i].file_bytes = std::make_shared<const Bytes>(
+    t.app.traces[i].trace.file_bytes = std::make_shared<const Bytes>(
         map_first_with({"GenParams", "SupParams", "FxdParams", "KeyEvents", "DataPts", "ACMEData", "RoreVIVI", "Cksum"}));
     edit_event_loss(t.app, i);
     EXPECT_EQ(t.app.save_trace(i), SaveOutcome::Failed);
@@ -315,7 +315,7 @@ TEST_F(SaveTest, OwnFileWithVendorBlockIsRefusedInPlace) {
     EXPECT_EQ(*t.app.notice, std::string("Could not save vendor-own.sor:\n") + VENDOR_BLOCK_REFUSAL);
     EXPECT_EQ(file_bytes(dir / "vendor-own.sor"), before);
     EXPECT_TRUE(t.app.is_modified(i));
-    EXPECT_TRUE(t.app.traces[i].file_bytes);
+    EXPECT_TRUE(t.app.traces[i].trace.file_bytes);
     EXPECT_TRUE(t.settings_writes.empty());
 }
 
@@ -351,7 +351,7 @@ TEST_F(SaveTest, FailedWriteKeepsEarlierFileAndTraceModified) {
     const Bytes before = file_bytes(dir / name);
     ASSERT_FALSE(before.empty());
     edit_event_loss(t.app, i);
-    const std::string path_before = t.app.traces[i].path;
+    const std::string path_before = t.app.traces[i].trace.path;
     {
         const test::BlockedWrite blocked(dir / name);
         EXPECT_EQ(t.app.save_trace(i), SaveOutcome::Failed);
@@ -360,7 +360,7 @@ TEST_F(SaveTest, FailedWriteKeepsEarlierFileAndTraceModified) {
     EXPECT_EQ(*t.app.notice, fmt::format("Could not save {}:\n{}", name, test::BlockedWrite::message()));
     EXPECT_EQ(file_bytes(dir / name), before);
     EXPECT_TRUE(t.app.is_modified(i));
-    EXPECT_EQ(t.app.traces[i].path, path_before);
+    EXPECT_EQ(t.app.traces[i].trace.path, path_before);
     EXPECT_TRUE(t.settings_writes.empty());
     for (const auto& entry : fs::directory_iterator(dir)) {
         EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos);
@@ -386,7 +386,7 @@ TEST_F(SaveTest, SavingToAnAwkwardNameWritesExactlyThatName) {
     EXPECT_FALSE(fs::exists("PWNED"));
     EXPECT_EQ(t.app.status, "Saved " + name);
     // Read back by the same path text, and the trace is the file's.
-    EXPECT_EQ(t.app.traces[i].path, path);
+    EXPECT_EQ(t.app.traces[i].trace.path, path);
     EXPECT_TRUE(read_file(path).has_value());
 }
 
@@ -408,7 +408,7 @@ TEST_F(SaveTest, SettingsAreWrittenOnlyWhenTheSaveFolderChanges) {
     ASSERT_TRUE(t.app.save_trace_sor(b, "bare.sor"));
     fs::current_path(cwd);
     EXPECT_EQ(t.app.settings.last_save_dir, fs::canonical(dir).string());
-    EXPECT_EQ(t.app.traces[b].path, "bare.sor");
+    EXPECT_EQ(t.app.traces[b].trace.path, "bare.sor");
 }
 
 TEST_F(SaveTest, SaveFolderThatIsNotUtf8IsRememberedAsText) {
@@ -467,7 +467,7 @@ TEST_F(SaveTest, DefaultSaveFolder) {
     // A trace opened by a relative path: its own folder, as an absolute path.
     const fs::path old_cwd = fs::current_path();
     fs::current_path(dir.parent_path());
-    t.app.traces[i].path = utf8_text(dir.filename() / "a.sor");
+    t.app.traces[i].trace.path = utf8_text(dir.filename() / "a.sor");
     EXPECT_EQ(utf8_path(t.app.default_save_dir(i)), dir);
     fs::current_path(old_cwd);
 }
@@ -487,7 +487,7 @@ TEST_F(SaveTest, SaveAllGivesCaseInsensitiveClashesNumberedNames) {
     edit_event_loss(t.app, own);
     for (const char* name : {"Trace.sor", "TRACE.sor", "trace.SOR"}) {
         const std::size_t i = t.app.add_trace(sample_trace());
-        t.app.documents[i].display_name = name;
+        t.app.traces[i].document.display_name = name;
     }
     const fs::path out = dir / "out" / "deeper";
     t.dialogs->choose(out.string());
@@ -497,10 +497,10 @@ TEST_F(SaveTest, SaveAllGivesCaseInsensitiveClashesNumberedNames) {
     EXPECT_EQ(t.dialogs->calls[0].title, "Save new traces to folder");
     EXPECT_FALSE(t.app.overwrite_prompt.has_value());
     EXPECT_EQ(t.app.status, "Saved 4 trace(s).");
-    EXPECT_EQ(t.app.traces[1].path, (out / "Trace.sor").string());
-    EXPECT_EQ(t.app.traces[2].path, (out / "TRACE-2.sor").string());
-    EXPECT_EQ(t.app.traces[3].path, (out / "trace-3.SOR").string());
-    EXPECT_EQ(file_bytes(dir / "own.sor"), write_sor(t.app.traces[own]));
+    EXPECT_EQ(t.app.traces[1].trace.path, (out / "Trace.sor").string());
+    EXPECT_EQ(t.app.traces[2].trace.path, (out / "TRACE-2.sor").string());
+    EXPECT_EQ(t.app.traces[3].trace.path, (out / "trace-3.SOR").string());
+    EXPECT_EQ(file_bytes(dir / "own.sor"), write_sor(t.app.traces[own].trace));
     EXPECT_FALSE(t.app.any_modified());
 }
 
@@ -518,16 +518,16 @@ TEST_F(SaveTest, SaveAllNeverPutsACopyOnTheFileItWasMadeFrom) {
         if (original_modified) edit_event_loss(fresh.app, own);
         handle_command(fresh.app, Command::CreateReverseTrace);
         ASSERT_EQ(fresh.app.traces.size(), 2u);
-        ASSERT_EQ(fresh.app.traces[1].path, tr.path);
+        ASSERT_EQ(fresh.app.traces[1].trace.path, tr.path);
         EXPECT_EQ(fresh.app.suggest_sor_file_name(1), "route.sor");
 
         fresh.dialogs->choose(folder.string());
         fresh.app.save_all(std::nullopt, 0);
         EXPECT_FALSE(fresh.app.overwrite_prompt.has_value()) << original_modified;
         EXPECT_EQ(fresh.app.status, fmt::format("Saved {} trace(s).", original_modified ? 2 : 1));
-        EXPECT_EQ(fresh.app.traces[1].path, (folder / "route-2.sor").string());
-        EXPECT_EQ(file_bytes(folder / "route.sor"), write_sor(fresh.app.traces[own])) << original_modified;
-        EXPECT_EQ(file_bytes(folder / "route-2.sor"), write_sor(fresh.app.traces[1]));
+        EXPECT_EQ(fresh.app.traces[1].trace.path, (folder / "route-2.sor").string());
+        EXPECT_EQ(file_bytes(folder / "route.sor"), write_sor(fresh.app.traces[own].trace)) << original_modified;
+        EXPECT_EQ(file_bytes(folder / "route-2.sor"), write_sor(fresh.app.traces[1].trace));
         EXPECT_FALSE(fresh.app.any_modified());
     }
 }
@@ -537,9 +537,9 @@ TEST_F(SaveTest, SaveAllAsksBeforeOverwritingAndCancelSavesNothing) {
     edit_event_loss(t.app, own);
     const Bytes own_before = file_bytes(dir / "own.sor");
     const std::size_t a = t.app.add_trace(sample_trace());
-    t.app.documents[a].display_name = "A.sor";
+    t.app.traces[a].document.display_name = "A.sor";
     const std::size_t b = t.app.add_trace(sample_trace());
-    t.app.documents[b].display_name = "B.sor";
+    t.app.traces[b].document.display_name = "B.sor";
     std::ofstream(dir / "B.sor") << "already here";
 
     t.dialogs->choose(dir.string());
@@ -593,9 +593,9 @@ TEST_F(SaveTest, OnlyInPlaceTargetsNeedNoDialog) {
 
 TEST_F(SaveTest, OneFailingTargetKeepsTheWaitingExitFromHappening) {
     const std::size_t good = t.app.add_trace(sample_trace());
-    t.app.documents[good].display_name = "good.sor";
+    t.app.traces[good].document.display_name = "good.sor";
     const std::size_t bad = t.app.add_trace(sample_trace());
-    t.app.documents[bad].display_name = "bad.sor";
+    t.app.traces[bad].document.display_name = "bad.sor";
     fs::create_directory(dir / "bad.sor");  // a folder stands where its file would go
     t.dialogs->choose(dir.string());
     t.app.save_all(CloseKind::Exit, 0);
@@ -620,7 +620,7 @@ TEST_F(SaveTest, SaveAsNeverWritesOverTheVendorFileTheTraceCameFrom) {
     write_file_atomic(tr.path, std::string("vendor original"));
     const Bytes before = file_bytes(dir / "vendor.sor");
     const std::size_t i = add_opened(t.app, tr, DocumentOrigin::Foreign);
-    t.app.documents[i].read_from = tr.path;
+    t.app.traces[i].document.read_from = tr.path;
     edit_event_loss(t.app, i);
     const std::string refused = "Could not save vendor.sor: it is the vendor file this trace came from";
     for (const std::string& typed : {(dir / "vendor.sor").string(), (dir / "." / "vendor.txt").string()}) {
@@ -643,7 +643,7 @@ TEST_F(SaveTest, SaveAsNeverWritesOverTheVendorFileTheTraceCameFrom) {
     EXPECT_EQ(t.app.status, refused);
     t.app.undo();
     t.app.undo();
-    ASSERT_EQ(t.app.traces[i].path, tr.path);
+    ASSERT_EQ(t.app.traces[i].trace.path, tr.path);
     EXPECT_EQ(t.app.save_trace_sor(i, tr.path).error(), VENDOR_SOURCE_REFUSAL);
     EXPECT_EQ(file_bytes(dir / "vendor.sor"), before);
 
@@ -652,7 +652,7 @@ TEST_F(SaveTest, SaveAsNeverWritesOverTheVendorFileTheTraceCameFrom) {
     handle_command(t.app, Command::CreateReverseTrace);
     const std::size_t copy = t.app.traces.size() - 1;
     t.app.close_trace(i);
-    ASSERT_EQ(t.app.traces[copy - 1].path, tr.path);
+    ASSERT_EQ(t.app.traces[copy - 1].trace.path, tr.path);
     t.dialogs->choose(tr.path);
     EXPECT_EQ(t.app.save_trace_as(copy - 1), SaveOutcome::Failed);
     EXPECT_EQ(t.app.status, refused);
@@ -677,7 +677,7 @@ TEST_F(SaveTest, AnInstrumentFileIsNeverReplacedByItsEditedTrace) {
         TestApp fresh;
         fresh.app.open_trace_path(copy.string());
         ASSERT_EQ(fresh.app.traces.size(), 1u) << fresh.app.status;
-        ASSERT_EQ(fresh.app.documents[0].origin, DocumentOrigin::Foreign);
+        ASSERT_EQ(fresh.app.traces[0].document.origin, DocumentOrigin::Foreign);
         edit_event_loss(fresh.app, 0);
         fresh.dialogs->choose(copy.string());
         EXPECT_EQ(fresh.app.save_trace(0), SaveOutcome::Failed);
@@ -689,7 +689,7 @@ TEST_F(SaveTest, AnInstrumentFileIsNeverReplacedByItsEditedTrace) {
         fresh.app.save_all(std::nullopt, 0);
         EXPECT_EQ(fresh.app.status, "Saved 1 trace(s).");
         EXPECT_EQ(file_bytes(copy), before);
-        EXPECT_NE(fresh.app.traces[0].path, copy.string());
+        EXPECT_NE(fresh.app.traces[0].trace.path, copy.string());
         ++tried;
     }
     RV_REQUIRE_TESTDATA(tried > 0, "no instrument files here");
@@ -707,7 +707,7 @@ TEST_F(SaveTest, SaveAllNamesACopyAroundTheVendorFileItCameFrom) {
     EXPECT_FALSE(t.app.overwrite_prompt.has_value());
     EXPECT_EQ(t.app.status, "Saved 1 trace(s).");
     EXPECT_EQ(file_bytes(dir / "route.sor"), bytes_of("vendor original"));
-    EXPECT_EQ(t.app.traces[copy].path, (dir / "route-2.sor").string());
+    EXPECT_EQ(t.app.traces[copy].trace.path, (dir / "route-2.sor").string());
 }
 
 // Our own file, opened, edited, and then written by another program: Save and
@@ -723,7 +723,7 @@ protected:
         fs::last_write_time(p, fs::last_write_time(p) - std::chrono::hours(1));
         app.app.open_trace_path(p.string());
         const std::size_t i = app.app.traces.size() - 1;
-        EXPECT_EQ(app.app.documents[i].origin, DocumentOrigin::Own);
+        EXPECT_EQ(app.app.traces[i].document.origin, DocumentOrigin::Own);
         edit_event_loss(app.app, i);
         return i;
     }
@@ -766,7 +766,7 @@ TEST_F(ChangedOnDiskTest, SaveAsksBeforeReplacingAFileAnotherProgramChanged) {
             EXPECT_FALSE(fresh.app.overwrite_prompt.has_value());
             if (overwrite) {
                 EXPECT_EQ(fresh.app.status, "Saved own.sor") << c.what;
-                EXPECT_EQ(file_bytes(p), write_sor(fresh.app.traces[i]).value()) << c.what;
+                EXPECT_EQ(file_bytes(p), write_sor(fresh.app.traces[i].trace).value()) << c.what;
                 EXPECT_FALSE(fresh.app.is_modified(i));
                 // Written by this program: the next save needs no asking.
                 edit_event_loss(fresh.app, i);
@@ -788,7 +788,7 @@ TEST_F(ChangedOnDiskTest, AnUnchangedOrVanishedFileIsSavedWithoutAsking) {
         if (vanished) fs::remove(dir / "plain.sor");
         EXPECT_EQ(fresh.app.save_trace(i), SaveOutcome::Done) << vanished;
         EXPECT_FALSE(fresh.app.overwrite_prompt.has_value());
-        EXPECT_EQ(file_bytes(dir / "plain.sor"), write_sor(fresh.app.traces[i]).value());
+        EXPECT_EQ(file_bytes(dir / "plain.sor"), write_sor(fresh.app.traces[i].trace).value());
     }
 }
 
@@ -824,8 +824,8 @@ TEST_F(ChangedOnDiskTest, SaveAllAsksAboutAChangedFileAndCancelKeepsEverything) 
         EXPECT_TRUE(fresh.dialogs->calls.empty());  // only in-place targets: no folder asked for
         fresh.app.answer_overwrite_prompt(overwrite);
         if (overwrite) {
-            EXPECT_EQ(file_bytes(dir / "changed.sor"), write_sor(fresh.app.traces[changed]).value());
-            EXPECT_EQ(file_bytes(dir / "kept.sor"), write_sor(fresh.app.traces[kept]).value());
+            EXPECT_EQ(file_bytes(dir / "changed.sor"), write_sor(fresh.app.traces[changed].trace).value());
+            EXPECT_EQ(file_bytes(dir / "kept.sor"), write_sor(fresh.app.traces[kept].trace).value());
             EXPECT_EQ(fresh.closes(), 1u);
         } else {
             EXPECT_EQ(fresh.app.status, "Save all cancelled.");

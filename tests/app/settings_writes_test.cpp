@@ -38,7 +38,7 @@ TEST(SettingsWritesTest, OnlyOpeningAndANewSaveFolderWrite) {
     app.open_trace_path(file);
     ASSERT_EQ(app.traces.size(), 1u) << app.status;
     EXPECT_EQ(writes(), 1u);
-    EXPECT_EQ(app.documents[0].origin, DocumentOrigin::Own);  // our writer's marker
+    EXPECT_EQ(app.traces[0].document.origin, DocumentOrigin::Own);  // our writer's marker
     app.open_trace_path(file);  // already open
     EXPECT_EQ(writes(), 1u);
 
@@ -165,7 +165,7 @@ TEST(SettingsWritesTest, NoOtherCommandOrEditWrites) {
         [](ViewerApp& a) { apply_noise_reduction(a); },
         [](ViewerApp& a) { apply_double_resolution(a); },
         [](ViewerApp& a) {
-            a.params_edit = a.traces[0].header;
+            a.params_edit = a.traces[0].trace.header;
             apply_change_params(a);
         },
         [](ViewerApp& a) {

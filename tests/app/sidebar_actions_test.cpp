@@ -44,7 +44,7 @@ TEST_F(SidebarActionsTest, DuplicateNames) {
         app().close_all();
         for (const std::string& n : c.names) {
             const std::size_t i = add();
-            app().documents[i].display_name = n;
+            app().traces[i].document.display_name = n;
         }
         app().select_trace(c.names.size() - 1);
         app().view.x0 = 0.2;
@@ -53,15 +53,15 @@ TEST_F(SidebarActionsTest, DuplicateNames) {
         const std::size_t copy = c.names.size();
         ASSERT_EQ(app().traces.size(), copy + 1) << c.expected;
         EXPECT_EQ(app().display_name(copy), c.expected);
-        EXPECT_EQ(app().traces[copy].path, c.expected);
+        EXPECT_EQ(app().traces[copy].trace.path, c.expected);
         EXPECT_EQ(app().selected, copy);
         EXPECT_EQ(app().view, ViewWindow{});
         EXPECT_FALSE(app().selected_event.has_value());
         EXPECT_EQ(app().status, "Duplicated trace: " + c.expected);
-        EXPECT_EQ(app().documents[copy].origin, DocumentOrigin::New);
+        EXPECT_EQ(app().traces[copy].document.origin, DocumentOrigin::New);
         EXPECT_TRUE(app().is_modified(copy));
-        EXPECT_EQ(app().traces[copy].file_bytes, nullptr);
-        EXPECT_EQ(app().traces[copy].samples.vec(), app().traces[0].samples.vec());
+        EXPECT_EQ(app().traces[copy].trace.file_bytes, nullptr);
+        EXPECT_EQ(app().traces[copy].trace.samples.vec(), app().traces[0].trace.samples.vec());
     }
 }
 
@@ -85,7 +85,7 @@ TEST_F(SidebarActionsTest, SidebarRenameAndEditParametersOpenTheirDialogs) {
     EXPECT_EQ(app().rename_dialog->trace, 0u);
     app().rename_dialog.reset();
 
-    app().traces[0].header.fiber_id = "F-42";
+    app().traces[0].trace.header.fiber_id = "F-42";
     apply_sidebar_action(app(), SidebarAction{SidebarAction::Kind::EditParameters, 0});
     EXPECT_EQ(app().selected, 0u);
     EXPECT_TRUE(app().params_open);

@@ -34,9 +34,9 @@ Trace with_levels(std::vector<double> levels, double spacing_m) {
 
 // A successful edit: one undo entry with the label, redo emptied, modified.
 void expect_one_step(const ViewerApp& app, std::size_t i, const char* label) {
-    ASSERT_EQ(app.documents[i].undo.size(), 1u) << label;
-    EXPECT_EQ(app.documents[i].undo.back().label, label);
-    EXPECT_TRUE(app.documents[i].redo.empty()) << label;
+    ASSERT_EQ(app.traces[i].document.undo.size(), 1u) << label;
+    EXPECT_EQ(app.traces[i].document.undo.back().label, label);
+    EXPECT_TRUE(app.traces[i].document.redo.empty()) << label;
     EXPECT_TRUE(app.is_modified(i)) << label;
 }
 
@@ -64,32 +64,32 @@ TEST(TraceEdits, FailingEditsLeaveEverythingAsItWas) {
          &ViewerApp::trim_open},
         {"double resolution without samples", true, [](ViewerApp&) {}, apply_double_resolution,
          "Double resolution failed: trace has no samples", nullptr},
-        {"trim of a trace without spacing", false, [](ViewerApp& a) { a.traces[0].header.sample_spacing_m = 0.0; },
+        {"trim of a trace without spacing", false, [](ViewerApp& a) { a.traces[0].trace.header.sample_spacing_m = 0.0; },
          apply_trim, "Trim failed: sample spacing is not a finite number above 0", &ViewerApp::trim_open},
         {"parameters with spacing 0", false,
          [](ViewerApp& a) {
-             a.params_edit = a.traces[0].header;
+             a.params_edit = a.traces[0].trace.header;
              a.params_edit.sample_spacing_m = 0.0;
          },
          apply_change_params, "Change parameters failed: Sample spacing must be a finite number above 0.",
          &ViewerApp::params_open},
         {"parameters with spacing NaN", false,
          [](ViewerApp& a) {
-             a.params_edit = a.traces[0].header;
+             a.params_edit = a.traces[0].trace.header;
              a.params_edit.sample_spacing_m = NaN;
          },
          apply_change_params, "Change parameters failed: Sample spacing must be a finite number above 0.",
          &ViewerApp::params_open},
         {"parameters with index 1", false,
          [](ViewerApp& a) {
-             a.params_edit = a.traces[0].header;
+             a.params_edit = a.traces[0].trace.header;
              a.params_edit.index_of_refraction = 1.0;
          },
          apply_change_params, "Change parameters failed: Index of refraction must be a finite number above 1.",
          &ViewerApp::params_open},
         {"parameters with infinite index", false,
          [](ViewerApp& a) {
-             a.params_edit = a.traces[0].header;
+             a.params_edit = a.traces[0].trace.header;
              a.params_edit.index_of_refraction = Inf;
          },
          apply_change_params, "Change parameters failed: Index of refraction must be a finite number above 1.",
@@ -128,7 +128,7 @@ TEST(TraceEdits, NothingHappensWithoutAValidSelectedTrace) {
         t.app.status = "kept";
         EXPECT_FALSE(edit(t.app));
         EXPECT_EQ(t.app.status, "kept");
-        EXPECT_TRUE(t.app.documents[0].undo.empty());
+        EXPECT_TRUE(t.app.traces[0].document.undo.empty());
     }
 }
 
@@ -139,7 +139,7 @@ TEST(TraceEdits, AttenuationLimitsAreAccepted) {
         t.app.attenuation_open = true;
         t.app.attenuation_input = v;
         EXPECT_TRUE(apply_change_attenuation(t.app)) << v;
-        EXPECT_EQ(t.app.traces[0].header.attenuation_db_km, v);
+        EXPECT_EQ(t.app.traces[0].trace.header.attenuation_db_km, v);
         EXPECT_FALSE(t.app.attenuation_open);
         expect_one_step(t.app, 0, "Change attenuation");
     }
@@ -159,18 +159,18 @@ TEST(TraceEdits, AttenuationTurnsTheCurveAboutSampleZeroUpToTheEnd) {
     t.app.attenuation_input = 0.30;
     ASSERT_TRUE(apply_change_attenuation(t.app));
     EXPECT_EQ(t.app.status, "Attenuation changed to 0.300 dB/km.");
-    const Samples& s = t.app.traces[0].samples;
+    const Samples& s = t.app.traces[0].trace.samples;
     EXPECT_EQ(s[0], levels[0]);
     EXPECT_NEAR(s[1000], levels[1000] - 0.1, 1e-12);
     EXPECT_NEAR(s[1500], levels[1500] - 0.15, 1e-12);
     for (std::size_t k = 1501; k < levels.size(); ++k) ASSERT_EQ(s[k], levels[k]) << k;
-    EXPECT_EQ(t.app.traces[0].header.attenuation_db_km, 0.30);
+    EXPECT_EQ(t.app.traces[0].trace.header.attenuation_db_km, 0.30);
 
     // The same value again: an undo step, no sample moves.
     const std::vector<double> now = s.vec();
     ASSERT_TRUE(apply_change_attenuation(t.app));
-    EXPECT_EQ(t.app.traces[0].samples.vec(), now);
-    EXPECT_EQ(t.app.documents[0].undo.size(), 2u);
+    EXPECT_EQ(t.app.traces[0].trace.samples.vec(), now);
+    EXPECT_EQ(t.app.traces[0].document.undo.size(), 2u);
 }
 
 TEST(TraceEdits, AttenuationEstimatesTheOldSlopeWhenTheHeaderGivesNone) {
@@ -186,7 +186,7 @@ TEST(TraceEdits, AttenuationEstimatesTheOldSlopeWhenTheHeaderGivesNone) {
         add_clean(t.app, std::move(trace));
         t.app.attenuation_input = 0.35;
         ASSERT_TRUE(apply_change_attenuation(t.app));
-        const Samples& s = t.app.traces[0].samples;
+        const Samples& s = t.app.traces[0].trace.samples;
         for (std::size_t k : {0u, 1u, 100u, 999u}) {
             EXPECT_NEAR(s[k], levels[k] - tilt * 2.0 * static_cast<double>(k) / 1000.0, 1e-9) << header << " " << k;
         }
@@ -225,7 +225,7 @@ TEST(TraceEdits, TrimKeepsTheRangeInEitherOrder) {
         t.app.trim_start_m = c.start_m;
         t.app.trim_end_m = c.end_m;
         ASSERT_TRUE(apply_trim(t.app)) << c.what;
-        const Trace& out = t.app.traces[0];
+        const Trace& out = t.app.traces[0].trace;
         ASSERT_EQ(out.samples.size(), c.count) << c.what;
         EXPECT_EQ(out.samples[0], tr.samples[c.first]) << c.what;
         EXPECT_EQ(out.samples[c.count - 1], tr.samples[c.first + c.count - 1]) << c.what;
@@ -294,7 +294,7 @@ TEST(TraceEdits, NoiseReductionIsTheCutMovingWindow) {
         EXPECT_FALSE(t.app.noise_open);
         expect_one_step(t.app, 0, "Noise reduction");
         const std::vector<double> want = c.window == 0 ? levels : plain_moving_average(levels, c.window);
-        const std::vector<double> got = t.app.traces[0].samples.vec();
+        const std::vector<double> got = t.app.traces[0].trace.samples.vec();
         ASSERT_EQ(got.size(), want.size());
         for (std::size_t k = 0; k < got.size(); ++k) ASSERT_NEAR(got[k], want[k], 1e-9) << c.status << " at " << k;
     }
@@ -307,7 +307,7 @@ TEST(TraceEdits, NoiseWindowOfTenPercentOnAThousandSamples) {
     add_clean(t.app, with_levels(levels, 1.0));
     t.app.noise_window_percent = 10.0;
     ASSERT_TRUE(apply_noise_reduction(t.app));
-    const Samples& s = t.app.traces[0].samples;
+    const Samples& s = t.app.traces[0].trace.samples;
     EXPECT_DOUBLE_EQ(s[0], 24.5);    // mean of 0..49
     EXPECT_DOUBLE_EQ(s[500], 499.5); // 450..549: 50 before, 49 after
     EXPECT_DOUBLE_EQ(s[999], 974.0); // 949..999
@@ -327,7 +327,7 @@ TEST(TraceEdits, DoubleResolution) {
     const ViewWindow view = t.app.view;
     handle_command(t.app, Command::DoubleResolution);
     EXPECT_EQ(t.app.status, "Trace resolution doubled.");
-    const Trace& out = t.app.traces[0];
+    const Trace& out = t.app.traces[0].trace;
     EXPECT_EQ(out.samples.vec(), (std::vector<double>{0.0, 1.0, 2.0, 3.0, 4.0}));
     EXPECT_EQ(out.header.sample_spacing_m, 1.5);
     EXPECT_EQ(out.header.number_of_data_pts, 5u);
@@ -344,13 +344,13 @@ TEST(TraceEdits, DoubleResolution) {
     TestApp one;
     add_clean(one.app, with_levels({7.0}, 1.0));
     ASSERT_TRUE(apply_double_resolution(one.app));
-    EXPECT_EQ(one.app.traces[0].samples.vec(), std::vector<double>{7.0});
+    EXPECT_EQ(one.app.traces[0].trace.samples.vec(), std::vector<double>{7.0});
 }
 
 TEST(TraceEdits, ChangeParametersReplacesTheWholeHeader) {
     TestApp t;
     add_clean(t.app, sample_trace(80, 1.0));
-    const Trace before = t.app.traces[0];
+    const Trace before = t.app.traces[0].trace;
     handle_command(t.app, Command::ChangeParams);
     t.app.params_edit.sample_spacing_m = 4.0;
     t.app.params_edit.fiber_id = "renamed fibre";
@@ -359,7 +359,7 @@ TEST(TraceEdits, ChangeParametersReplacesTheWholeHeader) {
     ASSERT_TRUE(apply_change_params(t.app));
     EXPECT_EQ(t.app.status, "Trace parameters updated.");
     EXPECT_FALSE(t.app.params_open);
-    const Trace& out = t.app.traces[0];
+    const Trace& out = t.app.traces[0].trace;
     EXPECT_EQ(out.header.sample_spacing_m, 4.0);
     EXPECT_EQ(out.header.fiber_id, "renamed fibre");
     EXPECT_EQ(out.header.number_of_data_pts, 80u);
@@ -370,7 +370,7 @@ TEST(TraceEdits, ChangeParametersReplacesTheWholeHeader) {
 
     t.app.params_edit.number_of_data_pts = 12;
     ASSERT_TRUE(apply_change_params(t.app));
-    EXPECT_EQ(t.app.traces[0].header.number_of_data_pts, 12u);
+    EXPECT_EQ(t.app.traces[0].trace.header.number_of_data_pts, 12u);
 }
 
 TEST(TraceEdits, Rename) {
@@ -402,7 +402,7 @@ TEST(TraceEdits, Rename) {
             EXPECT_EQ(t.app.display_name(0), c.shown);
             EXPECT_EQ(t.app.status, std::string("Trace renamed to ") + c.shown + ".");
             EXPECT_FALSE(t.app.notice.has_value());
-            EXPECT_EQ(t.app.traces[0].path, "/data/file.sor");
+            EXPECT_EQ(t.app.traces[0].trace.path, "/data/file.sor");
         } else {
             EXPECT_EQ(t.app.notice, std::optional<std::string>("Trace name cannot be empty or contain path separators."));
             EXPECT_EQ(t.app.display_name(0), "file.sor");

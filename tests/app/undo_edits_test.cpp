@@ -109,7 +109,7 @@ TEST(UndoThroughEdits, UndoAndRedoBringBackExactlyTheTraceBeforeAndAfter) {
         {"Double resolution", [](ViewerApp& a) { handle_command(a, Command::DoubleResolution); }, true, false},
         {"Change parameters",
          [](ViewerApp& a) {
-             a.params_edit = a.traces[0].header;
+             a.params_edit = a.traces[0].trace.header;
              a.params_edit.sample_spacing_m = 0.8;
              apply_change_params(a);
          },
@@ -123,31 +123,31 @@ TEST(UndoThroughEdits, UndoAndRedoBringBackExactlyTheTraceBeforeAndAfter) {
         add_opened(app, tr, DocumentOrigin::Own);
         app.view = zoomed();
         app.view.cursor_a = 0.5;  // the fibre edges go to sample 100
-        const Trace before = app.traces[0];
+        const Trace before = app.traces[0].trace;
 
         c.edit(app);
-        ASSERT_EQ(app.documents[0].undo.size(), 1u) << c.label << ": " << app.status;
-        EXPECT_EQ(app.documents[0].undo.back().label, c.label);
-        const Trace after = app.traces[0];
+        ASSERT_EQ(app.traces[0].document.undo.size(), 1u) << c.label << ": " << app.status;
+        EXPECT_EQ(app.traces[0].document.undo.back().label, c.label);
+        const Trace after = app.traces[0].trace;
         ASSERT_FALSE(after == before) << c.label;
-        EXPECT_EQ(app.documents[0].undo.back().trace.samples.shares_buffer_with(after.samples), c.shares_samples)
+        EXPECT_EQ(app.traces[0].document.undo.back().trace.samples.shares_buffer_with(after.samples), c.shares_samples)
             << c.label;
 
         app.view = zoomed();
         handle_command(app, Command::Undo);
         EXPECT_EQ(app.status, std::string("Undid: ") + c.label);
-        EXPECT_TRUE(app.traces[0] == before) << c.label;
+        EXPECT_TRUE(app.traces[0].trace == before) << c.label;
         EXPECT_FALSE(app.is_modified(0)) << c.label;
         EXPECT_EQ(app.view, c.view_reset ? ViewWindow{} : zoomed()) << c.label;
 
         app.view = zoomed();
         handle_command(app, Command::Redo);
         EXPECT_EQ(app.status, std::string("Redid: ") + c.label);
-        EXPECT_TRUE(app.traces[0] == after) << c.label;
+        EXPECT_TRUE(app.traces[0].trace == after) << c.label;
         EXPECT_TRUE(app.is_modified(0)) << c.label;
         EXPECT_EQ(app.view, c.view_reset ? ViewWindow{} : zoomed()) << c.label;
-        EXPECT_EQ(app.documents[0].undo.size(), 1u) << c.label;
-        EXPECT_TRUE(app.documents[0].redo.empty()) << c.label;
+        EXPECT_EQ(app.traces[0].document.undo.size(), 1u) << c.label;
+        EXPECT_TRUE(app.traces[0].document.redo.empty()) << c.label;
     }
 }
 
@@ -159,13 +159,13 @@ TEST(UndoThroughEdits, FiftyOneEventEditsKeepOneSampleBuffer) {
         event_dialog_edit(app, EventDialogMode::CorrectSplice, [k](EventDialog& d) { d.loss_db = 0.01 * k; });
         ASSERT_EQ(app.status, "Event updated.");
     }
-    ASSERT_EQ(app.documents[0].undo.size(), UNDO_LIMIT);
-    for (const UndoEntry& e : app.documents[0].undo) {
-        EXPECT_TRUE(e.trace.samples.shares_buffer_with(app.traces[0].samples));
+    ASSERT_EQ(app.traces[0].document.undo.size(), UNDO_LIMIT);
+    for (const UndoEntry& e : app.traces[0].document.undo) {
+        EXPECT_TRUE(e.trace.samples.shares_buffer_with(app.traces[0].trace.samples));
     }
     // The oldest entry kept is the state after the first edit.
-    EXPECT_DOUBLE_EQ(app.documents[0].undo.front().trace.events[1].loss_db, 0.0);
-    EXPECT_EQ(app.documents[0].undo.front().trace.events[1].kind, EventKind::Splice);
+    EXPECT_DOUBLE_EQ(app.traces[0].document.undo.front().trace.events[1].loss_db, 0.0);
+    EXPECT_EQ(app.traces[0].document.undo.front().trace.events[1].kind, EventKind::Splice);
 }
 
 }  // namespace

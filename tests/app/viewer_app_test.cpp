@@ -86,7 +86,7 @@ TEST(AppObjectTest, DisplayNameRules) {
         tr.path = c.path;
         tr.header.fiber_id = c.fiber_id;
         const std::size_t i = app.add_trace(tr);
-        app.documents[i].display_name = c.name;
+        app.traces[i].document.display_name = c.name;
         EXPECT_EQ(app.display_name(i), c.expected);
     }
     EXPECT_EQ(app.display_name(99), "(untitled)");
@@ -106,7 +106,7 @@ TEST(AppObjectTest, SelectTraceResetsViewAndShowsSummary) {
     EXPECT_TRUE(app.multi_selection.empty());
     EXPECT_FALSE(app.selected_event.has_value());
     EXPECT_EQ(app.view, ViewWindow{});
-    EXPECT_EQ(app.status, trace_summary(app.traces[0], app.settings.unit));
+    EXPECT_EQ(app.status, trace_summary(app.traces[0].trace, app.settings.unit));
     EXPECT_EQ(app.status, app.default_status_text());
 
     app.multi_selection = {1};
@@ -123,12 +123,12 @@ TEST(AppObjectTest, CurrentTraceIgnoresAnIndexPastTheEnd) {
     EXPECT_EQ(app.current_trace(), nullptr);
     EXPECT_EQ(app.default_status_text(), "Ready — open an OTDR trace to begin.");
     app.add_trace(sample_trace());
-    EXPECT_EQ(app.current_trace(), &app.traces[0]);
+    EXPECT_EQ(app.current_trace(), &app.traces[0].trace);
     app.selected = 1;
     EXPECT_EQ(app.current_trace(), nullptr);
     EXPECT_EQ(app.default_status_text(), "Ready — open an OTDR trace to begin.");
     EXPECT_FALSE(clone_optional_trace(nullptr).has_value());
-    EXPECT_EQ(clone_optional_trace(&app.traces[0]), app.traces[0]);
+    EXPECT_EQ(clone_optional_trace(&app.traces[0].trace), app.traces[0].trace);
 }
 
 TEST(AppObjectTest, AnyDialogCountsAsModal) {

@@ -97,7 +97,7 @@ TEST_F(CreateTraceDialog, StartFromTheDefaultsCreatesOneTraceAndSelectsIt) {
     EXPECT_EQ(shown("Select at least one wavelength."), 0u);
     click("Start");
     ASSERT_EQ(app->traces.size(), 1u);
-    EXPECT_EQ(app->traces[0].samples.size(), 9742u);
+    EXPECT_EQ(app->traces[0].trace.samples.size(), 9742u);
     EXPECT_EQ(app->selected, std::optional<std::size_t>(0));
     EXPECT_EQ(app->status, "1 trace(s) created. First trace selected.");
     EXPECT_FALSE(form().open);

@@ -144,8 +144,8 @@ TEST_F(EventDialogView, BadEntriesFollowedByEnterNeverPutANonNumberIntoTheEdit) 
         EXPECT_FALSE(app->status.empty());
         if (app->event_dialog.open) click("Cancel");
     }
-    for (const Trace& t : app->traces) {
-        for (const TraceEvent& e : t.events) EXPECT_TRUE(std::isfinite(e.loss_db));
+    for (const OpenTrace& open : app->traces) {
+        for (const TraceEvent& e : open.trace.events) EXPECT_TRUE(std::isfinite(e.loss_db));
     }
     open(EventDialogMode::Properties);
     type_text_into("##Comment", std::string(2000, 'c') + " \u00e9\u6587");

@@ -32,7 +32,7 @@ public:
         ui.frames(2);
         redraw();
     }
-    const Trace& trace() { return app->traces[0]; }
+    const Trace& trace() { return app->traces[0].trace; }
 };
 
 struct Case {
@@ -62,42 +62,42 @@ std::vector<Case> cases(const Trace& original) {
     const double attenuation = original.header.attenuation_db_km;
     const double first_sample = original.samples[samples / 2];
     const auto unmodified = [samples](const ViewerApp& a) {
-        return a.traces[0].samples.size() == samples && a.documents[0].undo.empty();
+        return a.traces[0].trace.samples.size() == samples && a.traces[0].document.undo.empty();
     };
     return {
         {"trim_modal", [](ViewerApp& a) { handle_command(a, Command::TrimTrace); },
          [](const ViewerApp& a) { return a.trim_open; }, "Apply", "End, m", "12km",
          "End, m: \"12km\" is not a number", "20", unmodified,
-         [samples](const ViewerApp& a) { return a.traces[0].samples.size() < samples; }},
+         [samples](const ViewerApp& a) { return a.traces[0].trace.samples.size() < samples; }},
         {"event_modal",
          [](ViewerApp& a) {
              a.selected_event = 1;
              open_event_dialog(a, EventDialogMode::Properties);
          },
          [](const ViewerApp& a) { return a.event_dialog.open; }, "Apply", "Loss, dB", "0.5dB", loss_refusal("0.5dB"),
-         "0.5", [loss, unmodified](const ViewerApp& a) { return unmodified(a) && a.traces[0].events[1].loss_db == loss; },
-         [](const ViewerApp& a) { return a.traces[0].events[1].loss_db == 0.5; }},
+         "0.5", [loss, unmodified](const ViewerApp& a) { return unmodified(a) && a.traces[0].trace.events[1].loss_db == loss; },
+         [](const ViewerApp& a) { return a.traces[0].trace.events[1].loss_db == 0.5; }},
         {"noise_modal", [](ViewerApp& a) { handle_command(a, Command::NoiseReduction); },
          [](const ViewerApp& a) { return a.noise_open; }, "Apply", "Window, %", "abc",
          "Window, %: \"abc\" is not a number in 0 \u2026 100", "20",
          [first_sample, unmodified](const ViewerApp& a) {
-             return unmodified(a) && a.traces[0].samples[a.traces[0].samples.size() / 2] == first_sample;
+             return unmodified(a) && a.traces[0].trace.samples[a.traces[0].trace.samples.size() / 2] == first_sample;
          },
          [](const ViewerApp& a) { return a.status == "Noise reduced by 20%."; }},
         {"attenuation_modal", [](ViewerApp& a) { handle_command(a, Command::ChangeAttenuation); },
          [](const ViewerApp& a) { return a.attenuation_open; }, "Apply", "Attenuation, dB/km", "0,3x",
          "Attenuation, dB/km: \"0,3x\" is not a number in 0 \u2026 10", "0,3",
          [attenuation, unmodified](const ViewerApp& a) {
-             return unmodified(a) && a.traces[0].header.attenuation_db_km == attenuation;
+             return unmodified(a) && a.traces[0].trace.header.attenuation_db_km == attenuation;
          },
-         [](const ViewerApp& a) { return a.traces[0].header.attenuation_db_km == 0.3; }},
+         [](const ViewerApp& a) { return a.traces[0].trace.header.attenuation_db_km == 0.3; }},
         {"params_modal", [](ViewerApp& a) { handle_command(a, Command::ChangeParams); },
          [](const ViewerApp& a) { return a.params_open; }, "Apply", "Sample spacing, m", "abc",
          "Sample spacing, m: \"abc\" is not a number", "0.5",
          [spacing, unmodified](const ViewerApp& a) {
-             return unmodified(a) && a.traces[0].header.sample_spacing_m == spacing;
+             return unmodified(a) && a.traces[0].trace.header.sample_spacing_m == spacing;
          },
-         [](const ViewerApp& a) { return a.traces[0].header.sample_spacing_m == 0.5; }},
+         [](const ViewerApp& a) { return a.traces[0].trace.header.sample_spacing_m == 0.5; }},
         {"settings_modal",
          [](ViewerApp& a) {
              a.settings_tab = SettingsTab::Events;
@@ -182,7 +182,7 @@ TEST_F(RefusedNumberApply, AnUntakenNumberHoldsWhileItsDialogIsOpen) {
     click("Apply");
     EXPECT_TRUE(app->noise_open);
     EXPECT_EQ(app->status, "Window, %: \"abc\" is not a number in 0 \u2026 100");
-    EXPECT_TRUE(app->documents[0].undo.empty());
+    EXPECT_TRUE(app->traces[0].document.undo.empty());
 
     click("Cancel");
     ASSERT_FALSE(app->noise_open);

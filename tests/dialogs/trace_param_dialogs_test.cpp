@@ -51,7 +51,7 @@ public:
         ui.frames(2);
         redraw();
     }
-    const Trace& trace() { return app->traces[0]; }
+    const Trace& trace() { return app->traces[0].trace; }
     // Drags the field far right, then far left: the values it stopped at.
     std::pair<double, double> drag_to_both_ends(std::string_view label, const double& value) {
         const ImVec2 at = centre_of(label);

@@ -56,9 +56,9 @@ public:
 
     void draw(const Trace& trace, bool dark, float height = 456.0f) {
         palette = Palette::for_mode(dark);
-        shown = &trace;
+        shown.trace = trace;
         if (frames_run == 0) {
-            host(ImVec2(100, 100), ImVec2(856, height), [this] { show_trace_graph(shown, options, app.view, palette); });
+            host(ImVec2(100, 100), ImVec2(856, height), [this] { show_trace_graph(&shown, options, app.view, palette); });
         }
         ui.frame();
         picture = test::rasterize_last_frame(palette.background);
@@ -100,7 +100,7 @@ public:
     }
 
     GraphOptions options{false, false, false, false, std::nullopt};  // the curve alone
-    const Trace* shown = nullptr;
+    OpenTrace shown;
     test::Picture picture;
 };
 

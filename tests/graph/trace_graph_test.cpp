@@ -220,32 +220,6 @@ TEST(LevelSummary, AgreesWithReadingEverySample) {
     }
 }
 
-// Changed samples no longer match their old summary, however they changed:
-// another buffer, a write to a shared buffer, or a write in place to a sample
-// between the spread samples a content hash would read. A copy still matches.
-TEST(LevelSummary, StaleOnceTheSamplesChange) {
-    Samples samples(std::vector<double>(1'000'003, -12.0));
-    const LevelSummary summary = summarize_levels(samples);
-    EXPECT_TRUE(summary.matches(samples));
-    const Samples copy = samples;
-    EXPECT_TRUE(summary.matches(copy)) << "a copy shares buffer and revision";
-    EXPECT_FALSE(summary.matches(Samples(samples.vec()))) << "another buffer";
-
-    const double* buffer = samples.data();
-    Samples shared = samples;
-    shared.mut()[10] = 0.0;
-    EXPECT_FALSE(summary.matches(shared)) << "a write to a shared buffer";
-    EXPECT_TRUE(summary.matches(samples)) << "the original is unchanged";
-
-    const LevelSummary before = summarize_levels(shared);
-    shared.mut()[123'457] = 40.0;  // alone now: the same buffer, written in place
-    EXPECT_FALSE(before.matches(shared)) << "an in-place write";
-    const LevelSummary after = summarize_levels(shared);
-    EXPECT_TRUE(after.matches(shared));
-    EXPECT_EQ(level_range(shared.vec(), after, 0, shared.size() - 1).ymax, 40.0);
-    EXPECT_EQ(samples.data(), buffer);
-}
-
 TEST(ScrollInput, ZoomPanOrNothing) {
     struct Case {
         const char* what;
@@ -350,8 +324,9 @@ public:
         return LEFT + static_cast<float>((fraction - app.view.x0) / w * WIDTH);
     }
 
-    Trace trace;
-    const Trace* shown = &trace;
+    OpenTrace open;
+    Trace& trace = open.trace;
+    const OpenTrace* shown = &open;
 };
 
 TEST_F(GraphInput, WheelZoomsAboutThePointer) {
@@ -471,7 +446,8 @@ TEST_F(GraphInput, BadTracesDrawAFinitePictureUnderEveryInput) {
         trace_of({1e308, -1e308, 1e308}, 1e300, {}),
     };
     for (std::size_t i = 0; i < bad.size(); ++i) {
-        shown = &bad[i];
+        trace = bad[i];
+        shown = &open;
         app.view.reset();
         ui.frame();
         EXPECT_TRUE(drawn_vertices_finite()) << "trace " << i;

@@ -19,16 +19,12 @@
 namespace rv {
 namespace {
 
-// The lists stay parallel, every trace knows its position, and every index the
-// app holds names something that exists.
+// Every trace knows its position, and every index the app holds names
+// something that exists.
 ::testing::AssertionResult invariants_hold(const ViewerApp& app) {
-    if (app.traces.size() != app.documents.size()) {
-        return ::testing::AssertionFailure() << app.traces.size() << " traces, " << app.documents.size()
-                                             << " documents";
-    }
     for (std::size_t k = 0; k < app.traces.size(); ++k) {
-        if (app.traces[k].list_index != k) {
-            return ::testing::AssertionFailure() << "trace " << k << " has list index " << app.traces[k].list_index;
+        if (app.traces[k].trace.list_index != k) {
+            return ::testing::AssertionFailure() << "trace " << k << " has list index " << app.traces[k].trace.list_index;
         }
     }
     if (app.selected && *app.selected >= app.traces.size()) {

@@ -156,7 +156,7 @@ TEST_F(FrameTest, FilesDroppedWhileADialogIsOpenAreDiscarded) {
     EXPECT_TRUE(app().traces.empty()) << "a discarded drop is not kept for later";
     ui.drop_files({a});
     ASSERT_EQ(app().traces.size(), 1u);
-    EXPECT_EQ(app().traces[0].path, a);
+    EXPECT_EQ(app().traces[0].trace.path, a);
 }
 
 TEST_F(FrameTest, DroppedFilesOpenInOrderAndAFailureDoesNotStopTheRest) {
@@ -164,8 +164,8 @@ TEST_F(FrameTest, DroppedFilesOpenInOrderAndAFailureDoesNotStopTheRest) {
     const std::string b = sor_file("b.sor");
     ui.drop_files({a, (dir / "missing.sor").string(), dir.string(), b});
     ASSERT_EQ(app().traces.size(), 2u);
-    EXPECT_EQ(app().traces[0].path, a);
-    EXPECT_EQ(app().traces[1].path, b);
+    EXPECT_EQ(app().traces[0].trace.path, a);
+    EXPECT_EQ(app().traces[1].trace.path, b);
     EXPECT_EQ(app().selected, 1u);
     // The failures are told after the last file, which would otherwise hide them.
     EXPECT_TRUE(app().status.starts_with("Could not open missing.sor: ")) << app().status;
@@ -182,13 +182,13 @@ TEST_F(FrameTest, ADroppedFileWhoseNameIsNotUtf8OpensByItsBytes) {
     ASSERT_TRUE(fs::exists(fs::path(path)));
     ui.drop_files({path});
     ASSERT_EQ(app().traces.size(), 1u) << app().status;
-    EXPECT_EQ(app().traces[0].path, path);
+    EXPECT_EQ(app().traces[0].trace.path, path);
     const std::string shown = "f\xef\xbf\xbdr.sor";  // U+FFFD for the byte 0xFC
     EXPECT_TRUE(app().settings.recent_files.empty());  // no name it could not keep
     // Saved in place, it is written back to the same file, not to a new one.
-    app().traces[0].modified = true;
+    app().traces[0].trace.modified = true;
     app().save_trace(0);
-    EXPECT_EQ(app().traces[0].path, path);
+    EXPECT_EQ(app().traces[0].trace.path, path);
     EXPECT_FALSE(fs::exists(dir / shown));
 }
 
@@ -213,13 +213,13 @@ TEST_F(FrameTest, EventTableKeysWaitWhileADialogIsOpen) {
     ui.press(key::Down);
     ui.press(key::Delete);
     EXPECT_EQ(app().selected_event, 0u);
-    EXPECT_EQ(app().traces[0].events.size(), 2u);
+    EXPECT_EQ(app().traces[0].trace.events.size(), 2u);
     app().about_open = false;
     ui.frame();
     ui.press(key::Down);
     EXPECT_EQ(app().selected_event, 1u);
     ui.press(key::Delete);
-    EXPECT_EQ(app().traces[0].events.size(), 1u);
+    EXPECT_EQ(app().traces[0].trace.events.size(), 1u);
 }
 
 // A trace with `n` events (start, splices, end), as opened from a file.
@@ -260,7 +260,7 @@ TEST_F(FrameTest, EachSystemRepeatOfAHeldKeyActsAsAPress) {
     ui.keys().repeat(key::Delete);
     ui.run_queued();
     ui.key_up(key::Delete);
-    EXPECT_EQ(app().traces[0].events.size(), 9u);
+    EXPECT_EQ(app().traces[0].trace.events.size(), 9u);
     EXPECT_EQ(app().status, "Select an event in the table first.");
     const double whole = app().view.x1 - app().view.x0;
     ui.key_down(key::Equal);
@@ -276,17 +276,17 @@ TEST_F(FrameTest, HeldCtrlZUndoesOncePerRepeat) {
         app().selected_event = e;
         ui.press(key::Delete);
     }
-    ASSERT_EQ(app().traces[0].events.size(), 3u);
+    ASSERT_EQ(app().traces[0].trace.events.size(), 3u);
     ui.keys().press(key::LeftControl, {.ctrl = true});
     ui.keys().press(key::letter('Z'), {.ctrl = true});
     ui.keys().repeat(key::letter('Z'), {.ctrl = true});
     ui.run_queued();
-    EXPECT_EQ(app().traces[0].events.size(), 5u);
+    EXPECT_EQ(app().traces[0].trace.events.size(), 5u);
     ui.keys().repeat(key::letter('Z'), {.ctrl = true});
     ui.keys().release(key::letter('Z'));
     ui.keys().release(key::LeftControl);
     ui.run_queued();
-    EXPECT_EQ(app().traces[0].events.size(), 6u);
+    EXPECT_EQ(app().traces[0].trace.events.size(), 6u);
 }
 
 TEST_F(FrameTest, ArrowsInTheMainWindowDrawNoFocusFrameButTabDoesInADialog) {
@@ -329,14 +329,14 @@ TEST_F(FrameTest, EscapeClosesOnlyTheTopMostDialog) {
 
 TEST_F(FrameTest, EnterAppliesAFreshlyOpenedDialog) {
     add(false);
-    app().traces[0].header.attenuation_db_km = 0.25;
+    app().traces[0].trace.header.attenuation_db_km = 0.25;
     handle_command(app(), Command::ChangeAttenuation);
     ui.frames(2);
     ASSERT_TRUE(app().attenuation_open);
     app().attenuation_input = 0.4;
     ui.press(key::Enter);
     EXPECT_FALSE(app().attenuation_open);
-    EXPECT_EQ(app().documents[0].undo.size(), 1u);
+    EXPECT_EQ(app().traces[0].document.undo.size(), 1u);
     EXPECT_TRUE(app().is_modified(0));
 }
 
@@ -347,7 +347,7 @@ TEST_F(FrameTest, ApplyWithoutASelectedTraceKeepsTheDialogOpen) {
     ui.frames(2);
     ui.press(key::Enter);
     EXPECT_TRUE(app().attenuation_open);
-    EXPECT_TRUE(app().documents[0].undo.empty());
+    EXPECT_TRUE(app().traces[0].document.undo.empty());
 }
 
 TEST_F(FrameTest, EnterAnswersCancelInTheUnsavedChangesPrompt) {
@@ -458,7 +458,7 @@ TEST_F(FrameTest, CtrlSOnAFileChangedOnDiskAsksAndEnterKeepsTheirs) {
     ui.frames(2);
     click("Overwrite");
     EXPECT_EQ(app().status, "Saved own.sor");
-    EXPECT_EQ(*read_file(own), write_sor(app().traces[0]).value());
+    EXPECT_EQ(*read_file(own), write_sor(app().traces[0].trace).value());
 }
 
 // A viewer that ends with a failure is found at the start of a later frame,
@@ -874,8 +874,8 @@ TEST_F(FrameTest, EditMenuNamesTheEditToUndoAndRunsIt) {
     EXPECT_TRUE(recorded_widget("Undo: Delete event")->enabled);
     EXPECT_TRUE(recorded_widget("Select all traces")->enabled);
     click("Undo: Delete event");
-    EXPECT_TRUE(app().documents[0].undo.empty());
-    EXPECT_EQ(app().documents[0].redo.size(), 1u);
+    EXPECT_TRUE(app().traces[0].document.undo.empty());
+    EXPECT_EQ(app().traces[0].document.redo.size(), 1u);
 }
 
 // Shortcut texts end at the same x, as far in from the menu's right edge as
@@ -938,7 +938,7 @@ TEST_F(FrameTest, RecentSubmenuOpensTheChosenPath) {
     ASSERT_TRUE(recorded_widget("x.sor##recent1").has_value()) << "two entries of the same name";
     click("x.sor##recent1");
     ASSERT_EQ(app().traces.size(), 1u);
-    EXPECT_EQ(app().traces[0].path, a);
+    EXPECT_EQ(app().traces[0].trace.path, a);
 }
 
 TEST_F(FrameTest, ToolbarTableAllAndZoomReadout) {

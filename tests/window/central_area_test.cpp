@@ -114,11 +114,11 @@ public:
     void SetUp() override {
         PanelHost::SetUp();
         const std::size_t i = app_test::add_opened(app, app_test::sample_trace(), DocumentOrigin::Foreign);
-        app.traces[i].events.resize(3);
-        app.traces[i].events[1].kind = EventKind::Splice;
-        app.traces[i].events[1].sample_index = 40;
-        app.traces[i].events[2].kind = EventKind::End;
-        app.traces[i].events[2].sample_index = 99;
+        app.traces[i].trace.events.resize(3);
+        app.traces[i].trace.events[1].kind = EventKind::Splice;
+        app.traces[i].trace.events[1].sample_index = 40;
+        app.traces[i].trace.events[2].kind = EventKind::End;
+        app.traces[i].trace.events[2].sample_index = 99;
         app.select_trace(i);
         host(ImVec2(300, 100), ImVec2(580, 500), [this] { show_central_area(app, pending, palette); });
         ui.frame();
@@ -176,7 +176,7 @@ TEST_F(CentralArea, AHiddenTableKeepsTheSelectedEventAndGivesTheGraphTheWholeAre
 // the bar.
 TEST_F(CentralArea, RowsStopAtTheScrollBar) {
     install_theme(ImGui::GetCurrentContext(), true);
-    Trace& t = app.traces[0];
+    Trace& t = app.traces[0].trace;
     t.events.resize(12);
     for (std::size_t i = 0; i < t.events.size(); ++i) {
         t.events[i].sample_index = i;
@@ -235,8 +235,8 @@ TEST_F(CentralArea, TheSelectedRowCarriesTheSelectionLookAndAHoveredRowTheHoverF
 // other cells of the row, and a comment that fits, show nothing more.
 TEST_F(CentralArea, ACutCommentShowsWholeWhileItsCellIsPointedAt) {
     const std::string whole = "splice tray 3, cassette 12, fibre 7 of 24, spliced again after the repair";
-    app.traces[0].events[1].comment = whole;
-    app.traces[0].events[2].comment = "end";
+    app.traces[0].trace.events[1].comment = whole;
+    app.traces[0].trace.events[2].comment = "end";
     auto shown_whole = [&](ImVec2 at, const std::string& text) {
         ui.move(at);
         set_widget_recording(true);
@@ -273,7 +273,7 @@ TEST_F(CentralArea, ACutCommentsHoverTextWrapsAtSixtyCharacters) {
         {std::string(300, 'x'), 5, false},  // no space to break at
     };
     for (const Case& c : cases) {
-        app.traces[0].events[1].comment = c.comment;
+        app.traces[0].trace.events[1].comment = c.comment;
         ui.move(ImVec2(comment_x, row(1).y));
         ui.frames(2);
         const auto tip = ui.window_rect("##Tooltip_00");
@@ -300,8 +300,8 @@ TEST_F(CentralArea, ACutCommentsHoverTextWrapsAtSixtyCharacters) {
 TEST_F(CentralArea, TheTableScrollsJustEnoughToShowTheSelectedRow) {
     constexpr float TOP = 443.0f;
     constexpr float BOTTOM = 597.0f;
-    app.traces[0].events.resize(30);
-    for (std::size_t i = 0; i < 30; ++i) app.traces[0].events[i].sample_index = i;
+    app.traces[0].trace.events.resize(30);
+    for (std::size_t i = 0; i < 30; ++i) app.traces[0].trace.events[i].sample_index = i;
     app.selected_event = 22;
     ui.frames(2);
     const auto first = recorded_widget("##selected_event");
@@ -338,7 +338,7 @@ TEST_F(CentralArea, TheTableScrollsJustEnoughToShowTheSelectedRow) {
 }
 
 TEST_F(CentralArea, EmptyStatesDrawFinite) {
-    app.traces[0].events.clear();
+    app.traces[0].trace.events.clear();
     ui.frame();
     ui.click(row(0));
     EXPECT_FALSE(app.selected_event.has_value());

@@ -13,6 +13,7 @@
 #include "core/formats/open_trace.h"
 #include "core/synthesize/synth_params.h"
 #include "core/synthesize/synthesize.h"
+#include "src/app/undo_step.h"
 #include "src/app/viewer_app.h"
 #include "tests/app/support/panel_host.h"
 #include "tests/support/testdata.h"
@@ -74,7 +75,7 @@ TEST_F(ParamRows, TotalLossFollowsEveryChangeOfWhatItIsMeasuredFrom) {
     const std::size_t i = select(straight_fibre());
     const auto total_loss = [&] { return as_map(parameter_rows(app).measured).at("Total Loss"); };
     EXPECT_EQ(total_loss(), "1.000 dB");
-    Trace& t = app.traces[i];
+    Trace& t = app.traces[i].trace;
     // The levels changed in place, in the same buffer.
     std::vector<double>& levels = t.samples.mut();
     for (std::size_t k = 0; k < levels.size(); ++k) levels[k] *= 2.0;
@@ -84,6 +85,44 @@ TEST_F(ParamRows, TotalLossFollowsEveryChangeOfWhatItIsMeasuredFrom) {
         if (e.kind == EventKind::End) e.sample_index = 500;
     }
     EXPECT_EQ(total_loss(), "1.000 dB");
+}
+
+// Each trace's measurement is kept in its own document: edits through the undo
+// step, undo and redo show at once, and switching traces shows each its own.
+TEST_F(ParamRows, MeasuredRowsFollowEditsUndoRedoAndTheSelectedTrace) {
+    const std::size_t a = select(straight_fibre());
+    const std::size_t b = select(straight_fibre(500));
+    const auto row = [&](const char* label) { return as_map(parameter_rows(app).measured).at(label); };
+    EXPECT_EQ(row("Fiber Length"), "0.500 km");
+    app.select_trace(a);
+    EXPECT_EQ(row("Fiber Length"), "1.000 km");
+    ASSERT_TRUE(run_undo_step(app, a, "Set end of fiber", [](Trace& t) {
+        t.events.back().sample_index = 700;
+        return Status{};
+    }));
+    EXPECT_EQ(row("Fiber Length"), "0.700 km");
+    ASSERT_TRUE(run_undo_step(app, a, "Noise reduction", [](Trace& t) {
+        for (double& v : t.samples.mut()) v *= 2.0;
+        return Status{};
+    }));
+    EXPECT_EQ(row("Total Loss"), "1.400 dB");
+    app.select_trace(b);
+    EXPECT_EQ(row("Fiber Length"), "0.500 km");
+    EXPECT_EQ(row("Total Loss"), "0.500 dB");
+    app.select_trace(a);
+    app.undo();
+    EXPECT_EQ(row("Total Loss"), "0.700 dB");
+    app.undo();
+    EXPECT_EQ(row("Fiber Length"), "1.000 km");
+    EXPECT_EQ(row("Total Loss"), "1.000 dB");
+    app.redo();
+    EXPECT_EQ(row("Fiber Length"), "0.700 km");
+    // A failed edit puts the trace back: the value stays that of the trace as it is.
+    EXPECT_FALSE(*run_undo_step(app, a, "Trim trace", [](Trace& t) -> Status {
+        t.samples.mut()[0] = 40.0;
+        return fail("refused");
+    }));
+    EXPECT_EQ(row("Total Loss"), "0.700 dB");
 }
 
 TEST_F(ParamRows, MeasuredValuesOfASynthesizedTrace) {
@@ -163,7 +202,6 @@ TEST_F(ParamRows, CursorAndSliceEdgeCases) {
     };
     for (const Case& c : cases) {
         app.traces.clear();
-        app.documents.clear();
         select(c.trace);
         app.view.cursor_a = c.a;
         app.view.cursor_b = c.b;
@@ -174,7 +212,6 @@ TEST_F(ParamRows, CursorAndSliceEdgeCases) {
     Trace empty = straight_fibre();
     empty.samples = Samples();
     app.traces.clear();
-    app.documents.clear();
     select(empty);
     const auto m = as_map(parameter_rows(app).measured);
     EXPECT_EQ(m.at("Cursor A"), "—");
@@ -196,7 +233,6 @@ TEST_F(ParamRows, CursorsCountFromWhereTheFibreStarts) {
     };
     for (const Case& c : cases) {
         app.traces.clear();
-        app.documents.clear();
         Trace t = straight_fibre();
         t.zero.index = c.zero;
         select(t);
@@ -224,7 +260,6 @@ TEST_F(ParamRows, FileAndInstrumentRowsShowOnlyWhatIsThere) {
     full.header.supplier = "Acme";
     full.path = "/data/run 7/fibre-12.sor";
     app.traces.clear();
-    app.documents.clear();
     select(full);
     EXPECT_EQ(parameter_rows(app).file,
               (std::vector<ParamRow>{{"Fiber", "0"}, {"Type", "Standard"}, {"Condition", "Build"}, {"Format", "SOR"},

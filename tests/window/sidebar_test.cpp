@@ -39,8 +39,8 @@ class SidebarRows : public test::PanelHost {
 public:
     std::size_t add(const std::string& name, bool modified) {
         const std::size_t i = app_test::add_opened(app, app_test::sample_trace(), DocumentOrigin::Foreign);
-        app.documents[i].display_name = name;
-        if (modified) app.documents[i].revision = 5;
+        app.traces[i].document.display_name = name;
+        if (modified) app.traces[i].document.revision = 5;
         app.sync_modified_flag(i);
         return i;
     }
@@ -136,7 +136,6 @@ TEST_F(SidebarInput, EachContextMenuItemGivesItsActionForItsRow) {
 
 TEST_F(SidebarInput, NoTracesShowsTheHintAndReportsNothing) {
     app.traces.clear();
-    app.documents.clear();
     ui.click(row(0));
     ui.click(row(1), 1);
     EXPECT_TRUE(actions.empty());

@@ -75,7 +75,7 @@ TEST_F(RealFileViews, DistancesCountFromWhereTheFibreStarts) {
         a.settings.unit.assign(1, 'm');  // metres: three decimals of them
         a.open_trace_path(path.string());
         ASSERT_EQ(a.traces.size(), 1u) << a.status;
-        const Trace& t = a.traces[0];
+        const Trace& t = a.traces[0].trace;
         const auto own = test::stored_events(ByteView(*t.file_bytes));
         ASSERT_TRUE(own);
         const auto begin = std::find_if(t.events.begin(), t.events.end(),

@@ -59,8 +59,8 @@ Trace sample_trace(std::size_t n, double spacing_m) {
 
 std::size_t add_opened(ViewerApp& app, Trace t, DocumentOrigin origin) {
     const std::size_t i = app.add_trace(std::move(t));
-    app.documents[i].origin = origin;
-    if (origin == DocumentOrigin::Own && !app.traces[i].path.empty()) app.documents[i].own_path = app.traces[i].path;
+    app.traces[i].document.origin = origin;
+    if (origin == DocumentOrigin::Own && !app.traces[i].trace.path.empty()) app.traces[i].document.own_path = app.traces[i].trace.path;
     app.sync_modified_flag(i);
     return i;
 }
@@ -68,7 +68,7 @@ std::size_t add_opened(ViewerApp& app, Trace t, DocumentOrigin origin) {
 bool edit_event_loss(ViewerApp& app, std::size_t i, const std::string& label) {
     auto snapshot = app.begin_undo(i, label);
     if (!snapshot) return false;
-    app.traces[i].events.at(0).loss_db += 0.1;
+    app.traces[i].trace.events.at(0).loss_db += 0.1;
     app.commit_undo(i, std::move(*snapshot));
     return true;
 }

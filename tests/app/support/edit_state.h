@@ -19,15 +19,15 @@ struct EditState {
 };
 
 inline EditState edit_state(const ViewerApp& app, std::size_t i) {
-    return EditState{app.traces[i], app.documents[i].undo.size(), app.documents[i].redo.size(),
-                     app.documents[i].revision, app.is_modified(i)};
+    return EditState{app.traces[i].trace, app.traces[i].document.undo.size(), app.traces[i].document.redo.size(),
+                     app.traces[i].document.revision, app.is_modified(i)};
 }
 
 // Adds tr as an opened, unmodified file with a redo entry waiting, so that an edit
 // that touched the stacks or the modified state would show. Gives its index.
 inline std::size_t add_clean(ViewerApp& app, Trace tr) {
     const std::size_t i = add_opened(app, std::move(tr), DocumentOrigin::Own);
-    app.documents[i].redo.push_back(UndoEntry{app.traces[i], "later", 1});
+    app.traces[i].document.redo.push_back(UndoEntry{app.traces[i].trace, "later", 1});
     return i;
 }
 
