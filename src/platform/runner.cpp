@@ -25,7 +25,7 @@
 #include "src/platform/kept_picture.h"
 #include "src/platform/key_feed.h"
 #include "src/platform/key_layout.h"
-#include "src/platform/key_queue.h"
+#include "src/platform/input_queue.h"
 #include "src/platform/native_dialog.h"
 #include "src/platform/spawn.h"
 #include "src/platform/stop_signals.h"
@@ -57,7 +57,7 @@ WindowRect to_pixels(const PointRect& r, float scale) {
 
 class GlfwViewport : public Viewport {
 public:
-    GlfwViewport(GLFWwindow* w, WindowFrame& frame, KeyEventQueue& input, const WindowScale& scale)
+    GlfwViewport(GLFWwindow* w, WindowFrame& frame, InputQueue& input, const WindowScale& scale)
         : window_(w), frame_(frame), input_(input), scale_(scale) {}
 
     // The loop ends after this frame. GLFW's own close flag is not used: it is
@@ -145,7 +145,7 @@ public:
 
     // Where the left button went down in the frame being handed out, in the
     // window's coordinates: the anchor of a drag that starts from it.
-    void note_input(const KeyFrame& frame) {
+    void note_input(const InputFrame& frame) {
         if (frame.buttons[0] && !left_down_ && frame.pointer) {
             press_x_ = frame.pointer->x;
             press_y_ = frame.pointer->y;
@@ -173,7 +173,7 @@ public:
 private:
     GLFWwindow* window_;
     WindowFrame& frame_;
-    KeyEventQueue& input_;
+    InputQueue& input_;
     const WindowScale& scale_;
     std::vector<std::string> dropped_;
     bool closed_ = false;
@@ -195,7 +195,7 @@ struct WindowState {
     GlfwViewport* viewport = nullptr;
     WindowScale* scale = nullptr;
     WindowFrame* frame = nullptr;
-    KeyEventQueue keys;  // keys, characters, pointer buttons, wheel and moves, in order
+    InputQueue input;  // keys, characters, pointer buttons, wheel and moves, in order
     HeldLayoutKeys layout_keys;  // what each held key was pressed as
     FramePacer pacer;
     double last_input = 0;  // the time of the last event
@@ -267,20 +267,20 @@ void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
     WindowState* s = state_of(window);
     if (s == nullptr || input_dropped(*s)) return;
     if (action == GLFW_PRESS) {
-        s->keys.press(s->layout_keys.down(key, layout_name(key, scancode)), modifiers_of(mods));
+        s->input.press(s->layout_keys.down(key, layout_name(key, scancode)), modifiers_of(mods));
     } else if (action == GLFW_REPEAT) {
-        s->keys.repeat(s->layout_keys.down(key, layout_name(key, scancode)), modifiers_of(mods));
+        s->input.repeat(s->layout_keys.down(key, layout_name(key, scancode)), modifiers_of(mods));
         repeated(*s);
         return;
     } else if (action == GLFW_RELEASE) {
-        s->keys.release(s->layout_keys.up(key, layout_name(key, scancode)));
+        s->input.release(s->layout_keys.up(key, layout_name(key, scancode)));
     }
     woken(*s);
 }
 
 void on_char(GLFWwindow* window, unsigned int c) {
     if (WindowState* s = state_of(window); s != nullptr && !input_dropped(*s)) {
-        s->keys.character(static_cast<char32_t>(c));
+        s->input.character(static_cast<char32_t>(c));
         if (s->after_repeat) {
             repeated(*s);
         } else {
@@ -302,20 +302,20 @@ void on_mouse_button(GLFWwindow* window, int button, int action, int) {
         glfwGetCursorPos(window, &x, &y);
         taken = down ? s->frame->take_press(x, y) : s->frame->take_release();
     }
-    if (!taken) s->keys.button(button, down);
+    if (!taken) s->input.button(button, down);
     woken(*s);
 }
 
 void on_scroll(GLFWwindow* window, double x, double y) {
     if (WindowState* s = state_of(window); s != nullptr && !input_dropped(*s)) {
-        s->keys.wheel(static_cast<float>(x), static_cast<float>(y));
+        s->input.wheel(static_cast<float>(x), static_cast<float>(y));
         woken(*s);
     }
 }
 
 void on_cursor_pos(GLFWwindow* window, double x, double y) {
     if (WindowState* s = state_of(window)) {
-        if (!s->frame->take_move(x, y)) s->keys.pointer_moved(static_cast<float>(x), static_cast<float>(y));
+        if (!s->frame->take_move(x, y)) s->input.pointer_moved(static_cast<float>(x), static_cast<float>(y));
         woken(*s);
     }
 }
@@ -332,7 +332,7 @@ void on_cursor_enter(GLFWwindow* window, int entered) {
         on_cursor_pos(window, x, y);
         return;
     }
-    s->keys.pointer_left();
+    s->input.pointer_left();
     s->frame->take_move(-1, -1);  // no edge under the pointer
     woken(*s);
 }
@@ -417,7 +417,7 @@ void install_callbacks(GLFWwindow* window, bool accept_drops) {
 // dropped, the keys held before it go up, and the pointer is where the
 // system has it now (it moved on the dialog, unseen by the window).
 void forget_dialog_input(GLFWwindow* window, WindowState& s) {
-    s.keys.discard();
+    s.input.discard();
     double x = 0;
     double y = 0;
     int w = 0;
@@ -425,10 +425,10 @@ void forget_dialog_input(GLFWwindow* window, WindowState& s) {
     glfwGetCursorPos(window, &x, &y);
     glfwGetWindowSize(window, &w, &h);
     if (x >= 0 && y >= 0 && x < w && y < h) {
-        s.keys.pointer_moved(static_cast<float>(x), static_cast<float>(y));
+        s.input.pointer_moved(static_cast<float>(x), static_cast<float>(y));
         s.frame->take_move(x, y);
     } else {
-        s.keys.pointer_left();
+        s.input.pointer_left();
         s.frame->take_move(-1, -1);
     }
     woken(s);
@@ -454,16 +454,16 @@ constexpr double DIALOG_WAIT_SECONDS = 0.03;
 FrameInput frame_input(GLFWwindow* window, WindowState& s) {
     FrameInput in;
     in.pointer_moved = [&s](double x, double y) {
-        s.keys.pointer_moved(static_cast<float>(x), static_cast<float>(y));
+        s.input.pointer_moved(static_cast<float>(x), static_cast<float>(y));
         woken(s);
     };
     in.pointer_left = [&s] {
-        s.keys.pointer_left();
+        s.input.pointer_left();
         woken(s);
     };
     in.left_button = [&s](bool down) {
         if (input_dropped(s)) return;
-        s.keys.button(0, down);
+        s.input.button(0, down);
         woken(s);
     };
     in.system_loop_ended = [window, &s] { forget_dialog_input(window, s); };
@@ -529,8 +529,8 @@ void place_first_window(GLFWwindow* window, WindowFrame& frame, const WindowScal
 // The next frame of queued input into the toolkit, over what the backend's
 // NewFrame read of the pointer.
 void feed_input(WindowState& state, ImGuiIO& io, bool take_input) {
-    const KeyFrame input = take_input ? state.keys.next_frame() : state.keys.current();
-    feed_key_frame(input, io);
+    const InputFrame input = take_input ? state.input.next_frame() : state.input.current();
+    feed_input_frame(input, io);
     state.viewport->note_input(input);
 }
 
@@ -565,7 +565,7 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     WindowFrame window_frame(window, scale.min_width(), scale.min_height());
     window_frame.set_scale(scale.scale());
     place_first_window(window, window_frame, scale, options);
-    GlfwViewport viewport(window, window_frame, state.keys, scale);
+    GlfwViewport viewport(window, window_frame, state.input, scale);
     state.viewport = &viewport;
     state.scale = &scale;
     state.frame = &window_frame;
@@ -599,8 +599,8 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
         std::optional<double> caret_at;
         auto pending = [&] {
             PendingWork p;
-            p.input_queued = state.keys.pending();
-            p.held = state.keys.any_held() || state.keys.any_button_held();
+            p.input_queued = state.input.pending();
+            p.held = state.input.any_held() || state.input.any_button_held();
             p.following = viewport.dragging() || window_frame.resizing();
             const ChildState children = uncollected_children();
             p.children_running = children == ChildState::Running;
