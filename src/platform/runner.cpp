@@ -765,7 +765,7 @@ private:
 
 // Ends what open_window made: the app first (before the context it draws
 // into), then the stop signals, the toolkit, the window system's answers, the
-// window and the window system.
+// viewport and the frame, the window and the window system.
 void close_window(RunningWindow& w) {
     w.app = nullptr;
     w.stop_signals.reset();  // nothing posts to the window system from here on
@@ -774,6 +774,10 @@ void close_window(RunningWindow& w) {
     ImGui::DestroyContext(w.imgui);
     release_window_system(w.window);
     glfwSetWindowUserPointer(w.window, nullptr);
+    // The frame's pointer shapes are freed while their display is open: after
+    // glfwTerminate, Xlib would write into the display it has freed.
+    w.viewport.reset();
+    w.frame.reset();
     glfwDestroyWindow(w.window);
     glfwTerminate();
 }
