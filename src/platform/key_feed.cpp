@@ -8,9 +8,9 @@
 
 namespace rv {
 
-void feed_key_frame(const KeyFrame& frame, ImGuiIO& io) {
+void feed_input_frame(const InputFrame& frame, ImGuiIO& io) {
     constexpr int count = static_cast<int>(sizeof(io.KeysDown) / sizeof(io.KeysDown[0]));
-    for (const KeyFrame::Change& c : frame.changes) {
+    for (const InputFrame::Change& c : frame.changes) {
         if (c.key < 0 || c.key >= count) continue;
         io.KeysDown[c.key] = c.down;
         // A repeat is a press in this frame, as a fresh one is.
@@ -24,7 +24,7 @@ void feed_key_frame(const KeyFrame& frame, ImGuiIO& io) {
 
     io.MousePos = frame.pointer ? ImVec2(frame.pointer->x, frame.pointer->y) : ImVec2(-FLT_MAX, -FLT_MAX);
     constexpr int buttons = static_cast<int>(sizeof(io.MouseDown) / sizeof(io.MouseDown[0]));
-    for (int b = 0; b < KeyFrame::BUTTON_COUNT && b < buttons; ++b) io.MouseDown[b] = frame.buttons[b];
+    for (int b = 0; b < InputFrame::BUTTON_COUNT && b < buttons; ++b) io.MouseDown[b] = frame.buttons[b];
     io.MouseWheelH += frame.wheel_x;
     io.MouseWheel += frame.wheel_y;
 }

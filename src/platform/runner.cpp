@@ -24,7 +24,7 @@
 #include "src/platform/kept_picture.h"
 #include "src/platform/key_feed.h"
 #include "src/platform/key_layout.h"
-#include "src/platform/key_queue.h"
+#include "src/platform/input_queue.h"
 #include "src/platform/native_dialog.h"
 #include "src/platform/spawn.h"
 #include "src/platform/stop_signals.h"
@@ -57,7 +57,7 @@ WindowRect to_pixels(const PointRect& r, float scale) {
 
 class GlfwViewport : public Viewport {
 public:
-    GlfwViewport(GLFWwindow* w, WindowFrame& frame, KeyEventQueue& input, const WindowScale& scale)
+    GlfwViewport(GLFWwindow* w, WindowFrame& frame, InputQueue& input, const WindowScale& scale)
         : window_(w), frame_(frame), input_(input), scale_(scale) {}
 
     // The loop ends after this frame. GLFW's own close flag is not used: it is
@@ -145,7 +145,7 @@ public:
 
     // Where the left button went down in the frame being handed out, in the
     // window's coordinates: the anchor of a drag that starts from it.
-    void note_input(const KeyFrame& frame) {
+    void note_input(const InputFrame& frame) {
         if (frame.buttons[0] && !left_down_ && frame.pointer) {
             press_x_ = frame.pointer->x;
             press_y_ = frame.pointer->y;
@@ -173,7 +173,7 @@ public:
 private:
     GLFWwindow* window_;
     WindowFrame& frame_;
-    KeyEventQueue& input_;
+    InputQueue& input_;
     const WindowScale& scale_;
     std::vector<std::string> dropped_;
     bool closed_ = false;
@@ -195,7 +195,7 @@ struct WindowState {
     GlfwViewport* viewport = nullptr;
     WindowScale* scale = nullptr;
     WindowFrame* frame = nullptr;
-    KeyEventQueue keys;  // keys, characters, pointer buttons, wheel and moves, in order
+    InputQueue input;  // keys, characters, pointer buttons, wheel and moves, in order
     HeldLayoutKeys layout_keys;  // what each held key was pressed as
     FramePacer pacer;
     double last_input = 0;  // the time of the last event
@@ -267,20 +267,20 @@ void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
     WindowState* s = state_of(window);
     if (s == nullptr || input_dropped(*s)) return;
     if (action == GLFW_PRESS) {
-        s->keys.press(s->layout_keys.down(key, layout_name(key, scancode)), modifiers_of(mods));
+        s->input.press(s->layout_keys.down(key, layout_name(key, scancode)), modifiers_of(mods));
     } else if (action == GLFW_REPEAT) {
-        s->keys.repeat(s->layout_keys.down(key, layout_name(key, scancode)), modifiers_of(mods));
+        s->input.repeat(s->layout_keys.down(key, layout_name(key, scancode)), modifiers_of(mods));
         repeated(*s);
         return;
     } else if (action == GLFW_RELEASE) {
-        s->keys.release(s->layout_keys.up(key, layout_name(key, scancode)));
+        s->input.release(s->layout_keys.up(key, layout_name(key, scancode)));
     }
     woken(*s);
 }
 
 void on_char(GLFWwindow* window, unsigned int c) {
     if (WindowState* s = state_of(window); s != nullptr && !input_dropped(*s)) {
-        s->keys.character(static_cast<char32_t>(c));
+        s->input.character(static_cast<char32_t>(c));
         if (s->after_repeat) {
             repeated(*s);
         } else {
@@ -302,20 +302,20 @@ void on_mouse_button(GLFWwindow* window, int button, int action, int) {
         glfwGetCursorPos(window, &x, &y);
         taken = down ? s->frame->take_press(x, y) : s->frame->take_release();
     }
-    if (!taken) s->keys.button(button, down);
+    if (!taken) s->input.button(button, down);
     woken(*s);
 }
 
 void on_scroll(GLFWwindow* window, double x, double y) {
     if (WindowState* s = state_of(window); s != nullptr && !input_dropped(*s)) {
-        s->keys.wheel(static_cast<float>(x), static_cast<float>(y));
+        s->input.wheel(static_cast<float>(x), static_cast<float>(y));
         woken(*s);
     }
 }
 
 void on_cursor_pos(GLFWwindow* window, double x, double y) {
     if (WindowState* s = state_of(window)) {
-        if (!s->frame->take_move(x, y)) s->keys.pointer_moved(static_cast<float>(x), static_cast<float>(y));
+        if (!s->frame->take_move(x, y)) s->input.pointer_moved(static_cast<float>(x), static_cast<float>(y));
         woken(*s);
     }
 }
@@ -332,7 +332,7 @@ void on_cursor_enter(GLFWwindow* window, int entered) {
         on_cursor_pos(window, x, y);
         return;
     }
-    s->keys.pointer_left();
+    s->input.pointer_left();
     s->frame->take_move(-1, -1);  // no edge under the pointer
     woken(*s);
 }
@@ -417,7 +417,7 @@ void install_callbacks(GLFWwindow* window, bool accept_drops) {
 // dropped, the keys held before it go up, and the pointer is where the
 // system has it now (it moved on the dialog, unseen by the window).
 void forget_dialog_input(GLFWwindow* window, WindowState& s) {
-    s.keys.discard();
+    s.input.discard();
     double x = 0;
     double y = 0;
     int w = 0;
@@ -425,10 +425,10 @@ void forget_dialog_input(GLFWwindow* window, WindowState& s) {
     glfwGetCursorPos(window, &x, &y);
     glfwGetWindowSize(window, &w, &h);
     if (x >= 0 && y >= 0 && x < w && y < h) {
-        s.keys.pointer_moved(static_cast<float>(x), static_cast<float>(y));
+        s.input.pointer_moved(static_cast<float>(x), static_cast<float>(y));
         s.frame->take_move(x, y);
     } else {
-        s.keys.pointer_left();
+        s.input.pointer_left();
         s.frame->take_move(-1, -1);
     }
     woken(s);
@@ -454,16 +454,16 @@ constexpr double DIALOG_WAIT_SECONDS = 0.03;
 FrameInput frame_input(GLFWwindow* window, WindowState& s) {
     FrameInput in;
     in.pointer_moved = [&s](double x, double y) {
-        s.keys.pointer_moved(static_cast<float>(x), static_cast<float>(y));
+        s.input.pointer_moved(static_cast<float>(x), static_cast<float>(y));
         woken(s);
     };
     in.pointer_left = [&s] {
-        s.keys.pointer_left();
+        s.input.pointer_left();
         woken(s);
     };
     in.left_button = [&s](bool down) {
         if (input_dropped(s)) return;
-        s.keys.button(0, down);
+        s.input.button(0, down);
         woken(s);
     };
     in.system_loop_ended = [window, &s] { forget_dialog_input(window, s); };
@@ -520,18 +520,33 @@ void place_first_window(GLFWwindow* window, WindowFrame& frame, const WindowScal
 // The next frame of queued input into the toolkit, over what the backend's
 // NewFrame read of the pointer.
 void feed_input(WindowState& state, ImGuiIO& io, bool take_input) {
-    const KeyFrame input = take_input ? state.keys.next_frame() : state.keys.current();
-    feed_key_frame(input, io);
+    const InputFrame input = take_input ? state.input.next_frame() : state.input.current();
+    feed_input_frame(input, io);
     state.viewport->note_input(input);
 }
 
-}  // namespace
+// What the window holds while it runs, made by open_window in this order and
+// ended by close_window; the parts that are left go in the reverse order
+// after that. It stays where it is made: the window's callbacks reach its
+// state through the GLFW user pointer.
+struct RunningWindow {
+    GLFWwindow* window = nullptr;
+    std::optional<WindowScale> scale;
+    WindowState state;
+    std::optional<WindowFrame> frame;
+    std::optional<GlfwViewport> viewport;
+    std::optional<StopSignals> stop_signals;
+    ImGuiContext* imgui = nullptr;
+    FrameFunction app;
 
-Status run_window(const WindowOptions& options, const AppCreator& creator, const FrameObserver& observer) {
-    g_last_glfw_error.clear();
-    glfwSetErrorCallback(on_glfw_error);
-    if (!glfwInit()) return fail(describe("cannot start the window system"));
+    RunningWindow() = default;
+    RunningWindow(const RunningWindow&) = delete;
+    RunningWindow& operator=(const RunningWindow&) = delete;
+};
 
+// The window of `options`, hidden, with an OpenGL 3.3 core context; null when
+// the system gives none.
+GLFWwindow* create_window(const WindowOptions& options) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
@@ -541,37 +556,37 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     glfwWindowHintString(GLFW_X11_CLASS_NAME, options.app_name.c_str());
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, options.app_name.c_str());
     const ImVec2 size = prepare_window_size(options.width, options.height, options.content_scale);
-    GLFWwindow* window = glfwCreateWindow(static_cast<int>(size.x), static_cast<int>(size.y), options.title.c_str(),
-                                          nullptr, nullptr);
-    if (window == nullptr) {
-        Status failure = fail(describe("cannot create the window with an OpenGL 3.3 context"));
-        glfwTerminate();
-        return failure;
-    }
-    WindowScale scale(window, options.content_scale, options.min_width, options.min_height);
-    glfwMakeContextCurrent(window);
-    glfwSwapInterval(1);
+    return glfwCreateWindow(static_cast<int>(size.x), static_cast<int>(size.y), options.title.c_str(), nullptr,
+                            nullptr);
+}
 
-    WindowState state;
-    WindowFrame window_frame(window, scale.min_width(), scale.min_height());
-    window_frame.set_scale(scale.scale());
-    place_first_window(window, window_frame, scale, options);
-    GlfwViewport viewport(window, window_frame, state.keys, scale);
-    state.viewport = &viewport;
-    state.scale = &scale;
-    state.frame = &window_frame;
-    glfwSetWindowUserPointer(window, &state);
-    window_frame.set_input(frame_input(window, state));
+// The frame and the viewport of `w`'s window, placed at its first size and
+// reached by its callbacks; the window system's answers and the stop signals,
+// which from here on are close requests (also one that comes while the app is
+// made and the startup files open).
+void frame_window(RunningWindow& w, const WindowOptions& options) {
+    GLFWwindow* window = w.window;
+    WindowScale& scale = *w.scale;
+    WindowFrame& frame = w.frame.emplace(window, scale.min_width(), scale.min_height());
+    frame.set_scale(scale.scale());
+    place_first_window(window, frame, scale, options);
+    GlfwViewport& viewport = w.viewport.emplace(window, frame, w.state.input, scale);
+    w.state.viewport = &viewport;
+    w.state.scale = &scale;
+    w.state.frame = &frame;
+    glfwSetWindowUserPointer(window, &w.state);
+    frame.set_input(frame_input(window, w.state));
     guard_window_system(window, SessionAnswers{[&viewport] { return viewport.unsaved_work(); },
                                                [window] {
                                                    on_close_request(window);
                                                    glfwPostEmptyEvent();  // the wait ends to draw the prompt
                                                }});
-    // From here on a stop signal is a close request, also one that comes
-    // while the app is made and the startup files open.
-    std::optional<StopSignals> stop_signals;
-    stop_signals.emplace([] { glfwPostEmptyEvent(); });
+    w.stop_signals.emplace([] { glfwPostEmptyEvent(); });
+}
 
+// The toolkit's context for the window, with its GLFW and OpenGL 3 backends;
+// the window's callbacks are the runner's.
+ImGuiContext* start_toolkit(GLFWwindow* window, bool accept_drops) {
     IMGUI_CHECKVERSION();
     ImGuiContext* ctx = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
@@ -581,77 +596,53 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;  // the window frame shows the shapes
     // The backend's callbacks are ours to call: keys and characters go through the queue.
     ImGui_ImplGlfw_InitForOpenGL(window, false);
-    install_callbacks(window, options.accept_drops);
+    install_callbacks(window, accept_drops);
     ImGui_ImplOpenGL3_Init("#version 330 core");
-    glfwShowWindow(window);
+    return ctx;
+}
 
-    {
-        FrameFunction frame = creator(CreationContext{ctx, &viewport});
-        std::optional<double> caret_at;
-        auto pending = [&] {
-            PendingWork p;
-            p.input_queued = state.keys.pending();
-            p.held = state.keys.any_held() || state.keys.any_button_held();
-            p.following = viewport.dragging() || window_frame.resizing();
-            const ChildState children = uncollected_children();
-            p.children_running = children == ChildState::Running;
-            p.child_ended = children == ChildState::Ended;
-            p.every_frame = static_cast<bool>(observer);  // a picture tool counts frames
-            p.caret_change_at = caret_at;
-            return p;
-        };
-        bool running = true;
-        // One frame, made and shown: from the loop, or from the window's size
-        // and refresh callbacks while the loop cannot draw.
-        // A frame drawn from a callback takes no new input (it could ask for
-        // a dialog, whose wait may not run inside a callback): the queue waits
-        // for the loop.
-        const auto draw = [&](bool take_input) {
-            if (!running) return;
-            const double now = glfwGetTime();
-            state.in_frame = true;
-            viewport.follow_drag();
-            window_frame.follow();
-            io.ConfigInputTextCursorBlink = now < state.last_input + CARET_BLINK_SECONDS;
-            if (scale.prepare_frame(io)) state.picture.forget();  // its font texture is gone
-            window_frame.set_minimum(scale.min_width(), scale.min_height());
-            window_frame.set_scale(scale.scale());
-            ImGui_ImplOpenGL3_NewFrame();
-            ImGui_ImplGlfw_NewFrame();
-            feed_input(state, io, take_input);
-            scale.apply_to_frame(io);
-            ImGui::NewFrame();
-            if (frame) frame();
-            ImGui::Render();
-            scale.finish_frame(*ImGui::GetDrawData(), io);
-            window_frame.show_shape(ImGui::GetMouseCursor());
-            caret_at = caret_change_at(now, state.last_input + CARET_BLINK_SECONDS);
-            // A frame that came of a key's repeats alone and shows what the
-            // window shows already is not drawn again; one drawn from a
-            // callback always is (the window's size changed under it).
-            const bool show = state.pacer.drawn(now, picture_digest(*ImGui::GetDrawData())) || observer || !take_input;
-            if (show) {
-                int fb_w = 0;
-                int fb_h = 0;
-                glfwGetFramebufferSize(window, &fb_w, &fb_h);
-                glViewport(0, 0, fb_w, fb_h);
-                glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-                glClear(GL_COLOR_BUFFER_BIT);
-                ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-                state.picture.keep(*ImGui::GetDrawData());
-                state.picture_w = fb_w;
-                state.picture_h = fb_h;
-                if (observer && !observer(fb_w, fb_h)) running = false;
-                glfwSwapBuffers(window);
-            }
-            state.in_frame = false;
-        };
-        state.draw_frame = [&] {
-            state.in_callback = true;
+// Starts the window system and opens the window of `options` into `w`: its
+// OpenGL context, scale, frame and viewport, the toolkit, the window shown,
+// and last the app from `creator`. Fails with a description when the window
+// system or the window with its context cannot be had; nothing stays open then.
+Status open_window(RunningWindow& w, const WindowOptions& options, const AppCreator& creator) {
+    g_last_glfw_error.clear();
+    glfwSetErrorCallback(on_glfw_error);
+    if (!glfwInit()) return fail(describe("cannot start the window system"));
+    w.window = create_window(options);
+    if (w.window == nullptr) {
+        Status failure = fail(describe("cannot create the window with an OpenGL 3.3 context"));
+        glfwTerminate();
+        return failure;
+    }
+    w.scale.emplace(w.window, options.content_scale, options.min_width, options.min_height);
+    glfwMakeContextCurrent(w.window);
+    glfwSwapInterval(1);
+    frame_window(w, options);
+    w.imgui = start_toolkit(w.window, options.accept_drops);
+    glfwShowWindow(w.window);
+    w.app = creator(CreationContext{w.imgui, &*w.viewport});
+    return {};
+}
+
+// The frames of an open window, until the app closes it through the viewport
+// or the observer declines a frame.
+class FrameLoop {
+public:
+    FrameLoop(RunningWindow& w, const FrameObserver& observer) : w_(w), observer_(observer), io_(ImGui::GetIO()) {}
+
+    // Waits as the pacer says, hands a stop signal to the app, draws the
+    // frames that are due and drops the input of the time a native dialog was
+    // up. Meanwhile the window's size and refresh callbacks may draw frames
+    // too, and a native dialog's wait answers the window system.
+    void run() {
+        WindowState& state = w_.state;
+        state.draw_frame = [this] {
+            w_.state.in_callback = true;
             draw(false);
-            state.in_callback = false;
+            w_.state.in_callback = false;
         };
-        set_native_dialog_wait([&state, window](long process) {
+        set_native_dialog_wait([&state, window = w_.window](long process) {
             keep_dialog_above(window, process);
             if (state.in_callback) {
                 std::this_thread::sleep_for(std::chrono::duration<double>(DIALOG_WAIT_SECONDS));
@@ -659,34 +650,136 @@ Status run_window(const WindowOptions& options, const AppCreator& creator, const
                 glfwWaitEventsTimeout(DIALOG_WAIT_SECONDS);
             }
         });
-        while (running && !viewport.closed()) {
-            const Wait wait = state.pacer.wait(pending(), glfwGetTime());
-            switch (wait.kind) {
-                case Wait::Kind::Poll: glfwPollEvents(); break;
-                case Wait::Kind::Timeout: glfwWaitEventsTimeout(wait.seconds); break;
-                case Wait::Kind::UntilEvent: glfwWaitEvents(); break;
-            }
-            if (stop_signals->take()) {
-                viewport.queue_stop_signal();
+        while (running_ && !w_.viewport->closed()) {
+            wait_for_events(state.pacer.wait(pending(), glfwGetTime()));
+            if (w_.stop_signals->take()) {
+                w_.viewport->queue_stop_signal();
                 woken(state);
             }
             if (!state.pacer.frame_due(pending(), glfwGetTime())) continue;
             draw(true);
-            if (take_native_dialog_shown()) drop_dialog_input(window, state);
+            if (take_native_dialog_shown()) drop_dialog_input(w_.window, state);
         }
         set_native_dialog_wait({});
         state.draw_frame = {};
-        // The app goes before the context it draws into.
     }
-    stop_signals.reset();  // nothing posts to the window system from here on
 
+private:
+    static void wait_for_events(const Wait& wait) {
+        switch (wait.kind) {
+            case Wait::Kind::Poll: glfwPollEvents(); break;
+            case Wait::Kind::Timeout: glfwWaitEventsTimeout(wait.seconds); break;
+            case Wait::Kind::UntilEvent: glfwWaitEvents(); break;
+        }
+    }
+
+    // What keeps the window awake now.
+    PendingWork pending() const {
+        PendingWork p;
+        p.input_queued = w_.state.input.pending();
+        p.held = w_.state.input.any_held() || w_.state.input.any_button_held();
+        p.following = w_.viewport->dragging() || w_.frame->resizing();
+        const ChildState children = uncollected_children();
+        p.children_running = children == ChildState::Running;
+        p.child_ended = children == ChildState::Ended;
+        p.every_frame = static_cast<bool>(observer_);  // a picture tool counts frames
+        p.caret_change_at = caret_at_;
+        return p;
+    }
+
+    // One frame, made and shown: from the loop, or from the window's size
+    // and refresh callbacks while the loop cannot draw.
+    // A frame drawn from a callback takes no new input (it could ask for
+    // a dialog, whose wait may not run inside a callback): the queue waits
+    // for the loop.
+    void draw(bool take_input) {
+        if (!running_) return;
+        const double now = glfwGetTime();
+        w_.state.in_frame = true;
+        make_frame(now, take_input);
+        // A frame that came of a key's repeats alone and shows what the
+        // window shows already is not drawn again; one drawn from a
+        // callback always is (the window's size changed under it).
+        const bool show = w_.state.pacer.drawn(now, picture_digest(*ImGui::GetDrawData())) || observer_ || !take_input;
+        if (show) show_frame();
+        w_.state.in_frame = false;
+    }
+
+    // The app's frame, from NewFrame to Render, with the next frame of input
+    // (or only what is held, without `take_input`).
+    void make_frame(double now, bool take_input) {
+        WindowState& state = w_.state;
+        WindowScale& scale = *w_.scale;
+        WindowFrame& frame = *w_.frame;
+        w_.viewport->follow_drag();
+        frame.follow();
+        io_.ConfigInputTextCursorBlink = now < state.last_input + CARET_BLINK_SECONDS;
+        if (scale.prepare_frame(io_)) state.picture.forget();  // its font texture is gone
+        frame.set_minimum(scale.min_width(), scale.min_height());
+        frame.set_scale(scale.scale());
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+        feed_input(state, io_, take_input);
+        scale.apply_to_frame(io_);
+        ImGui::NewFrame();
+        if (w_.app) w_.app();
+        ImGui::Render();
+        scale.finish_frame(*ImGui::GetDrawData(), io_);
+        frame.show_shape(ImGui::GetMouseCursor());
+        caret_at_ = caret_change_at(now, state.last_input + CARET_BLINK_SECONDS);
+    }
+
+    // The rendered frame drawn into the window and shown, kept for showing
+    // again, and handed to the observer first.
+    void show_frame() {
+        WindowState& state = w_.state;
+        int fb_w = 0;
+        int fb_h = 0;
+        glfwGetFramebufferSize(w_.window, &fb_w, &fb_h);
+        glViewport(0, 0, fb_w, fb_h);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        state.picture.keep(*ImGui::GetDrawData());
+        state.picture_w = fb_w;
+        state.picture_h = fb_h;
+        if (observer_ && !observer_(fb_w, fb_h)) running_ = false;
+        glfwSwapBuffers(w_.window);
+    }
+
+    RunningWindow& w_;
+    const FrameObserver& observer_;
+    ImGuiIO& io_;  // the window's toolkit context's
+    std::optional<double> caret_at_;  // when the text caret next shows or hides
+    bool running_ = true;             // false once the observer declined a frame
+};
+
+// Ends what open_window made: the app first (before the context it draws
+// into), then the stop signals, the toolkit, the window system's answers, the
+// viewport and the frame, the window and the window system.
+void close_window(RunningWindow& w) {
+    w.app = nullptr;
+    w.stop_signals.reset();  // nothing posts to the window system from here on
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
-    ImGui::DestroyContext(ctx);
-    release_window_system(window);
-    glfwSetWindowUserPointer(window, nullptr);
-    glfwDestroyWindow(window);
+    ImGui::DestroyContext(w.imgui);
+    release_window_system(w.window);
+    glfwSetWindowUserPointer(w.window, nullptr);
+    // The frame's pointer shapes are freed while their display is open: after
+    // glfwTerminate, Xlib would write into the display it has freed.
+    w.viewport.reset();
+    w.frame.reset();
+    glfwDestroyWindow(w.window);
     glfwTerminate();
+}
+
+}  // namespace
+
+Status run_window(const WindowOptions& options, const AppCreator& creator, const FrameObserver& observer) {
+    RunningWindow w;
+    if (Status opened = open_window(w, options, creator); !opened) return opened;
+    FrameLoop(w, observer).run();
+    close_window(w);
     return {};
 }
 

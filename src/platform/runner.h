@@ -52,7 +52,7 @@ using FrameObserver = std::function<bool(int framebuffer_width, int framebuffer_
 // shown already is not drawn. Keys, characters, pointer buttons, the wheel and
 // pointer moves reach the toolkit in the order given, every key press and
 // system repeat in a frame of its own in which it is newly down
-// (src/platform/key_queue.h), a key as its keyboard layout labels it
+// (src/platform/input_queue.h), a key as its keyboard layout labels it
 // (src/platform/key_layout.h). A band along the window's edges resizes it
 // (src/platform/window_frame.h); while it is resized and the loop cannot draw,
 // the size and refresh callbacks draw the frames. Sizes are in points; the

@@ -12,6 +12,7 @@
 #include <X11/cursorfont.h>
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -25,15 +26,23 @@ extern "C" Window glfwGetX11Window(GLFWwindow* window);
 
 namespace rv {
 
-namespace {
-
-// The X cursors of the edges, indexed by the WindowEdge bits.
-struct EdgeCursors {
+// The X cursors of the edges, indexed by the WindowEdge bits; freed with the frame.
+struct WindowFrame::Native {
     Display* display = nullptr;
     Cursor shapes[16] = {};
+
+    Native() = default;
+    ~Native() {
+        if (display == nullptr) return;
+        for (const Cursor c : shapes) {
+            if (c != 0) XFreeCursor(display, c);
+        }
+    }
+    Native(const Native&) = delete;
+    Native& operator=(const Native&) = delete;
 };
 
-EdgeCursors* edge_cursors(void* native) { return static_cast<EdgeCursors*>(native); }
+namespace {
 
 // Whether the window manager lists `name` among the hints it supports.
 bool manager_supports(Display* display, const char* name) {
@@ -47,11 +56,11 @@ bool manager_supports(Display* display, const char* name) {
 }  // namespace
 
 WindowFrame::WindowFrame(GLFWwindow* window, int min_width, int min_height)
-    : window_(window), min_width_(min_width), min_height_(min_height) {
+    : window_(window), min_width_(min_width), min_height_(min_height), native_(std::make_unique<Native>()) {
     glfwGetWindowSize(window, &restored_.w, &restored_.h);
-    auto* edges = new EdgeCursors;
-    edges->display = glfwGetX11Display();
-    if (edges->display != nullptr) {
+    Native& edges = *native_;
+    edges.display = glfwGetX11Display();
+    if (edges.display != nullptr) {
         const std::pair<unsigned, unsigned> shapes[] = {
             {EdgeLeft, XC_left_side},
             {EdgeRight, XC_right_side},
@@ -61,20 +70,11 @@ WindowFrame::WindowFrame(GLFWwindow* window, int min_width, int min_height)
             {EdgeRight | EdgeTop, XC_top_right_corner},
             {EdgeLeft | EdgeBottom, XC_bottom_left_corner},
             {EdgeRight | EdgeBottom, XC_bottom_right_corner}};
-        for (const auto& [e, shape] : shapes) edges->shapes[e] = XCreateFontCursor(edges->display, shape);
+        for (const auto& [e, shape] : shapes) edges.shapes[e] = XCreateFontCursor(edges.display, shape);
     }
-    native_ = edges;
 }
 
-WindowFrame::~WindowFrame() {
-    EdgeCursors* edges = edge_cursors(native_);
-    if (edges->display != nullptr) {
-        for (const Cursor c : edges->shapes) {
-            if (c != 0) XFreeCursor(edges->display, c);
-        }
-    }
-    delete edges;
-}
+WindowFrame::~WindowFrame() = default;
 
 bool WindowFrame::take_press(double x, double y) {
     if (glfwGetWindowAttrib(window_, GLFW_MAXIMIZED)) return false;
@@ -149,10 +149,10 @@ void WindowFrame::apply_shape() {
     const long want = static_cast<long>(edges) << 8 | (program_shape_ & 0xff);
     if (want == shown_) return;
     shown_ = want;
-    EdgeCursors* cursors = edge_cursors(native_);
-    if (edges != EdgeNone && cursors->display != nullptr && cursors->shapes[edges] != 0) {
-        XDefineCursor(cursors->display, glfwGetX11Window(window_), cursors->shapes[edges]);
-        XFlush(cursors->display);
+    const Native& cursors = *native_;
+    if (edges != EdgeNone && cursors.display != nullptr && cursors.shapes[edges] != 0) {
+        XDefineCursor(cursors.display, glfwGetX11Window(window_), cursors.shapes[edges]);
+        XFlush(cursors.display);
     } else {
         glfwSetCursor(window_, cursors_.for_shape(program_shape_));
     }
@@ -173,7 +173,7 @@ void WindowFrame::place(const WindowRect& rect) {
 WindowSize WindowFrame::restored_size() const { return restored_; }
 
 bool WindowFrame::show_window_menu() {
-    Display* display = edge_cursors(native_)->display;
+    Display* display = native_->display;
     if (display == nullptr || !manager_supports(display, "_GTK_SHOW_WINDOW_MENU")) return false;
     double x = 0;
     double y = 0;

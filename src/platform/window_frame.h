@@ -9,6 +9,7 @@
 // and Alt+Space work as for any window. Sizes are device pixels; the band is
 // in points (src/platform/window_edges.h).
 #include <functional>
+#include <memory>
 
 #include "src/platform/window_edges.h"
 
@@ -107,6 +108,10 @@ public:
     // one (it then takes the button's release).
     bool show_window_menu();
 
+    // The platform's own state, defined beside each source: the X cursors of
+    // the edges; on Windows what the window procedure answers the frame from.
+    struct Native;
+
 private:
     void apply_shape();
 
@@ -125,7 +130,7 @@ private:
     WindowSize restored_;  // Linux: the last size while not maximised
     int program_shape_ = 0;
     long shown_ = -1;  // what the pointer shows: edges << 8 | program shape
-    void* native_ = nullptr;  // the platform's own (X11 cursors, the Windows procedure's state)
+    std::unique_ptr<Native> native_;  // none on Windows without a system window
 };
 
 }  // namespace rv

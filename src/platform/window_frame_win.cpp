@@ -6,14 +6,18 @@
 // edges, the caption and the maximise button are. What the system then hands
 // to the frame instead of the window (the pointer over the caption and the
 // maximise button, a click on the button) reaches the program as if the
-// window had it.
+// window had it. The window procedure that answers all this also answers the
+// end of the session (src/platform/window_frame_win.h).
 #include "src/platform/window_frame.h"
+#include "src/platform/window_frame_win.h"
 
 #include <windows.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <utility>
 
 #define GLFW_INCLUDE_NONE
@@ -23,14 +27,10 @@
 
 namespace rv {
 
-namespace {
-
-constexpr const wchar_t* FRAME_STATE = L"RoreVIVI.frame";
-
-// What the window procedure works from.
-struct FrameState {
+// What the window procedure answers the frame's messages from; no window once
+// the window is gone.
+struct WindowFrame::Native {
     HWND hwnd = nullptr;
-    WNDPROC previous = nullptr;
     float scale = 1;
     TitleBarPixels title_bar;
     FrameInput input;
@@ -41,7 +41,9 @@ struct FrameState {
     POINT caption_press{};
 };
 
-FrameState* state_of(HWND hwnd) { return static_cast<FrameState*>(GetPropW(hwnd, FRAME_STATE)); }
+namespace {
+
+using FrameState = WindowFrame::Native;
 
 template <class F>
 F system_function(const wchar_t* module, const char* name) {
@@ -236,10 +238,8 @@ void frame_changed(HWND hwnd) {
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-LRESULT CALLBACK frame_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    FrameState* s = state_of(hwnd);
-    if (s == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
-    const WNDPROC previous = s->previous;
+// The frame's messages, answered from `s`; the rest go on to `glfw`.
+LRESULT frame_message(FrameState& s, WNDPROC glfw, HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_NCCALCSIZE:
             if (wp == TRUE) {
@@ -247,38 +247,38 @@ LRESULT CALLBACK frame_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
                 // (GLFW gives a maximised window without a drawn frame the
                 // work area, so nothing hangs past it.)
                 auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lp);
-                const int b = outside_border(*s);
+                const int b = outside_border(s);
                 params->rgrc[0].left += b;
                 params->rgrc[0].right -= b;
                 params->rgrc[0].bottom -= b;
                 return 0;
             }
             break;
-        case WM_NCHITTEST: return hit_test(*s, lp);
+        case WM_NCHITTEST: return hit_test(s, lp);
         case WM_GETMINMAXINFO: {
             // GLFW's minimum is the client's; the border comes on top.
-            const LRESULT r = CallWindowProcW(previous, hwnd, msg, wp, lp);
-            const int b = outside_border(*s);
+            const LRESULT r = CallWindowProcW(glfw, hwnd, msg, wp, lp);
+            const int b = outside_border(s);
             auto* info = reinterpret_cast<MINMAXINFO*>(lp);
             info->ptMinTrackSize.x += 2 * b;
             info->ptMinTrackSize.y += b;
             return r;
         }
         case WM_NCMOUSEMOVE:
-            if (wp == HTCAPTION || wp == HTMAXBUTTON) pointer_over_frame(*s, lp);
+            if (wp == HTCAPTION || wp == HTMAXBUTTON) pointer_over_frame(s, lp);
             break;
         case WM_NCMOUSELEAVE:
-            s->nc_tracked = false;
-            if (hit_now(*s) != HTCLIENT && s->input.pointer_left) s->input.pointer_left();
+            s.nc_tracked = false;
+            if (hit_now(s) != HTCLIENT && s.input.pointer_left) s.input.pointer_left();
             break;
         case WM_MOUSELEAVE: {
             // Leaving the client area for the caption: still over the window.
-            const LRESULT r = CallWindowProcW(previous, hwnd, msg, wp, lp);
-            const LRESULT now = hit_now(*s);
+            const LRESULT r = CallWindowProcW(glfw, hwnd, msg, wp, lp);
+            const LRESULT now = hit_now(s);
             if (now == HTCAPTION || now == HTMAXBUTTON) {
                 POINT at{};
                 GetCursorPos(&at);
-                pointer_over_frame(*s, MAKELPARAM(at.x, at.y));
+                pointer_over_frame(s, MAKELPARAM(at.x, at.y));
             }
             return r;
         }
@@ -287,20 +287,20 @@ LRESULT CALLBACK frame_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if (wp == HTMAXBUTTON) {
                 // The program's own button takes the click; its release comes
                 // to the window, which holds the pointer until then.
-                pointer_over_frame(*s, lp);
-                if (s->input.left_button) s->input.left_button(true);
+                pointer_over_frame(s, lp);
+                if (s.input.left_button) s.input.left_button(true);
                 SetCapture(hwnd);
                 return 0;
             }
             if (msg == WM_NCLBUTTONDOWN && wp == HTCAPTION) {
-                if (caption_double_press(*s, lp)) {
+                if (caption_double_press(s, lp)) {
                     SendMessageW(hwnd, WM_SYSCOMMAND, IsZoomed(hwnd) ? SC_RESTORE : SC_MAXIMIZE, 0);
                 } else {
-                    caption_press(*s, lp);
+                    caption_press(s, lp);
                 }
                 return 0;
             }
-            if (msg == WM_NCLBUTTONDBLCLK) s->caption_press_time = 0;
+            if (msg == WM_NCLBUTTONDBLCLK) s.caption_press_time = 0;
             break;
         // Alt+Space opens the window menu: GLFW keeps the keyboard's menus
         // from the system (its character, its command), and the program
@@ -314,31 +314,94 @@ LRESULT CALLBACK frame_proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             if ((wp & 0xfff0) == SC_KEYMENU && lp == VK_SPACE) return DefWindowProcW(hwnd, msg, wp, lp);
             break;
         case WM_ENTERSIZEMOVE:
-        case WM_ENTERMENULOOP: s->in_loop = true; break;
-        case WM_EXITSIZEMOVE: s->in_loop = false; break;
+        case WM_ENTERMENULOOP: s.in_loop = true; break;
+        case WM_EXITSIZEMOVE: s.in_loop = false; break;
         case WM_EXITMENULOOP: {
-            s->in_loop = false;
-            const LRESULT r = CallWindowProcW(previous, hwnd, msg, wp, lp);
-            if (s->input.system_loop_ended) s->input.system_loop_ended();
+            s.in_loop = false;
+            const LRESULT r = CallWindowProcW(glfw, hwnd, msg, wp, lp);
+            if (s.input.system_loop_ended) s.input.system_loop_ended();
             return r;
         }
         case WM_DWMCOMPOSITIONCHANGED:
-            s->composed = composition_on();
+            s.composed = composition_on();
             frame_changed(hwnd);
             break;
-        case WM_NCDESTROY:
-            RemovePropW(hwnd, FRAME_STATE);
-            SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
-            delete s;
-            return CallWindowProcW(previous, hwnd, msg, wp, lp);
         default: break;
     }
-    return CallWindowProcW(previous, hwnd, msg, wp, lp);
+    return CallWindowProcW(glfw, hwnd, msg, wp, lp);
 }
 
-FrameState* frame_state(void* native) {
-    HWND hwnd = static_cast<HWND>(native);
-    return hwnd == nullptr ? nullptr : state_of(hwnd);
+// The program's window procedure for one window (there is one of them, in
+// front of GLFW's): GLFW's procedure, which every message not answered here
+// goes on to, and what it answers from.
+struct Procedure {
+    WNDPROC glfw = nullptr;
+    FrameState* frame = nullptr;            // while a WindowFrame has the window
+    std::optional<SessionAnswers> session;  // while the window system is guarded
+};
+
+constexpr const wchar_t* PROCEDURE = L"RoreVIVI.procedure";
+
+Procedure* procedure_of(HWND hwnd) { return static_cast<Procedure*>(GetPropW(hwnd, PROCEDURE)); }
+
+// Takes the procedure out of the window: its messages go to GLFW's again.
+void remove_procedure(HWND hwnd, Procedure* procedure) {
+    const std::unique_ptr<Procedure> owned(procedure);
+    RemovePropW(hwnd, PROCEDURE);
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(owned->glfw));
+    if (owned->frame != nullptr) owned->frame->hwnd = nullptr;  // the window is gone
+}
+
+LRESULT CALLBACK window_procedure(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    Procedure* p = procedure_of(hwnd);
+    if (p == nullptr) return DefWindowProcW(hwnd, msg, wp, lp);
+    const WNDPROC glfw = p->glfw;
+    switch (msg) {
+        case WM_QUERYENDSESSION:
+            if (p->session && p->session->unsaved && p->session->unsaved()) {
+                // The system's list of programs holding up the end names the
+                // reason; the user answers the prompt, or ends the session regardless.
+                ShutdownBlockReasonCreate(hwnd, L"Unsaved traces");
+                if (p->session->request_close) p->session->request_close();
+                return FALSE;
+            }
+            break;
+        case WM_ENDSESSION:
+            if (p->session && wp == FALSE) ShutdownBlockReasonDestroy(hwnd);  // the session goes on
+            break;
+        case WM_NCDESTROY:
+            remove_procedure(hwnd, p);
+            return CallWindowProcW(glfw, hwnd, msg, wp, lp);
+        default: break;
+    }
+    if (p->frame != nullptr) return frame_message(*p->frame, glfw, hwnd, msg, wp, lp);
+    return CallWindowProcW(glfw, hwnd, msg, wp, lp);
+}
+
+// The window's procedure, put in front of GLFW's when it is not yet there.
+// The window holds it until remove_procedure.
+Procedure& procedure_for(HWND hwnd) {
+    if (Procedure* p = procedure_of(hwnd)) return *p;
+    auto p = std::make_unique<Procedure>();
+    p->glfw = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
+    SetPropW(hwnd, PROCEDURE, p.get());
+    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(window_procedure));
+    return *p.release();
+}
+
+// Takes the procedure out once neither the frame nor the session needs it,
+// while it is the outermost one: under a later subclass it stays in the
+// chain, passing everything on.
+void remove_if_unused(HWND hwnd) {
+    Procedure* p = procedure_of(hwnd);
+    if (p == nullptr || p->frame != nullptr || p->session) return;
+    if (GetWindowLongPtrW(hwnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(window_procedure)) return;
+    remove_procedure(hwnd, p);
+}
+
+// The frame's state while the window is there.
+FrameState* live(const std::unique_ptr<FrameState>& native) {
+    return native != nullptr && native->hwnd != nullptr ? native.get() : nullptr;
 }
 
 }  // namespace
@@ -347,13 +410,10 @@ WindowFrame::WindowFrame(GLFWwindow* window, int min_width, int min_height)
     : window_(window), min_width_(min_width), min_height_(min_height) {
     HWND hwnd = glfwGetWin32Window(window);
     if (hwnd == nullptr) return;
-    auto* s = new FrameState;
-    s->hwnd = hwnd;
-    s->previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(hwnd, GWLP_WNDPROC));
-    s->composed = composition_on();
-    SetPropW(hwnd, FRAME_STATE, s);
-    SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(frame_proc));
-    native_ = hwnd;
+    native_ = std::make_unique<Native>();
+    native_->hwnd = hwnd;
+    native_->composed = composition_on();
+    procedure_for(hwnd).frame = native_.get();
     // The resize frame and the caption's behaviour (Snap, the minimise and
     // maximise animations, the system menu); WM_NCCALCSIZE keeps them from
     // being drawn.
@@ -364,8 +424,14 @@ WindowFrame::WindowFrame(GLFWwindow* window, int min_width, int min_height)
     frame_changed(hwnd);
 }
 
-// The window procedure's state goes with the window (WM_NCDESTROY).
-WindowFrame::~WindowFrame() = default;
+// The window procedure answers the frame no more (nothing to do when the
+// window went first).
+WindowFrame::~WindowFrame() {
+    const FrameState* s = live(native_);
+    if (s == nullptr) return;
+    if (Procedure* p = procedure_of(s->hwnd)) p->frame = nullptr;
+    remove_if_unused(s->hwnd);
+}
 
 void WindowFrame::set_minimum(int min_width, int min_height) {
     min_width_ = min_width;
@@ -374,16 +440,16 @@ void WindowFrame::set_minimum(int min_width, int min_height) {
 
 void WindowFrame::set_scale(float scale) {
     scale_ = scale;
-    if (FrameState* s = frame_state(native_)) s->scale = scale;
+    if (FrameState* s = live(native_)) s->scale = scale;
 }
 
 void WindowFrame::set_title_bar(const TitleBarPixels& title_bar) {
     title_bar_ = title_bar;
-    if (FrameState* s = frame_state(native_)) s->title_bar = title_bar;
+    if (FrameState* s = live(native_)) s->title_bar = title_bar;
 }
 
 void WindowFrame::set_input(FrameInput input) {
-    if (FrameState* s = frame_state(native_)) s->input = std::move(input);
+    if (FrameState* s = live(native_)) s->input = std::move(input);
 }
 
 bool WindowFrame::take_press(double, double) { return false; }
@@ -392,7 +458,7 @@ bool WindowFrame::take_move(double, double) { return false; }
 void WindowFrame::follow() {}
 
 bool WindowFrame::in_system_loop() const {
-    const FrameState* s = frame_state(native_);
+    const FrameState* s = live(native_);
     return s != nullptr && s->in_loop;
 }
 
@@ -409,9 +475,9 @@ void WindowFrame::apply_shape() {
 }
 
 bool WindowFrame::system_move(double press_x, double press_y) {
-    HWND hwnd = static_cast<HWND>(native_);
-    if (hwnd == nullptr || IsZoomed(hwnd)) return false;
-    move_with_pointer(hwnd, POINT{static_cast<LONG>(press_x), static_cast<LONG>(press_y)});
+    const FrameState* s = live(native_);
+    if (s == nullptr || IsZoomed(s->hwnd)) return false;
+    move_with_pointer(s->hwnd, POINT{static_cast<LONG>(press_x), static_cast<LONG>(press_y)});
     return true;
 }
 
@@ -419,7 +485,7 @@ bool WindowFrame::system_move(double press_x, double press_y) {
 // place to its largest tracking size (about the screen's), which a picture
 // larger than the screen exceeds.
 void WindowFrame::place(const WindowRect& rect) {
-    const FrameState* s = frame_state(native_);
+    const FrameState* s = live(native_);
     if (s == nullptr) return;
     POINT origin{0, 0};
     ClientToScreen(s->hwnd, &origin);
@@ -430,15 +496,22 @@ void WindowFrame::place(const WindowRect& rect) {
 }
 
 WindowSize WindowFrame::restored_size() const {
-    const FrameState* s = frame_state(native_);
+    const FrameState* s = live(native_);
     return s != nullptr ? restored_of(*s) : WindowSize{};
 }
 
 bool WindowFrame::show_window_menu() {
-    HWND hwnd = static_cast<HWND>(native_);
-    if (hwnd == nullptr) return false;
-    SendMessageW(hwnd, WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
+    const FrameState* s = live(native_);
+    if (s == nullptr) return false;
+    SendMessageW(s->hwnd, WM_SYSCOMMAND, SC_KEYMENU, VK_SPACE);
     return true;
+}
+
+void answer_end_of_session(HWND window, SessionAnswers answers) { procedure_for(window).session = std::move(answers); }
+
+void stop_answering_end_of_session(HWND window) {
+    if (Procedure* p = procedure_of(window)) p->session.reset();
+    remove_if_unused(window);
 }
 
 }  // namespace rv

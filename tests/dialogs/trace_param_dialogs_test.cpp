@@ -139,11 +139,11 @@ TEST_F(TraceParamDialogs, RenameJudgesTheNameTypedInTheSameFrameAsEnter) {
     ui.press(key::End);
     auto char_and_enter = [&](int char_key, char32_t c) {
         set_widget_recording(true);
-        ui.keys().press(char_key);
-        if (c != 0) ui.keys().character(c);
-        ui.keys().press(key::Enter);
-        ui.keys().release(char_key);
-        ui.keys().release(key::Enter);
+        ui.input().press(char_key);
+        if (c != 0) ui.input().character(c);
+        ui.input().press(key::Enter);
+        ui.input().release(char_key);
+        ui.input().release(key::Enter);
         ui.frame();  // the character and Enter
     };
     char_and_enter('/', U'/');

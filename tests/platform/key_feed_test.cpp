@@ -5,13 +5,13 @@
 #include <imgui.h>
 
 #include "src/platform/key_feed.h"
-#include "src/platform/key_queue.h"
+#include "src/platform/input_queue.h"
 #include "src/platform/keys.h"
 
 namespace rv {
 namespace {
 
-// A bare ImGui context that runs frames fed from a key queue.
+// A bare ImGui context that runs frames fed from an input queue.
 class KeyFeedTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,7 +36,7 @@ protected:
     };
     Seen frame(int key) {
         ImGuiIO& io = ImGui::GetIO();
-        feed_key_frame(queue.next_frame(), io);
+        feed_input_frame(queue.next_frame(), io);
         ImGui::NewFrame();
         Seen seen{ImGui::IsKeyPressed(key, false), ImGui::IsKeyReleased(key), io.KeyCtrl, {}};
         for (const ImWchar c : io.InputQueueCharacters) seen.characters.push_back(c);
@@ -44,7 +44,7 @@ protected:
         return seen;
     }
 
-    KeyEventQueue queue;
+    InputQueue queue;
     ImGuiContext* ctx_ = nullptr;
 };
 
@@ -106,18 +106,18 @@ TEST_F(KeyFeedTest, PointerReachesTheToolkitFromTheQueue) {
     queue.button(0, true);
     queue.wheel(0, -2);
     ImGuiIO& io = ImGui::GetIO();
-    feed_key_frame(queue.next_frame(), io);
+    feed_input_frame(queue.next_frame(), io);
     EXPECT_EQ(io.MousePos.x, 12.0f);
     EXPECT_EQ(io.MousePos.y, 34.0f);
     EXPECT_TRUE(io.MouseDown[0]);
     EXPECT_EQ(io.MouseWheel, 0.0f);  // the wheel waits behind the press
-    feed_key_frame(queue.next_frame(), io);
+    feed_input_frame(queue.next_frame(), io);
     EXPECT_EQ(io.MouseWheel, -2.0f);
     queue.button(0, false);
     queue.pointer_left();
-    feed_key_frame(queue.next_frame(), io);
+    feed_input_frame(queue.next_frame(), io);
     EXPECT_FALSE(io.MouseDown[0]);
-    feed_key_frame(queue.next_frame(), io);  // leaving waits behind the release
+    feed_input_frame(queue.next_frame(), io);  // leaving waits behind the release
     EXPECT_FALSE(ImGui::IsMousePosValid(&io.MousePos));
 }
 

@@ -1,7 +1,8 @@
 // The window procedure of the frame without a drawn frame: its hit test says
 // where the resize edges, the caption and the maximise button are, as the
 // system's own frame would, and the pointer over the caption and the button
-// reaches the program. Needs a window system (under Wine an X display).
+// reaches the program; the same procedure answers the end of the session.
+// Needs a window system (under Wine an X display).
 #include "src/platform/window_frame.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <GLFW/glfw3.h>
 #define GLFW_EXPOSE_NATIVE_WIN32
 #include <GLFW/glfw3native.h>
+
+#include "src/platform/window_system.h"
 
 namespace rv {
 namespace {
@@ -166,6 +169,31 @@ TEST_F(FrameWindow, TheInvisibleBorderLiesOutsideTheDrawnFrameWhereTheSystemComp
         EXPECT_EQ(border, 0);
         EXPECT_EQ(window.bottom - window.top, 400);
     }
+}
+
+TEST_F(FrameWindow, TheFrameAndTheEndOfTheSessionAreAnsweredByOneProcedureUntilNeitherNeedsIt) {
+    int requests = 0;
+    guard_window_system(window_, {[] { return true; }, [&requests] { ++requests; }});
+    EXPECT_EQ(SendMessageW(hwnd_, WM_QUERYENDSESSION, 0, 0), FALSE);
+    EXPECT_EQ(requests, 1);
+    EXPECT_EQ(hit(300, 17), HTCAPTION);
+    SendMessageW(hwnd_, WM_ENDSESSION, FALSE, 0);
+
+    release_window_system(window_);
+    EXPECT_EQ(SendMessageW(hwnd_, WM_QUERYENDSESSION, 0, 0), TRUE) << "GLFW's answer";
+    EXPECT_EQ(hit(300, 17), HTCAPTION) << "the frame's answers stay";
+
+    // The frame gone first: the end of the session is still answered, the
+    // caption is the client area again.
+    guard_window_system(window_, {[] { return true; }, [&requests] { ++requests; }});
+    frame_.reset();
+    EXPECT_EQ(hit(300, 17), HTCLIENT);
+    EXPECT_EQ(SendMessageW(hwnd_, WM_QUERYENDSESSION, 0, 0), FALSE);
+    EXPECT_EQ(requests, 2);
+    SendMessageW(hwnd_, WM_ENDSESSION, FALSE, 0);
+    release_window_system(window_);
+    EXPECT_EQ(GetWindowLongPtrW(hwnd_, GWLP_WNDPROC), static_cast<LONG_PTR>(GetClassLongPtrW(hwnd_, GCLP_WNDPROC)))
+        << "GLFW's own procedure again";
 }
 
 }  // namespace

@@ -347,7 +347,7 @@ TEST_F(FieldRowTest, EachContextKeepsItsOwnTypingAndRefusal) {
         EXPECT_DOUBLE_EQ(other_end, 100);
     }
     // A press on Start, drawn before End, takes over: End's typing counts.
-    ui.keys().button(0, true);
+    ui.input().button(0, true);
     ui.frame();
     ui.release_mouse();
     EXPECT_DOUBLE_EQ(end, 42.5);

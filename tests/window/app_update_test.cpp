@@ -91,9 +91,9 @@ TEST_F(FrameTest, ShortcutAndToolbarClickBetweenTwoFramesRunInTheirOrder) {
     ui.press_mouse(save);
     ASSERT_TRUE(t.dialogs->calls.empty());
     // Both before the next frame: Ctrl+O goes down and the Save button is released.
-    ui.keys().press(key::LeftControl, {.ctrl = true});
-    ui.keys().press(key::letter('O'), {.ctrl = true});
-    ui.keys().button(0, false);
+    ui.input().press(key::LeftControl, {.ctrl = true});
+    ui.input().press(key::letter('O'), {.ctrl = true});
+    ui.input().button(0, false);
     ui.frame();
     // Open trace asked first (before the panels, in the frame of the key)...
     EXPECT_EQ(dialog_kinds(), (std::vector{DialogCall::Open}));
@@ -239,7 +239,7 @@ TEST_F(FrameTest, EachSystemRepeatOfAHeldKeyActsAsAPress) {
     // Down held while the system repeats it four times: five rows.
     ui.key_down(key::Down);
     EXPECT_EQ(app().selected_event, 0u);
-    for (int k = 0; k < 4; ++k) ui.keys().repeat(key::Down);
+    for (int k = 0; k < 4; ++k) ui.input().repeat(key::Down);
     ui.run_queued();
     EXPECT_EQ(app().selected_event, 4u);
     ui.frames(10);  // held without repeats: no more
@@ -247,8 +247,8 @@ TEST_F(FrameTest, EachSystemRepeatOfAHeldKeyActsAsAPress) {
     ui.key_up(key::Down);
     // Six quick taps, each shorter than a frame, still count six.
     for (int k = 0; k < 6; ++k) {
-        ui.keys().press(key::Up);
-        ui.keys().release(key::Up);
+        ui.input().press(key::Up);
+        ui.input().release(key::Up);
     }
     ui.run_queued();
     EXPECT_EQ(app().selected_event, 0u);
@@ -257,14 +257,14 @@ TEST_F(FrameTest, EachSystemRepeatOfAHeldKeyActsAsAPress) {
     app().selected_event = 1;
     ui.key_down(key::Delete);
     EXPECT_EQ(app().status, "Event deleted.");
-    ui.keys().repeat(key::Delete);
+    ui.input().repeat(key::Delete);
     ui.run_queued();
     ui.key_up(key::Delete);
     EXPECT_EQ(app().traces[0].trace.events.size(), 9u);
     EXPECT_EQ(app().status, "Select an event in the table first.");
     const double whole = app().view.x1 - app().view.x0;
     ui.key_down(key::Equal);
-    ui.keys().repeat(key::Equal);
+    ui.input().repeat(key::Equal);
     ui.run_queued();
     ui.key_up(key::Equal);
     EXPECT_NEAR(app().view.x1 - app().view.x0, whole / 1.5 / 1.5, 1e-12);
@@ -277,14 +277,14 @@ TEST_F(FrameTest, HeldCtrlZUndoesOncePerRepeat) {
         ui.press(key::Delete);
     }
     ASSERT_EQ(app().traces[0].trace.events.size(), 3u);
-    ui.keys().press(key::LeftControl, {.ctrl = true});
-    ui.keys().press(key::letter('Z'), {.ctrl = true});
-    ui.keys().repeat(key::letter('Z'), {.ctrl = true});
+    ui.input().press(key::LeftControl, {.ctrl = true});
+    ui.input().press(key::letter('Z'), {.ctrl = true});
+    ui.input().repeat(key::letter('Z'), {.ctrl = true});
     ui.run_queued();
     EXPECT_EQ(app().traces[0].trace.events.size(), 5u);
-    ui.keys().repeat(key::letter('Z'), {.ctrl = true});
-    ui.keys().release(key::letter('Z'));
-    ui.keys().release(key::LeftControl);
+    ui.input().repeat(key::letter('Z'), {.ctrl = true});
+    ui.input().release(key::letter('Z'));
+    ui.input().release(key::LeftControl);
     ui.run_queued();
     EXPECT_EQ(app().traces[0].trace.events.size(), 6u);
 }

@@ -135,7 +135,7 @@ void UiFixture::frame(const std::function<void()>& body) {
     ImGuiIO& io = ImGui::GetIO();
     io.DeltaTime = FRAME_SECONDS;
     build_atlas(io);  // create_app may have re-registered the fonts
-    feed_key_frame(keys_.next_frame(), io);
+    feed_input_frame(input_.next_frame(), io);
     ImGui::NewFrame();
     if (body) body();
     ImGui::Render();
@@ -150,29 +150,29 @@ void UiFixture::set_mods(unsigned mods) {
         {Ctrl, key::LeftControl}, {Shift, key::LeftShift}, {Alt, key::LeftAlt}, {Super, key::LeftSuper}};
     for (const auto& [bit, code] : keys) {
         const bool want = (mods & bit) != 0;
-        if (want && (mods_ & bit) == 0) keys_.press(code, modifiers_of(mods));
-        if (!want && (mods_ & bit) != 0) keys_.release(code);
+        if (want && (mods_ & bit) == 0) input_.press(code, modifiers_of(mods));
+        if (!want && (mods_ & bit) != 0) input_.release(code);
     }
     mods_ = mods;
 }
 
 void UiFixture::run_queued() {
-    while (keys_.pending()) frame();
+    while (input_.pending()) frame();
 }
 
 void UiFixture::move(ImVec2 pos) {
-    keys_.pointer_moved(pos.x, pos.y);
+    input_.pointer_moved(pos.x, pos.y);
     frame();
 }
 
 void UiFixture::press_mouse(ImVec2 pos, int button) {
     move(pos);
-    keys_.button(button, true);
+    input_.button(button, true);
     frame();
 }
 
 void UiFixture::release_mouse(int button) {
-    keys_.button(button, false);
+    input_.button(button, false);
     frame();
 }
 
@@ -186,9 +186,9 @@ void UiFixture::click(ImVec2 pos, int button, unsigned mods) {
 void UiFixture::double_click(ImVec2 pos, int button) {
     move(pos);
     for (int i = 0; i < 2; ++i) {
-        keys_.button(button, true);
+        input_.button(button, true);
         frame();
-        keys_.button(button, false);
+        input_.button(button, false);
         frame();
     }
 }
@@ -199,7 +199,7 @@ void UiFixture::drag(ImVec2 from, ImVec2 to, int button, int steps, unsigned mod
     steps = std::max(steps, 1);
     for (int i = 1; i <= steps; ++i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
-        keys_.pointer_moved(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+        input_.pointer_moved(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
         frame();
     }
     release_mouse(button);
@@ -209,7 +209,7 @@ void UiFixture::drag(ImVec2 from, ImVec2 to, int button, int steps, unsigned mod
 void UiFixture::wheel(ImVec2 pos, float notches, unsigned mods) {
     set_mods(mods);
     move(pos);
-    keys_.wheel(0, notches);
+    input_.wheel(0, notches);
     frame();
     set_mods(NoMods);
 }
@@ -217,8 +217,8 @@ void UiFixture::wheel(ImVec2 pos, float notches, unsigned mods) {
 void UiFixture::queue_tap(int key, unsigned mods) {
     const unsigned before = mods_;
     set_mods(mods);
-    keys_.press(key, modifiers_of(mods));
-    keys_.release(key);
+    input_.press(key, modifiers_of(mods));
+    input_.release(key);
     set_mods(before);
 }
 
@@ -228,12 +228,12 @@ void UiFixture::press(int key, unsigned mods) {
 }
 
 void UiFixture::key_down(int key) {
-    keys_.press(key, modifiers_of(mods_));
+    input_.press(key, modifiers_of(mods_));
     frame();
 }
 
 void UiFixture::key_up(int key) {
-    keys_.release(key);
+    input_.release(key);
     frame();
 }
 
@@ -241,13 +241,13 @@ void UiFixture::type_text(const std::string& utf8) {
     for (const char32_t c : decode_utf8(utf8)) {
         const CharacterKey k = key_of(c);
         if (k.key < 0) {
-            keys_.character(c);
+            input_.character(c);
         } else {
             const unsigned before = mods_;
             if (k.shift) set_mods(mods_ | Shift);
-            keys_.press(k.key, modifiers_of(mods_));
-            keys_.character(c);
-            keys_.release(k.key);
+            input_.press(k.key, modifiers_of(mods_));
+            input_.character(c);
+            input_.release(k.key);
             set_mods(before);
         }
         run_queued();

@@ -20,8 +20,8 @@
 // focused button. Hover delays count time: advance with frames(n).
 //
 // Keys, typed characters, pointer moves, buttons and the wheel travel as in
-// the window: into the runner's input queue (KeyEventQueue), which every frame
-// hands to ImGui with feed_key_frame before NewFrame. A key changes at most
+// the window: into the runner's input queue (InputQueue), which every frame
+// hands to ImGui with feed_input_frame before NewFrame. A key changes at most
 // once a frame, so a tap queued whole (press and release between two frames,
 // as a quick real tap arrives) gives one frame with the key newly down and one
 // with it up again; a button change never shares a frame with keyboard input.
@@ -39,7 +39,7 @@
 
 #include <imgui.h>
 
-#include "src/platform/key_queue.h"
+#include "src/platform/input_queue.h"
 #include "src/platform/viewport.h"
 
 struct ImGuiWindow;
@@ -131,7 +131,7 @@ public:
     // The queue itself, for input that must arrive together (a character and
     // Enter in one frame, a key's repeats, digits and a click); the next frame
     // takes what the queue hands out.
-    KeyEventQueue& keys() { return keys_; }
+    InputQueue& input() { return input_; }
     // Frames until the queue is empty.
     void run_queued();
     // Queues the paths as one drop onto the window and runs 1 frame.
@@ -154,7 +154,7 @@ private:
     ImGuiContext* previous_ = nullptr;
     RecordingViewport viewport_;
     std::function<void()> body_;
-    KeyEventQueue keys_;
+    InputQueue input_;
     unsigned mods_ = NoMods;
     std::filesystem::path settings_file_;
     std::optional<std::string> saved_override_;

@@ -94,12 +94,12 @@ TEST_F(UiFixtureTest, KeysCarryTheirModifiersAndReleaseThem) {
 TEST_F(UiFixtureTest, TapsQueuedTogetherArriveOneFrameEach) {
     ui.frame();
     for (int i = 0; i < 3; ++i) {
-        ui.keys().press(key::letter('O'));
-        ui.keys().release(key::letter('O'));
+        ui.input().press(key::letter('O'));
+        ui.input().release(key::letter('O'));
     }
     ui.run_queued();
     EXPECT_EQ(counts.plain_o, 3);
-    EXPECT_FALSE(ui.keys().held(key::letter('O')));
+    EXPECT_FALSE(ui.input().held(key::letter('O')));
 }
 
 TEST_F(UiFixtureTest, TypingHandsOutOneCharacterAFrameWithItsKey) {
@@ -121,7 +121,7 @@ TEST_F(UiFixtureTest, TypingHandsOutOneCharacterAFrameWithItsKey) {
     }
     EXPECT_EQ(typed, (std::vector<ImWchar>{'1', ',', '5', 'A', 0xe9}));
     EXPECT_EQ(shifted_a, 1);
-    EXPECT_FALSE(ui.keys().pending());
+    EXPECT_FALSE(ui.input().pending());
 }
 
 TEST_F(UiFixtureTest, ACharacterAndAKeyCanArriveInOneFrame) {
@@ -133,9 +133,9 @@ TEST_F(UiFixtureTest, ACharacterAndAKeyCanArriveInOneFrame) {
     });
     ui.frame();
     frames.clear();
-    ui.keys().character(U'/');
-    ui.keys().press(key::Enter);
-    ui.keys().release(key::Enter);
+    ui.input().character(U'/');
+    ui.input().press(key::Enter);
+    ui.input().release(key::Enter);
     ui.run_queued();
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.front(), std::make_pair(std::size_t{1}, true));

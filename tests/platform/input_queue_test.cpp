@@ -4,7 +4,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include "src/platform/key_queue.h"
+#include "src/platform/input_queue.h"
 #include "src/platform/keys.h"
 
 namespace rv {
@@ -31,21 +31,21 @@ std::string key_name(int code) {
 // a repeat, "'c" a character, then "ctrl"/"shift"/"alt"/"super" for the
 // modifiers held, "@x,y" the pointer, "bN" each button held and "wN" the
 // wheel's notches; joined by blanks.
-std::string describe(const KeyFrame& f) {
+std::string describe(const InputFrame& f) {
     std::string out;
     auto add = [&out](char sign, const std::string& part) {
         if (!out.empty()) out += ' ';
         if (sign != 0) out += sign;
         out += part;
     };
-    for (const KeyFrame::Change& c : f.changes) add(c.repeat ? '*' : (c.down ? '+' : '-'), key_name(c.key));
+    for (const InputFrame::Change& c : f.changes) add(c.repeat ? '*' : (c.down ? '+' : '-'), key_name(c.key));
     for (const char32_t c : f.characters) add('\'', std::string(1, static_cast<char>(c)));
     if (f.modifiers.ctrl) add(0, "ctrl");
     if (f.modifiers.shift) add(0, "shift");
     if (f.modifiers.alt) add(0, "alt");
     if (f.modifiers.super) add(0, "super");
     if (f.pointer) add('@', fmt::format("{},{}", f.pointer->x, f.pointer->y));
-    for (int b = 0; b < KeyFrame::BUTTON_COUNT; ++b) {
+    for (int b = 0; b < InputFrame::BUTTON_COUNT; ++b) {
         if (f.buttons[b]) add('b', std::to_string(b));
     }
     if (f.wheel_y != 0) add('w', fmt::format("{}", f.wheel_y));
@@ -53,19 +53,19 @@ std::string describe(const KeyFrame& f) {
 }
 
 // Frames until the queue is empty.
-std::vector<std::string> drain(KeyEventQueue& q) {
+std::vector<std::string> drain(InputQueue& q) {
     std::vector<std::string> frames;
     for (int k = 0; k < 100 && q.pending(); ++k) frames.push_back(describe(q.next_frame()));
     return frames;
 }
 
-void tap(KeyEventQueue& q, int key, KeyModifiers mods = {}) {
+void tap(InputQueue& q, int key, KeyModifiers mods = {}) {
     q.press(key, mods);
     q.release(key);
 }
 
-TEST(KeyEventQueueTest, TapsBetweenTwoFramesEachGetAFrameInOrder) {
-    KeyEventQueue q;
+TEST(InputQueueTest, TapsBetweenTwoFramesEachGetAFrameInOrder) {
+    InputQueue q;
     for (int k = 0; k < 3; ++k) {
         tap(q, key::Down);
         tap(q, key::Delete);
@@ -76,14 +76,14 @@ TEST(KeyEventQueueTest, TapsBetweenTwoFramesEachGetAFrameInOrder) {
     EXPECT_FALSE(q.any_held());
 }
 
-TEST(KeyEventQueueTest, RepeatedTapsOfOneKeyAlternateDownAndUp) {
-    KeyEventQueue q;
+TEST(InputQueueTest, RepeatedTapsOfOneKeyAlternateDownAndUp) {
+    InputQueue q;
     for (int k = 0; k < 3; ++k) tap(q, key::Equal);
     EXPECT_EQ(drain(q), (std::vector<std::string>{"+=", "-=", "+=", "-=", "+=", "-="}));
 }
 
-TEST(KeyEventQueueTest, EventsOfSlowTypingPassInTheFrameAfterThem) {
-    KeyEventQueue q;
+TEST(InputQueueTest, EventsOfSlowTypingPassInTheFrameAfterThem) {
+    InputQueue q;
     EXPECT_EQ(describe(q.next_frame()), "");
     q.press(key::Down);
     EXPECT_EQ(describe(q.next_frame()), "+Down");
@@ -96,8 +96,8 @@ TEST(KeyEventQueueTest, EventsOfSlowTypingPassInTheFrameAfterThem) {
     EXPECT_FALSE(q.any_held());
 }
 
-TEST(KeyEventQueueTest, QuickShortcutKeepsItsModifierInTheFrameOfTheKey) {
-    KeyEventQueue q;
+TEST(InputQueueTest, QuickShortcutKeepsItsModifierInTheFrameOfTheKey) {
+    InputQueue q;
     // Ctrl+Z and then W, all before the next frame: Z sees Ctrl, W does not.
     q.press(key::LeftControl);
     q.press(key::letter('Z'), {.ctrl = true});
@@ -108,16 +108,16 @@ TEST(KeyEventQueueTest, QuickShortcutKeepsItsModifierInTheFrameOfTheKey) {
     EXPECT_EQ(drain(q), (std::vector<std::string>{"+LCtrl +Z ctrl", "-Z -LCtrl +W", "-W"}));
 }
 
-TEST(KeyEventQueueTest, ModifierPressedAfterTheKeyInOneFrameCounts) {
-    KeyEventQueue q;
+TEST(InputQueueTest, ModifierPressedAfterTheKeyInOneFrameCounts) {
+    InputQueue q;
     q.press(key::letter('Z'));
     q.press(key::RightControl);
     EXPECT_EQ(describe(q.next_frame()), "+Z +RCtrl ctrl");
 }
 
-TEST(KeyEventQueueTest, ModifierRecordedWithAPressCountsInItsFrameOnly) {
+TEST(InputQueueTest, ModifierRecordedWithAPressCountsInItsFrameOnly) {
     // Shift held since before the window had the focus sends no press of its own.
-    KeyEventQueue q;
+    InputQueue q;
     tap(q, key::letter('A'), {.shift = true, .super = true});
     EXPECT_EQ(drain(q), (std::vector<std::string>{"+A shift super", "-A"}));
     // Every modifier key counts while it is down.
@@ -134,8 +134,8 @@ TEST(KeyEventQueueTest, ModifierRecordedWithAPressCountsInItsFrameOnly) {
     }
 }
 
-TEST(KeyEventQueueTest, CharactersKeepTheirPlaceAmongTheKeys) {
-    KeyEventQueue q;
+TEST(InputQueueTest, CharactersKeepTheirPlaceAmongTheKeys) {
+    InputQueue q;
     // "a", Backspace, "b" typed faster than the frames: the Backspace reaches a
     // frame before the "b" does, so the text ends as "b".
     q.press(key::letter('A'));
@@ -153,8 +153,8 @@ TEST(KeyEventQueueTest, CharactersKeepTheirPlaceAmongTheKeys) {
     EXPECT_EQ(drain(q), std::vector<std::string>{"'1 ', '5"});
 }
 
-TEST(KeyEventQueueTest, PressOfAHeldKeyAndReleaseOfAnUpKeyChangeNothing) {
-    KeyEventQueue q;
+TEST(InputQueueTest, PressOfAHeldKeyAndReleaseOfAnUpKeyChangeNothing) {
+    InputQueue q;
     q.release(key::Down);  // up already
     q.press(key::Enter);
     q.press(key::Enter);  // down already: no second press, nothing waits
@@ -162,22 +162,22 @@ TEST(KeyEventQueueTest, PressOfAHeldKeyAndReleaseOfAnUpKeyChangeNothing) {
     EXPECT_FALSE(q.pending());
 }
 
-TEST(KeyEventQueueTest, KeyCodesOutsideTheTableAreIgnored) {
-    KeyEventQueue q;
+TEST(InputQueueTest, KeyCodesOutsideTheTableAreIgnored) {
+    InputQueue q;
     q.press(-1);  // a key the window system cannot name
-    q.press(KeyEventQueue::KEY_COUNT);
+    q.press(InputQueue::KEY_COUNT);
     q.release(-1);
     EXPECT_FALSE(q.pending());
     EXPECT_FALSE(q.held(-1));
-    EXPECT_FALSE(q.held(KeyEventQueue::KEY_COUNT));
+    EXPECT_FALSE(q.held(InputQueue::KEY_COUNT));
     EXPECT_FALSE(q.any_held());
 }
 
-TEST(KeyEventQueueTest, DiscardDropsWhatWaitsAndLetsHeldKeysGoUp) {
+TEST(InputQueueTest, DiscardDropsWhatWaitsAndLetsHeldKeysGoUp) {
     // Ctrl+O opened a file dialog in the frame of the O; Ctrl+W twice came in
     // before the dialog was gone. Their releases, and those of Ctrl and O, may
     // never reach the window (the dialog had the focus).
-    KeyEventQueue q;
+    InputQueue q;
     q.press(key::LeftControl);
     q.press(key::letter('O'), {.ctrl = true});
     EXPECT_EQ(describe(q.next_frame()), "+LCtrl +O ctrl");
@@ -203,11 +203,11 @@ TEST(KeyEventQueueTest, DiscardDropsWhatWaitsAndLetsHeldKeysGoUp) {
     EXPECT_FALSE(q.any_button_held());
 }
 
-TEST(KeyEventQueueTest, DiscardKeepsWhereThePointerWentMeanwhile) {
+TEST(InputQueueTest, DiscardKeepsWhereThePointerWentMeanwhile) {
     // The pointer on a control, Ctrl+O, the pointer moved away while the
     // dialog was up, a click made on the dialog: after the dialog the pointer
     // is where it went, and the next click acts there.
-    KeyEventQueue q;
+    InputQueue q;
     q.pointer_moved(100, 80);
     q.press(key::LeftControl);
     q.press(key::letter('O'), {.ctrl = true});
@@ -227,8 +227,8 @@ TEST(KeyEventQueueTest, DiscardKeepsWhereThePointerWentMeanwhile) {
     EXPECT_FALSE(q.pointer().has_value());
 }
 
-TEST(KeyEventQueueTest, EachRepeatOfAHeldKeyIsAPressInAFrameOfItsOwn) {
-    KeyEventQueue q;
+TEST(InputQueueTest, EachRepeatOfAHeldKeyIsAPressInAFrameOfItsOwn) {
+    InputQueue q;
     // A key held long enough for the system to repeat it three times, all
     // before the next frame, then let go.
     q.press(key::Down);
@@ -244,8 +244,8 @@ TEST(KeyEventQueueTest, EachRepeatOfAHeldKeyIsAPressInAFrameOfItsOwn) {
     EXPECT_EQ(drain(q), (std::vector<std::string>{"+LCtrl +Z ctrl", "*Z +Del ctrl"}));
 }
 
-TEST(KeyEventQueueTest, PointerInputKeepsItsPlaceAmongTheKeys) {
-    KeyEventQueue q;
+TEST(InputQueueTest, PointerInputKeepsItsPlaceAmongTheKeys) {
+    InputQueue q;
     // Digits typed into a field, then a click on another control, all before
     // the next frame: the digits reach a frame before the click does.
     for (const char c : {'3', '3'}) {
@@ -261,8 +261,8 @@ TEST(KeyEventQueueTest, PointerInputKeepsItsPlaceAmongTheKeys) {
                                                   "'7 @40,50"}));
 }
 
-TEST(KeyEventQueueTest, ButtonsChangeOncePerFrameWhereThePointerWas) {
-    KeyEventQueue q;
+TEST(InputQueueTest, ButtonsChangeOncePerFrameWhereThePointerWas) {
+    InputQueue q;
     // A quick click, a move and a second click: each press and release is
     // made where it happened; moves before a change join its frame.
     q.pointer_moved(1, 1);
@@ -284,8 +284,8 @@ TEST(KeyEventQueueTest, ButtonsChangeOncePerFrameWhereThePointerWas) {
     EXPECT_EQ(drain(q), (std::vector<std::string>{"@35,45 w3", "@5,5"}));
 }
 
-TEST(KeyEventQueueTest, PointerLeavingIsAwayUnlessAButtonIsHeld) {
-    KeyEventQueue q;
+TEST(InputQueueTest, PointerLeavingIsAwayUnlessAButtonIsHeld) {
+    InputQueue q;
     q.pointer_moved(5, 5);
     q.button(0, true);
     q.pointer_left();  // dragged out: the window still follows it

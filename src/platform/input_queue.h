@@ -44,7 +44,7 @@ struct PointerPosition {
 };
 
 // What one frame hands to the toolkit.
-struct KeyFrame {
+struct InputFrame {
     static constexpr int BUTTON_COUNT = 5;
     struct Change {
         int key = 0;
@@ -64,10 +64,10 @@ struct KeyFrame {
     float wheel_y = 0;
 };
 
-class KeyEventQueue {
+class InputQueue {
 public:
     static constexpr int KEY_COUNT = 512;
-    static constexpr int BUTTON_COUNT = KeyFrame::BUTTON_COUNT;
+    static constexpr int BUTTON_COUNT = InputFrame::BUTTON_COUNT;
 
     // A key went down; `mods` are the modifiers the window system recorded with it.
     void press(int key, KeyModifiers mods = {});
@@ -85,10 +85,10 @@ public:
     // Takes the events of the next frame off the queue: in order, up to the
     // first one that must wait (see above). A press of a key or button that is
     // down, or a release of one that is up, changes nothing and is dropped.
-    KeyFrame next_frame();
+    InputFrame next_frame();
     // A frame of what is held and where the pointer is, taking nothing off
     // the queue (a frame drawn while input must wait).
-    KeyFrame current() const;
+    InputFrame current() const;
 
     // Drops every key, character, button and wheel event still waiting: none
     // of them will act. Every key and button handed out as down goes up in the
@@ -130,9 +130,9 @@ private:
     enum class Step { Taken, Dropped, Waits };
     // Puts `e` into the frame, drops it as a change of nothing, or leaves it
     // (and with it all after it) for a later frame.
-    Step take(const Event& e, Taken& taken, KeyFrame& frame);
+    Step take(const Event& e, Taken& taken, InputFrame& frame);
     // The modifiers held, the pointer and the buttons of the state handed out so far.
-    void add_held_state(KeyFrame& frame) const;
+    void add_held_state(InputFrame& frame) const;
 
     std::deque<Event> events_;
     std::array<bool, KEY_COUNT> down_{};

@@ -1,4 +1,4 @@
-#include "src/platform/key_queue.h"
+#include "src/platform/input_queue.h"
 
 #include <algorithm>
 
@@ -8,8 +8,8 @@ namespace rv {
 
 namespace {
 
-bool in_range(int key) { return key >= 0 && key < KeyEventQueue::KEY_COUNT; }
-bool button_in_range(int b) { return b >= 0 && b < KeyEventQueue::BUTTON_COUNT; }
+bool in_range(int key) { return key >= 0 && key < InputQueue::KEY_COUNT; }
+bool button_in_range(int b) { return b >= 0 && b < InputQueue::BUTTON_COUNT; }
 
 void add(KeyModifiers& to, const KeyModifiers& m) {
     to.ctrl = to.ctrl || m.ctrl;
@@ -20,39 +20,39 @@ void add(KeyModifiers& to, const KeyModifiers& m) {
 
 }  // namespace
 
-void KeyEventQueue::press(int key, KeyModifiers mods) {
+void InputQueue::press(int key, KeyModifiers mods) {
     if (in_range(key)) events_.push_back(key_event(Kind::Press, key, mods));
 }
 
-void KeyEventQueue::repeat(int key, KeyModifiers mods) {
+void InputQueue::repeat(int key, KeyModifiers mods) {
     if (in_range(key)) events_.push_back(key_event(Kind::Repeat, key, mods));
 }
 
-void KeyEventQueue::release(int key) {
+void InputQueue::release(int key) {
     if (in_range(key)) events_.push_back(key_event(Kind::Release, key, {}));
 }
 
-void KeyEventQueue::character(char32_t c) {
+void InputQueue::character(char32_t c) {
     Event e;
     e.kind = Kind::Character;
     e.character = c;
     events_.push_back(e);
 }
 
-void KeyEventQueue::pointer_moved(float x, float y) { events_.push_back(pointer_event(Kind::Move, x, y)); }
+void InputQueue::pointer_moved(float x, float y) { events_.push_back(pointer_event(Kind::Move, x, y)); }
 
-void KeyEventQueue::pointer_left() { events_.push_back(pointer_event(Kind::Leave, 0, 0)); }
+void InputQueue::pointer_left() { events_.push_back(pointer_event(Kind::Leave, 0, 0)); }
 
-void KeyEventQueue::button(int b, bool down) {
+void InputQueue::button(int b, bool down) {
     if (!button_in_range(b)) return;
     Event e = key_event(Kind::Button, b, {});
     e.down = down;
     events_.push_back(e);
 }
 
-void KeyEventQueue::wheel(float dx, float dy) { events_.push_back(pointer_event(Kind::Wheel, dx, dy)); }
+void InputQueue::wheel(float dx, float dy) { events_.push_back(pointer_event(Kind::Wheel, dx, dy)); }
 
-KeyEventQueue::Event KeyEventQueue::key_event(Kind kind, int key, KeyModifiers mods) {
+InputQueue::Event InputQueue::key_event(Kind kind, int key, KeyModifiers mods) {
     Event e;
     e.kind = kind;
     e.key = key;
@@ -60,7 +60,7 @@ KeyEventQueue::Event KeyEventQueue::key_event(Kind kind, int key, KeyModifiers m
     return e;
 }
 
-KeyEventQueue::Event KeyEventQueue::pointer_event(Kind kind, float x, float y) {
+InputQueue::Event InputQueue::pointer_event(Kind kind, float x, float y) {
     Event e;
     e.kind = kind;
     e.x = x;
@@ -68,7 +68,7 @@ KeyEventQueue::Event KeyEventQueue::pointer_event(Kind kind, float x, float y) {
     return e;
 }
 
-KeyEventQueue::Step KeyEventQueue::take(const Event& e, Taken& taken, KeyFrame& frame) {
+InputQueue::Step InputQueue::take(const Event& e, Taken& taken, InputFrame& frame) {
     const bool pointer_acted = taken.button || taken.wheel;
     switch (e.kind) {
         case Kind::Character:
@@ -116,7 +116,7 @@ KeyEventQueue::Step KeyEventQueue::take(const Event& e, Taken& taken, KeyFrame& 
     return Step::Dropped;
 }
 
-void KeyEventQueue::discard() {
+void InputQueue::discard() {
     std::optional<Event> last_move;
     for (const Event& e : events_) {
         if (e.kind == Kind::Move || e.kind == Kind::Leave) last_move = e;
@@ -131,21 +131,21 @@ void KeyEventQueue::discard() {
     }
 }
 
-KeyFrame KeyEventQueue::next_frame() {
-    KeyFrame frame;
+InputFrame InputQueue::next_frame() {
+    InputFrame frame;
     Taken taken;
     while (!events_.empty() && take(events_.front(), taken, frame) != Step::Waits) events_.pop_front();
     add_held_state(frame);
     return frame;
 }
 
-KeyFrame KeyEventQueue::current() const {
-    KeyFrame frame;
+InputFrame InputQueue::current() const {
+    InputFrame frame;
     add_held_state(frame);
     return frame;
 }
 
-void KeyEventQueue::add_held_state(KeyFrame& frame) const {
+void InputQueue::add_held_state(InputFrame& frame) const {
     add(frame.modifiers, KeyModifiers{held(key::LeftControl) || held(key::RightControl),
                                       held(key::LeftShift) || held(key::RightShift),
                                       held(key::LeftAlt) || held(key::RightAlt),
@@ -154,14 +154,14 @@ void KeyEventQueue::add_held_state(KeyFrame& frame) const {
     frame.buttons = buttons_;
 }
 
-bool KeyEventQueue::any_held() const { return std::find(down_.begin(), down_.end(), true) != down_.end(); }
+bool InputQueue::any_held() const { return std::find(down_.begin(), down_.end(), true) != down_.end(); }
 
-bool KeyEventQueue::held(int key) const { return in_range(key) && down_[key]; }
+bool InputQueue::held(int key) const { return in_range(key) && down_[key]; }
 
-bool KeyEventQueue::any_button_held() const {
+bool InputQueue::any_button_held() const {
     return std::find(buttons_.begin(), buttons_.end(), true) != buttons_.end();
 }
 
-bool KeyEventQueue::button_held(int b) const { return button_in_range(b) && buttons_[b]; }
+bool InputQueue::button_held(int b) const { return button_in_range(b) && buttons_[b]; }
 
 }  // namespace rv
